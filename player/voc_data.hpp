@@ -1,0 +1,54 @@
+#pragma once
+// VOC_DATA: the block kinds, the packing kinds and the record through which
+// each block of a voice file reaches the player.
+#include <array>
+#include <cstdint>
+#include <source_location>
+#include <string_view>
+
+namespace VOC_DATA {
+
+// Values are the block type bytes of the file.
+enum class BLOCK_KIND : std::uint8_t {
+    TERMINATOR = 0,
+    VOICE_DATA = 1,
+    VOICE_CONTINUATION = 2,
+    SILENCE = 3,
+    MARKER = 4,
+    TEXT = 5,
+    START_REPEAT = 6,
+    END_REPEAT = 7,
+};
+inline constexpr std::uint8_t LAST_BLOCK_TYPE = 7;
+
+// Values are the pack bytes of a sound block.
+enum class PACK_KIND : std::uint8_t { UNPACKED = 0, HALVED = 1, THIRDS = 2, QUARTERED = 3 };
+inline constexpr std::uint8_t LAST_PACK = 3;
+
+// The pack names as the main program writes them.
+std::string_view name_of(PACK_KIND pack);
+
+// Capacity of a block's sample or text area, and the largest chunk of
+// sample bytes that one read delivers.
+inline constexpr std::int16_t MAX_DATA = 20000;
+
+// Samples per second: RATE's range.
+inline constexpr std::int16_t MIN_RATE = 3906;
+inline constexpr std::int16_t MAX_RATE = 32767;
+
+// One block or chunk. Fields that a kind does not carry keep their defaults.
+struct VOICE_BLOCK {
+    BLOCK_KIND KIND = BLOCK_KIND::TERMINATOR;
+    std::int16_t LENGTH = 0;      // bytes in DATA (VOICE_DATA) or characters in CHARS (TEXT)
+    std::int16_t RATE = MIN_RATE; // VOICE_DATA
+    PACK_KIND PACK = PACK_KIND::UNPACKED;
+    std::int32_t DURATION = 0;    // SILENCE, in 1/4096 s
+    std::int32_t MARK = 1;        // MARKER
+    std::int32_t COUNT = 1;       // START_REPEAT
+    std::array<std::uint8_t, MAX_DATA> DATA{};  // positions 1 .. LENGTH at indices 0 .. LENGTH - 1
+    std::array<char, MAX_DATA> CHARS{};
+};
+
+void initialise(std::source_location call = std::source_location::current());
+
+}  // namespace VOC_DATA

@@ -1,0 +1,10 @@
+#pragma once
+// VOC_SHOW: the player's main procedure. Describes every block of the voice
+// file named on the command line and sounds its sound and silence blocks.
+#include <source_location>
+
+enum class BLOCK_STATE { FINISHED, MORE_TO_COME };
+
+// Runs the whole player; returns the exit code of an orderly end. Conditions
+// other than VOC_IO.NAME_ERROR leave it for the caller's report.
+int VOC_SHOW(std::source_location call = std::source_location::current());
