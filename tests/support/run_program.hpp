@@ -30,6 +30,7 @@ struct RunResult {
     int signal = 0;       // the signal that ended it, or 0
     bool timed_out = false;
     std::chrono::duration<double> elapsed{};
+    long max_rss_kib = 0;  // peak resident memory of the program
 };
 
 RunResult run(const std::filesystem::path& exe, const std::vector<std::string>& args, const RunOptions& options = {});

@@ -1,0 +1,51 @@
+// COMMAND_LINE splits the tail at spaces only.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/dos/program_prefix.hpp"
+#include "player/command_line.hpp"
+
+namespace {
+
+void set_tail(const std::string& text) {
+    const char* argv[] = {"vorpa", text.c_str()};
+    dos::set_command_tail(dos::make_command_tail(2, argv));
+}
+
+struct TailCase {
+    std::string tail;
+    std::vector<std::string> parameters;
+};
+
+void PrintTo(const TailCase& c, std::ostream* os) { *os << '"' << c.tail << '"'; }
+
+class CommandLineSplit : public testing::TestWithParam<TailCase> {};
+
+TEST_P(CommandLineSplit, CountsAndReturnsEachParameter) {
+    set_tail(GetParam().tail);
+    const auto& expected = GetParam().parameters;
+    EXPECT_EQ(COMMAND_LINE::PARAMETER_COUNT(), static_cast<int>(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(COMMAND_LINE::PARAMETER(static_cast<int>(i + 1)).view(), expected[i]);
+    }
+    EXPECT_EQ(COMMAND_LINE::PARAMETER(static_cast<int>(expected.size() + 1)).view(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tails, CommandLineSplit,
+                         testing::Values(TailCase{"", {}}, TailCase{"   ", {}}, TailCase{"A.VOC", {"A.VOC"}},
+                                         TailCase{"   A.VOC   ", {"A.VOC"}}, TailCase{"A.VOC\tX", {"A.VOC\tX"}},
+                                         TailCase{"A.VOC B.VOC", {"A.VOC", "B.VOC"}},
+                                         TailCase{" a  bb   ccc ", {"a", "bb", "ccc"}}));
+
+TEST(CommandLineTail, ArgumentsAreJoinedBySingleSpacesAndCutTo127) {
+    const std::string long_arg(130, 'z');
+    const char* argv[] = {"vorpa", "one", "", "two", long_arg.c_str()};
+    const dos::CommandTail tail = dos::make_command_tail(5, argv);
+    EXPECT_EQ(tail.length, 127);
+    EXPECT_EQ(tail.text().substr(0, 10), "one  two z");
+    EXPECT_EQ(tail.chars[127], '\r');
+}
+
+}  // namespace
