@@ -1,0 +1,64 @@
+// kobalt: the launcher. Saves the user's screen, shows the title picture
+// while the player sounds the voice clip, pulses a message until a key,
+// shows the credits and slides the user's screen back in; with the single
+// parameter "a" it shows only the pulsing message.
+#include <csignal>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "launcher/first_parameter.hpp"
+#include "launcher/host_hand_off.hpp"
+#include "launcher/run_player.hpp"
+#include "launcher/show.hpp"
+#include "launcher/termination.hpp"
+#include "platform/dos/program_prefix.hpp"
+#include "platform/dos/runtime_error.hpp"
+#include "platform/screen/console.hpp"
+#include "platform/screen/terminal.hpp"
+
+int main(int argc, char** argv) {
+    // Standard output is a DOS device: a reader that goes away is not a failure.
+    std::signal(SIGPIPE, SIG_IGN);
+    dos::set_command_tail(dos::make_command_tail(argc, argv));
+    const std::string first = launcher::first_parameter(dos::command_tail().text());
+
+    std::optional<screen::Terminal> terminal;
+    try {
+        // The short path draws on the normal screen and leaves its message
+        // standing there; the full show gives the user's screen back.
+        terminal.emplace(screen::TerminalOptions{.alternate_screen = !launcher::is_short_path(first),
+                                                 .break_key_is_a_key = false});
+    } catch (const screen::TerminalRefused& refused) {
+        std::fprintf(stderr, "kobalt: %s\n", refused.what());
+        return 1;
+    }
+
+    screen::Console console(*terminal, *terminal);
+    // The console's colours are those of the cell under the cursor, without blink.
+    const screen::CursorPosition at = terminal->cursor();
+    console.set_attribute(static_cast<screen::Attribute>(terminal->cells().at(at.column, at.row).attribute & ~screen::BLINK));
+
+    launcher::HostHandOff system;
+    launcher::Show show(console, *terminal, [&system](const std::function<void()>& ShowTitlePicture) {
+        // From the existence test to the close the player may bear its run
+        // name; an end from outside waits until the stored name is back.
+        launcher::hold_termination_signals();
+        const launcher::HandOffResult result = launcher::RunPlayer(system, ShowTitlePicture);
+        if (result.termination_signal == 0) launcher::release_termination_signals();
+        return result;
+    });
+    const launcher::ShowOutcome outcome = show.run(first);
+
+    if (outcome.stop) {
+        terminal.reset();  // the message belongs on the normal screen
+        dos::write_runtime_error(outcome.stop->code, outcome.stop->where);
+        return dos::exit_code_of(outcome.stop->code);
+    }
+    if (outcome.termination_signal != 0) {
+        terminal.reset();
+        launcher::end_by_signal(outcome.termination_signal);
+    }
+    terminal->show();
+    return 0;
+}

@@ -1,0 +1,40 @@
+#include "launcher/run_player.hpp"
+
+namespace launcher {
+
+HandOffResult RunPlayer(HandOffSystem& system, const std::function<void()>& ShowTitlePicture) {
+    // The existence test opens for reading and writing, so that a player the
+    // user may not change is refused (5) before any name changes. Linux will
+    // not run a file that is open for writing, so the handle kept through
+    // the run is a read-only one.
+    const dos::Answer writable = system.open_file(STORED_NAME, dos::Access::read_write);
+    if (writable.carry) return {Stop{writable.value, OPEN_STEP}, 0};
+    const dos::Answer kept = system.open_file(STORED_NAME, dos::Access::read_only);
+    if (kept.carry) return {Stop{kept.value, OPEN_STEP}, 0};
+    const dos::Answer closed_writable = system.close(writable.value);
+    if (closed_writable.carry) return {Stop{closed_writable.value, OPEN_STEP}, 0};
+
+    // Never over an existing VORPA.EXE: the rename refuses, nothing changes.
+    const dos::Answer to_run_name = system.rename(STORED_NAME, RUN_NAME);
+    if (to_run_name.carry) return {Stop{to_run_name.value, RENAME_TO_RUN_NAME_STEP}, 0};
+
+    ShowTitlePicture();
+
+    std::string interpreter = system.environment_value(INTERPRETER_VARIABLE);
+    if (interpreter.empty()) interpreter = FALLBACK_INTERPRETER;
+    const dos::ExecuteOutcome run = system.execute(interpreter, {"-c", PLAYER_COMMAND});
+    if (run.termination_signal != 0) {
+        // Told to end while the player bears its run name: its stored name
+        // comes back first, whatever else fails now.
+        system.rename(RUN_NAME, STORED_NAME);
+        return {std::nullopt, run.termination_signal};
+    }
+
+    const dos::Answer back = system.rename(RUN_NAME, STORED_NAME);
+    if (back.carry) return {Stop{back.value, RENAME_BACK_STEP}, 0};
+    const dos::Answer closed = system.close(kept.value);
+    if (closed.carry) return {Stop{closed.value, CLOSE_STEP}, 0};
+    return {};
+}
+
+}  // namespace launcher

@@ -1,0 +1,71 @@
+#pragma once
+// The player hand-off: the player is stored beside the launcher as
+// KOBALT.OVR, takes its run name VORPA.EXE just for the run, plays the voice
+// clip through the command interpreter while the title picture shows, and
+// gets its stored name back.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos/execute.hpp"
+#include "platform/dos/files.hpp"
+#include "platform/dos/runtime_error.hpp"
+
+namespace launcher {
+
+inline constexpr const char* STORED_NAME = "KOBALT.OVR";
+inline constexpr const char* RUN_NAME = "VORPA.EXE";
+inline constexpr std::string_view INTERPRETER_VARIABLE = "comspec";
+inline constexpr const char* FALLBACK_INTERPRETER = "/bin/sh";
+// The player on the voice clip, its description lines sent to the null device.
+inline constexpr const char* PLAYER_COMMAND = "./VORPA.EXE KOBALT.DAT > /dev/null";
+
+// Where each failing file step stops the launcher, shown as SSSS:OOOO.
+inline constexpr dos::CodeLocation OPEN_STEP{0x0000, 0x0137};
+inline constexpr dos::CodeLocation RENAME_TO_RUN_NAME_STEP{0x0000, 0x0176};
+inline constexpr dos::CodeLocation RENAME_BACK_STEP{0x0000, 0x022B};
+inline constexpr dos::CodeLocation CLOSE_STEP{0x0000, 0x0245};
+
+// A failed file step: it ends the launcher with "Runtime error ..." and the
+// error number as exit code.
+struct Stop {
+    dos::ErrorCode code;
+    dos::CodeLocation where;
+
+    friend constexpr bool operator==(const Stop& a, const Stop& b) {
+        return a.code == b.code && a.where.segment == b.where.segment && a.where.offset == b.where.offset;
+    }
+};
+
+struct HandOffResult {
+    std::optional<Stop> stop;
+    // SIGTERM or SIGHUP ended the run; the player bears its stored name
+    // again (if it could) and the launcher is to end by that signal.
+    int termination_signal = 0;
+};
+
+// What the hand-off needs of DOS: files, rename, environment, load and execute.
+class HandOffSystem {
+public:
+    virtual ~HandOffSystem() = default;
+    virtual dos::Answer open_file(const char* name, dos::Access access) = 0;
+    virtual dos::Answer rename(const char* old_name, const char* new_name) = 0;
+    virtual dos::Answer close(dos::Handle handle) = 0;
+    virtual std::string environment_value(std::string_view name) = 0;
+    virtual dos::ExecuteOutcome execute(const std::string& program, const std::vector<std::string>& arguments) = 0;
+
+protected:
+    HandOffSystem() = default;
+    HandOffSystem(const HandOffSystem&) = default;
+    HandOffSystem& operator=(const HandOffSystem&) = default;
+};
+
+// The nine steps: open the stored player (the existence test), rename it to
+// its run name, show the title picture, run the command interpreter on the
+// player, rename it back, close it. A failed open, rename or close is a Stop.
+// Whether the player could be run at all is not looked at.
+HandOffResult RunPlayer(HandOffSystem& system, const std::function<void()>& ShowTitlePicture);
+
+}  // namespace launcher

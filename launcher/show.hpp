@@ -1,0 +1,64 @@
+#pragma once
+// The launcher's show: the full show with the title picture, the voice clip,
+// the pulsing message, the credits and the sliding restore of the user's
+// screen; or, for the parameter "a", only the pulsing message.
+#include <chrono>
+#include <functional>
+#include <string_view>
+
+#include "launcher/run_player.hpp"
+#include "launcher/screen_kit.hpp"
+#include "platform/screen/console.hpp"
+
+namespace launcher {
+
+inline constexpr std::string_view SHORT_PATH_PARAMETER = "a";
+inline constexpr std::string_view MESSAGE = "Look for more coming soon from ... Kobalt! - ZUX";
+inline constexpr std::string_view FIRST_CREDIT = "This has been a Brackwell Production";
+inline constexpr std::string_view SECOND_CREDIT = "For a simple loader, email Brackwell";
+
+inline constexpr int MESSAGE_ROW = 13;
+inline constexpr int FIRST_CREDIT_ROW = 20;
+inline constexpr int SECOND_CREDIT_ROW = 21;
+inline constexpr int SAVED_SCREEN_SLOT = 1;
+
+inline constexpr std::chrono::milliseconds AFTER_CLIP_PAUSE{300};
+inline constexpr std::chrono::milliseconds MESSAGE_FRAME{200};
+inline constexpr std::chrono::milliseconds CLOSING_WAIT{10000};
+
+// Exactly "a", byte for byte and in length.
+constexpr bool is_short_path(std::string_view first_parameter) { return first_parameter == SHORT_PATH_PARAMETER; }
+
+// How the show ended: normally (exit code 0), at a failed file step of the
+// hand-off, or by SIGTERM/SIGHUP during the player's run.
+struct ShowOutcome {
+    std::optional<Stop> stop;
+    int termination_signal = 0;
+};
+
+class Show {
+public:
+    // `hand_off` runs the player; it is given ShowTitlePicture to call.
+    using HandOff = std::function<HandOffResult(const std::function<void()>& ShowTitlePicture)>;
+
+    Show(screen::Console& console, screen::Clock& clock, HandOff hand_off)
+        : console_(console), clock_(clock), kit_(console.screen(), console.keyboard(), clock), hand_off_(std::move(hand_off)) {}
+
+    ShowOutcome run(std::string_view first_parameter);
+    ShowOutcome full_show();
+    void short_path();
+
+    void ShowTitlePicture();
+    void PulseMessage();
+    void ShowCredits();
+
+    ScreenKit& kit() { return kit_; }
+
+private:
+    screen::Console& console_;
+    screen::Clock& clock_;
+    ScreenKit kit_;
+    HandOff hand_off_;
+};
+
+}  // namespace launcher

@@ -1,0 +1,126 @@
+#include "platform/dos/execute.hpp"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <initializer_list>
+
+#include "platform/dos/error_codes.hpp"
+
+extern char** environ;
+
+namespace dos {
+namespace {
+
+sigset_t set_of(std::initializer_list<int> signals) {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int s : signals) sigaddset(&set, s);
+    return set;
+}
+
+// The caller's signal state for the time of one child run: SIGINT and
+// SIGQUIT ignored; SIGTERM, SIGHUP and SIGCHLD blocked, so that the wait
+// takes them one by one without a race. The caller's state comes back when
+// this goes.
+class ChildRunSignals {
+public:
+    ChildRunSignals() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGINT, &ignore, &saved_interrupt_);
+        ::sigaction(SIGQUIT, &ignore, &saved_quit_);
+        const sigset_t blocked = waited_for();
+        ::sigprocmask(SIG_BLOCK, &blocked, &saved_mask_);
+    }
+    ~ChildRunSignals() {
+        ::sigprocmask(SIG_SETMASK, &saved_mask_, nullptr);
+        ::sigaction(SIGINT, &saved_interrupt_, nullptr);
+        ::sigaction(SIGQUIT, &saved_quit_, nullptr);
+    }
+    ChildRunSignals(const ChildRunSignals&) = delete;
+    ChildRunSignals& operator=(const ChildRunSignals&) = delete;
+
+    static sigset_t waited_for() { return set_of({SIGTERM, SIGHUP, SIGCHLD}); }
+    // The caller's mask without the signals managed here, which the child
+    // must receive (the caller may hold some of them back).
+    sigset_t childs_mask() const {
+        sigset_t mask = saved_mask_;
+        for (const int s : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD}) sigdelset(&mask, s);
+        return mask;
+    }
+
+private:
+    struct sigaction saved_interrupt_ {};
+    struct sigaction saved_quit_ {};
+    sigset_t saved_mask_{};
+};
+
+// The child's start: default handling of the signals that the caller
+// changes, none of them blocked.
+class SpawnAttributes {
+public:
+    explicit SpawnAttributes(const sigset_t& mask) {
+        ::posix_spawnattr_init(&attributes_);
+        const sigset_t defaults = set_of({SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD, SIGPIPE});
+        ::posix_spawnattr_setsigdefault(&attributes_, &defaults);
+        ::posix_spawnattr_setsigmask(&attributes_, &mask);
+        ::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    }
+    ~SpawnAttributes() { ::posix_spawnattr_destroy(&attributes_); }
+    SpawnAttributes(const SpawnAttributes&) = delete;
+    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+
+    const posix_spawnattr_t* get() const { return &attributes_; }
+
+private:
+    posix_spawnattr_t attributes_{};
+};
+
+}  // namespace
+
+ExecuteOutcome execute(const std::string& program, const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv_text{program};
+    argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : argv_text) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    const ChildRunSignals signals;
+    const SpawnAttributes attributes(signals.childs_mask());
+    pid_t child = 0;
+    const int failed = ::posix_spawn(&child, program.c_str(), nullptr, attributes.get(), argv.data(), environ);
+    if (failed != 0) return {Answer::failed(error_code_of(failed)), 0};
+
+    ExecuteOutcome outcome{Answer::ok(0), 0};
+    const sigset_t waited = ChildRunSignals::waited_for();
+    while (true) {
+        int status = 0;
+        const pid_t ended = ::waitpid(child, &status, WNOHANG);
+        if (ended == child) {
+            if (WIFEXITED(status)) outcome.answer = Answer::ok(static_cast<std::uint16_t>(WEXITSTATUS(status)));
+            return outcome;
+        }
+        if (ended < 0 && errno != EINTR) {
+            outcome.answer = Answer::failed(error_code_of(errno));
+            return outcome;
+        }
+        const int signal_number = ::sigwaitinfo(&waited, nullptr);
+        if ((signal_number == SIGTERM || signal_number == SIGHUP) && outcome.termination_signal == 0) {
+            // Ended from outside: the run goes too, so that nothing of it
+            // outlives the caller (the shell does not pass the signal on to
+            // the program it started). When the caller leads its own process
+            // group, as a program started by a job-control shell does, that
+            // group is the caller and the run, and all of it gets the signal;
+            // the caller holds it blocked and ends by it after tidying up.
+            outcome.termination_signal = signal_number;
+            ::kill(::getpgrp() == ::getpid() ? 0 : child, signal_number);
+        }
+    }
+}
+
+}  // namespace dos
