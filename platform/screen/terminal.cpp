@@ -1,0 +1,260 @@
+#define _XOPEN_SOURCE_EXTENDED 1
+#include "platform/screen/terminal.hpp"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "platform/screen/code_page_437.hpp"
+#include "platform/screen/cursor_query.hpp"
+#include "platform/screen/terminal_caps.hpp"
+#include "platform/screen/terminal_colours.hpp"
+#include "platform/screen/terminal_keys.hpp"
+#include "platform/screen/terminal_restore.hpp"
+
+namespace textmode {
+namespace {
+
+// Long enough for a terminal's escape sequences to arrive whole, short
+// enough that a lone Esc does not feel late.
+constexpr int ESCAPE_DELAY_MS = 50;
+
+bool terminal_exists = false;  // one owner of the terminal's state
+
+void use_utf8_output() {
+    std::setlocale(LC_ALL, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+}  // namespace
+
+struct Terminal::Session {
+    TerminalOptions options;
+    int fd = -1;
+    termios saved{};
+    std::optional<detail::RestoreOnSignal> restore;
+    std::string typed_ahead;
+
+    // Full-screen mode.
+    FILE* file = nullptr;
+    SCREEN* curses = nullptr;
+    detail::ColourSetup colours;
+    VideoMemory shown;
+    bool shown_valid = false;
+    int shown_visibility = -1;
+    std::optional<Key> held;  // a key that "key pending" found behind curses' own buffer
+
+    ~Session() {
+        leave();
+        restore.reset();
+        if (fd >= 0) ::close(fd);
+    }
+
+    void enter() {
+        if (curses != nullptr) return;
+        use_utf8_output();
+        const int own_fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+        if (own_fd < 0 || (file = ::fdopen(own_fd, "r+")) == nullptr) {
+            if (own_fd >= 0) ::close(own_fd);
+            throw TerminalLost();
+        }
+        curses = newterm(nullptr, file, file);
+        if (curses == nullptr) {
+            std::fclose(file);
+            file = nullptr;
+            throw TerminalLost();
+        }
+        set_term(curses);
+        if (!options.alternate_screen) detail::stay_on_normal_screen();
+        if (options.break_key_is_a_key) {
+            raw();
+        } else {
+            cbreak();
+        }
+        noecho();
+        nonl();
+        intrflush(stdscr, FALSE);
+        keypad(stdscr, TRUE);
+        // Curses would otherwise stop drawing while a key waits, and a
+        // program that only tests for keys would never see its screen.
+        typeahead(-1);
+        set_escdelay(ESCAPE_DELAY_MS);
+        idlok(stdscr, TRUE);
+        scrollok(stdscr, FALSE);
+        detail::define_extra_keys();
+        colours = detail::set_up_colours();
+
+        std::string leave_bytes;
+        if (options.alternate_screen) leave_bytes += detail::capability("rmcup");
+        leave_bytes += detail::capability("sgr0") + detail::capability("cnorm") + detail::capability("rmkx");
+        if (colours.palette_set) leave_bytes += detail::capability("oc");
+        restore->set_leave_sequence(leave_bytes);
+
+        for (auto c = typed_ahead.rbegin(); c != typed_ahead.rend(); ++c) ungetch(static_cast<unsigned char>(*c));
+        typed_ahead.clear();
+        shown_valid = false;
+        shown_visibility = -1;
+    }
+
+    void leave() {
+        if (curses == nullptr) return;
+        endwin();
+        restore->set_leave_sequence({});
+        delscreen(curses);
+        curses = nullptr;
+        std::fclose(file);
+        file = nullptr;
+        held.reset();
+        ::tcsetattr(fd, TCSADRAIN, &saved);
+    }
+
+    void draw(int column, int row, const Cell& cell) {
+        const detail::Look look = detail::look_of(colours.depth, cell.attribute);
+        const wchar_t symbol[2] = {look.blank ? L' ' : static_cast<wchar_t>(unicode_of(cell.character)), L'\0'};
+        cchar_t c;
+        int pair = look.pair;
+        setcchar(&c, symbol, static_cast<attr_t>(look.attributes), 0, &pair);
+        // The bottom-right cell is drawn but reported as an error: ignored.
+        mvadd_wch(row - 1, column - 1, &c);
+    }
+
+    void show(const VideoMemory& cells, CursorPosition cursor, bool visible) {
+        enter();
+        for (int r = 1; r <= ROWS; ++r) {
+            for (int c = 1; c <= COLUMNS; ++c) {
+                if (!shown_valid || cells.at(c, r) != shown.at(c, r)) draw(c, r, cells.at(c, r));
+            }
+        }
+        shown = cells;
+        shown_valid = true;
+        const int visibility = visible ? 1 : 0;
+        if (visibility != shown_visibility) {
+            curs_set(visibility);
+            shown_visibility = visibility;
+        }
+        move(cursor.row - 1, cursor.column - 1);
+        refresh();
+    }
+
+    void redraw_after_resize() {
+        shown_valid = false;
+        clearok(curscr, TRUE);
+    }
+
+    bool terminal_gone() const {
+        pollfd p{fd, POLLIN, 0};
+        return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+    }
+};
+
+Terminal::Terminal(TerminalOptions options) {
+    if (terminal_exists) throw std::logic_error("a Terminal exists already");
+    auto s = std::make_unique<Session>();
+    s->options = options;
+    s->fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+    if (s->fd < 0) {
+        throw TerminalRefused(std::string("needs a terminal, but /dev/tty cannot be opened: ") + std::strerror(errno));
+    }
+    winsize size{};
+    if (::ioctl(s->fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0 &&
+        (size.ws_col < COLUMNS || size.ws_row < ROWS)) {
+        throw TerminalRefused("the terminal has " + std::to_string(size.ws_col) + " columns and " +
+                              std::to_string(size.ws_row) + " rows; it needs at least " + std::to_string(COLUMNS) +
+                              " columns and " + std::to_string(ROWS) + " rows");
+    }
+    if (::tcgetattr(s->fd, &s->saved) != 0) {
+        throw TerminalRefused(std::string("needs a terminal, but /dev/tty is not one: ") + std::strerror(errno));
+    }
+    if (!detail::terminal_type_known(s->fd)) {
+        const char* type = std::getenv("TERM");
+        throw TerminalRefused(std::string("does not know the terminal type \"") + (type != nullptr ? type : "") +
+                              "\" (TERM)");
+    }
+    s->restore.emplace(s->fd, s->saved);
+    detail::CursorAnswer answer = detail::query_cursor(s->fd, s->saved);
+    if (answer.position) place_cursor(answer.position->column, answer.position->row);
+    s->typed_ahead = std::move(answer.typed_before);
+    session_ = std::move(s);
+    terminal_exists = true;
+}
+
+Terminal::~Terminal() {
+    session_.reset();
+    terminal_exists = false;
+}
+
+void Terminal::show() { session_->show(cells_, cursor_, cursor_visible_); }
+
+Key Terminal::read_key() {
+    show();
+    Session& s = *session_;
+    if (s.held) {
+        const Key key = *s.held;
+        s.held.reset();
+        return key;
+    }
+    for (;;) {
+        wint_t value = 0;
+        const int kind = wget_wch(stdscr, &value);
+        if (kind == ERR) {
+            if (s.terminal_gone()) throw TerminalLost();
+            continue;
+        }
+        if (const auto key = detail::key_of(kind == KEY_CODE_YES, static_cast<unsigned>(value))) return *key;
+        if (kind == KEY_CODE_YES && value == KEY_RESIZE) {
+            s.redraw_after_resize();
+            show();
+        }
+    }
+}
+
+bool Terminal::key_pending() {
+    show();
+    Session& s = *session_;
+    if (s.held) return true;
+    // Bytes still in the terminal are left there: whatever reads the
+    // terminal next (another program, the shell) gets them.
+    pollfd p{s.fd, POLLIN, 0};
+    if (::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0) return true;
+    // Curses may hold bytes it has already read (the rest of a sequence it
+    // did not know); only curses can tell.
+    nodelay(stdscr, TRUE);
+    for (;;) {
+        wint_t value = 0;
+        const int kind = wget_wch(stdscr, &value);
+        if (kind == ERR) break;
+        if (const auto key = detail::key_of(kind == KEY_CODE_YES, static_cast<unsigned>(value))) {
+            s.held = key;
+            break;
+        }
+        if (kind == KEY_CODE_YES && value == KEY_RESIZE) {
+            s.redraw_after_resize();
+            show();
+        }
+    }
+    nodelay(stdscr, FALSE);
+    return s.held.has_value();
+}
+
+void Terminal::pause(std::chrono::milliseconds duration) {
+    show();
+    pause_monotonic(duration);
+}
+
+void Terminal::leave() { session_->leave(); }
+
+bool Terminal::in_full_screen() const { return session_->curses != nullptr; }
+
+}  // namespace textmode

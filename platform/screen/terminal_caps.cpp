@@ -1,0 +1,40 @@
+#define _XOPEN_SOURCE_EXTENDED 1
+#include "platform/screen/terminal_caps.hpp"
+
+#include <curses.h>
+#include <term.h>
+
+namespace textmode::detail {
+
+bool terminal_type_known(int terminal_fd) {
+    int error = 0;
+    if (setupterm(nullptr, terminal_fd, &error) != OK) return false;
+    del_curterm(cur_term);
+    return true;
+}
+
+std::string capability(const char* name) {
+    const char* value = tigetstr(const_cast<char*>(name));
+    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+    std::string bytes;
+    for (const char* p = value; *p != '\0'; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* close = p;
+            while (*close != '\0' && *close != '>') ++close;
+            if (*close == '>') {
+                p = close;
+                continue;
+            }
+        }
+        bytes.push_back(*p);
+    }
+    return bytes;
+}
+
+void stay_on_normal_screen() {
+    if (exit_ca_mode != nullptr) putp(exit_ca_mode);
+    enter_ca_mode = nullptr;
+    exit_ca_mode = nullptr;
+}
+
+}  // namespace textmode::detail

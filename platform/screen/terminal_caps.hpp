@@ -1,0 +1,19 @@
+#pragma once
+// The few terminfo capabilities the terminal layer uses by name.
+#include <string>
+
+namespace textmode::detail {
+
+// Whether TERM names a terminal type that terminfo describes.
+bool terminal_type_known(int terminal_fd);
+
+// The capability's string for the current curses terminal, its padding
+// ($<n>) removed; empty when the terminal lacks it.
+std::string capability(const char* name);
+
+// For drawing on the normal screen: leaves the alternate screen that
+// curses has just entered and keeps curses from entering or leaving it
+// again.
+void stay_on_normal_screen();
+
+}  // namespace textmode::detail

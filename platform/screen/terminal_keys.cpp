@@ -1,0 +1,77 @@
+#define _XOPEN_SOURCE_EXTENDED 1
+#include "platform/screen/terminal_keys.hpp"
+
+#include <curses.h>
+
+#include <array>
+#include <utility>
+
+#include "platform/screen/code_page_437.hpp"
+
+namespace textmode::detail {
+namespace {
+
+struct CursesKey {
+    int curses;
+    std::uint8_t scan;
+};
+
+constexpr std::array<CursesKey, 26> extended_keys{{
+    {KEY_F(1), scan::F1}, {KEY_F(2), scan::F2}, {KEY_F(3), scan::F3}, {KEY_F(4), scan::F4},
+    {KEY_F(5), scan::F5}, {KEY_F(6), scan::F6}, {KEY_F(7), scan::F7}, {KEY_F(8), scan::F8},
+    {KEY_F(9), scan::F9}, {KEY_F(10), scan::F10}, {KEY_F(11), scan::F11}, {KEY_F(12), scan::F12},
+    {KEY_HOME, scan::HOME}, {KEY_UP, scan::UP}, {KEY_PPAGE, scan::PAGE_UP}, {KEY_LEFT, scan::LEFT},
+    {KEY_RIGHT, scan::RIGHT}, {KEY_END, scan::END}, {KEY_DOWN, scan::DOWN}, {KEY_NPAGE, scan::PAGE_DOWN},
+    {KEY_IC, scan::INSERT}, {KEY_DC, scan::DELETE}, {KEY_BTAB, scan::SHIFT_TAB},
+    // The keypad's corners, and the names some terminals give Home and End.
+    {KEY_A1, scan::HOME}, {KEY_FIND, scan::HOME}, {KEY_SELECT, scan::END},
+}};
+
+constexpr std::array<CursesKey, 4> more_keypad{{
+    {KEY_A3, scan::PAGE_UP}, {KEY_C1, scan::END}, {KEY_C3, scan::PAGE_DOWN}, {KEY_LL, scan::END},
+}};
+
+constexpr std::array<std::pair<const char*, int>, 30> extra_sequences{{
+    {"\033[1~", KEY_HOME}, {"\033[4~", KEY_END}, {"\033[7~", KEY_HOME}, {"\033[8~", KEY_END},
+    {"\033[H", KEY_HOME}, {"\033[F", KEY_END}, {"\033OH", KEY_HOME}, {"\033OF", KEY_END},
+    {"\033[A", KEY_UP}, {"\033[B", KEY_DOWN}, {"\033[C", KEY_RIGHT}, {"\033[D", KEY_LEFT},
+    {"\033OA", KEY_UP}, {"\033OB", KEY_DOWN}, {"\033OC", KEY_RIGHT}, {"\033OD", KEY_LEFT},
+    {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE}, {"\033[2~", KEY_IC}, {"\033[3~", KEY_DC},
+    {"\033OP", KEY_F(1)}, {"\033OQ", KEY_F(2)}, {"\033OR", KEY_F(3)}, {"\033OS", KEY_F(4)},
+    {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)}, {"\033[13~", KEY_F(3)}, {"\033[14~", KEY_F(4)},
+    {"\033[[A", KEY_F(1)}, {"\033[Z", KEY_BTAB},
+}};
+
+}  // namespace
+
+void define_extra_keys() {
+    for (const auto& [sequence, key] : extra_sequences) {
+        // Sequences the terminfo entry already knows, or that clash with
+        // one of its own, are left as curses has them.
+        if (key_defined(sequence) == 0) define_key(sequence, key);
+    }
+}
+
+std::optional<Key> key_of(bool is_key_code, unsigned value) {
+    if (is_key_code) {
+        const int k = static_cast<int>(value);
+        if (k == KEY_BACKSPACE) return ordinary_key(code::BACKSPACE);
+        if (k == KEY_ENTER) return ordinary_key(code::ENTER);
+        for (const CursesKey& e : extended_keys) {
+            if (e.curses == k) return extended_key(e.scan);
+        }
+        for (const CursesKey& e : more_keypad) {
+            if (e.curses == k) return extended_key(e.scan);
+        }
+        return std::nullopt;
+    }
+    // Most terminals send DEL for the Backspace key.
+    if (value == 0x7F) return ordinary_key(code::BACKSPACE);
+    // Ctrl-@ sends NUL; on the PC it is an extended key of its own.
+    if (value == 0) return extended_key(3);
+    if (value < 0x80) return ordinary_key(static_cast<std::uint8_t>(value));
+    if (const auto c = code_page_437_of(static_cast<char32_t>(value))) return ordinary_key(*c);
+    return std::nullopt;
+}
+
+}  // namespace textmode::detail
