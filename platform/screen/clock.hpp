@@ -2,7 +2,7 @@
 // Pauses in milliseconds, on the host's monotonic clock or a simulated one.
 #include <chrono>
 
-namespace textmode {
+namespace screen {
 
 class Clock {
 public:
@@ -19,4 +19,4 @@ protected:
 // pause is never cut short nor stretched by a change of the wall clock.
 void pause_monotonic(std::chrono::milliseconds duration);
 
-}  // namespace textmode
+}  // namespace screen

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace textmode {
+namespace screen {
 
 void Console::set_text_colour(int colour) {
     attribute_ = static_cast<Attribute>((attribute_ & 0x70) | (colour & 0x8F));
@@ -86,4 +86,4 @@ std::uint8_t Console::read_key() {
 
 bool Console::key_pending() { return kept_scan_code_.has_value() || keyboard_.key_pending(); }
 
-}  // namespace textmode
+}  // namespace screen

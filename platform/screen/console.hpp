@@ -9,7 +9,7 @@
 #include "platform/screen/keyboard.hpp"
 #include "platform/screen/text_screen.hpp"
 
-namespace textmode {
+namespace screen {
 
 class Console {
 public:
@@ -62,4 +62,4 @@ private:
     std::optional<std::uint8_t> kept_scan_code_;
 };
 
-}  // namespace textmode
+}  // namespace screen

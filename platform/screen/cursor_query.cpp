@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <chrono>
 
-namespace textmode::detail {
+namespace screen::detail {
 namespace {
 
 constexpr auto ANSWER_TIMEOUT = std::chrono::milliseconds(300);
@@ -80,4 +80,4 @@ CursorAnswer query_cursor(int fd, const termios& settings) {
     return answer;
 }
 
-}  // namespace textmode::detail
+}  // namespace screen::detail

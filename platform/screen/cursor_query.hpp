@@ -6,7 +6,7 @@
 
 #include "platform/screen/text_screen.hpp"
 
-namespace textmode::detail {
+namespace screen::detail {
 
 struct CursorAnswer {
     std::optional<CursorPosition> position;  // 1-based; nothing when the terminal did not answer in time
@@ -17,4 +17,4 @@ struct CursorAnswer {
 // again when this returns.
 CursorAnswer query_cursor(int terminal_fd, const termios& settings);
 
-}  // namespace textmode::detail
+}  // namespace screen::detail

@@ -4,7 +4,7 @@
 // scan code alone.
 #include <cstdint>
 
-namespace textmode {
+namespace screen {
 
 struct Key {
     std::uint8_t code = 0;  // character code; 0 for an extended key
@@ -66,4 +66,4 @@ protected:
     Keyboard& operator=(const Keyboard&) = default;
 };
 
-}  // namespace textmode
+}  // namespace screen

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace textmode {
+namespace screen {
 
 void MemoryScreen::type(std::initializer_list<Key> burst) { type(std::vector<Key>(burst)); }
 
@@ -63,4 +63,4 @@ void MemoryScreen::pause(std::chrono::milliseconds duration) {
     type_due_bursts();
 }
 
-}  // namespace textmode
+}  // namespace screen

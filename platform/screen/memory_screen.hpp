@@ -21,7 +21,7 @@
 #include "platform/screen/keyboard.hpp"
 #include "platform/screen/text_screen.hpp"
 
-namespace textmode {
+namespace screen {
 
 struct KeysExhausted : std::runtime_error {
     KeysExhausted() : std::runtime_error("the key script has no key left") {}
@@ -74,4 +74,4 @@ private:
     std::vector<Frame> frames_;
 };
 
-}  // namespace textmode
+}  // namespace screen

@@ -4,7 +4,7 @@
 
 #include "platform/screen/clock.hpp"
 
-namespace textmode {
+namespace screen {
 
 void pause_monotonic(std::chrono::milliseconds duration) {
     if (duration.count() <= 0) return;
@@ -17,4 +17,4 @@ void pause_monotonic(std::chrono::milliseconds duration) {
     }
 }
 
-}  // namespace textmode
+}  // namespace screen

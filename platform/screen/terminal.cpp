@@ -1,7 +1,6 @@
-#define _XOPEN_SOURCE_EXTENDED 1
 #include "platform/screen/terminal.hpp"
+#include "platform/screen/curses.hpp"
 
-#include <curses.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -24,7 +23,7 @@
 #include "platform/screen/terminal_keys.hpp"
 #include "platform/screen/terminal_restore.hpp"
 
-namespace textmode {
+namespace screen {
 namespace {
 
 // Long enough for a terminal's escape sequences to arrive whole, short
@@ -257,4 +256,4 @@ void Terminal::leave() { session_->leave(); }
 
 bool Terminal::in_full_screen() const { return session_->curses != nullptr; }
 
-}  // namespace textmode
+}  // namespace screen

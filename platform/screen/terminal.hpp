@@ -20,7 +20,7 @@
 #include "platform/screen/keyboard.hpp"
 #include "platform/screen/text_screen.hpp"
 
-namespace textmode {
+namespace screen {
 
 struct TerminalOptions {
     // Draw on the alternate screen, so that the user's screen comes back on
@@ -68,4 +68,4 @@ private:
     std::unique_ptr<Session> session_;
 };
 
-}  // namespace textmode
+}  // namespace screen

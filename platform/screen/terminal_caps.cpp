@@ -1,10 +1,8 @@
-#define _XOPEN_SOURCE_EXTENDED 1
 #include "platform/screen/terminal_caps.hpp"
+#include "platform/screen/curses.hpp"
 
-#include <curses.h>
-#include <term.h>
 
-namespace textmode::detail {
+namespace screen::detail {
 
 bool terminal_type_known(int terminal_fd) {
     int error = 0;
@@ -37,4 +35,4 @@ void stay_on_normal_screen() {
     exit_ca_mode = nullptr;
 }
 
-}  // namespace textmode::detail
+}  // namespace screen::detail

@@ -2,7 +2,7 @@
 // The few terminfo capabilities the terminal layer uses by name.
 #include <string>
 
-namespace textmode::detail {
+namespace screen::detail {
 
 // Whether TERM names a terminal type that terminfo describes.
 bool terminal_type_known(int terminal_fd);
@@ -16,4 +16,4 @@ std::string capability(const char* name);
 // again.
 void stay_on_normal_screen();
 
-}  // namespace textmode::detail
+}  // namespace screen::detail

@@ -1,12 +1,10 @@
-#define _XOPEN_SOURCE_EXTENDED 1
 #include "platform/screen/terminal_colours.hpp"
+#include "platform/screen/curses.hpp"
 
-#include <curses.h>
-#include <term.h>
 
 #include "platform/screen/pc_colours.hpp"
 
-namespace textmode::detail {
+namespace screen::detail {
 namespace {
 
 constexpr int PAIRS_SIXTEEN = 16 * 8;  // foreground 0-15 on background 0-7
@@ -86,4 +84,4 @@ Look look_of(ColourDepth depth, Attribute attribute) {
     return {attrs, 0, fg == bg};
 }
 
-}  // namespace textmode::detail
+}  // namespace screen::detail

@@ -6,7 +6,7 @@
 
 #include "platform/screen/cell.hpp"
 
-namespace textmode::detail {
+namespace screen::detail {
 
 enum class ColourDepth { none, eight, sixteen };
 
@@ -26,4 +26,4 @@ struct Look {
 
 Look look_of(ColourDepth depth, Attribute attribute);
 
-}  // namespace textmode::detail
+}  // namespace screen::detail

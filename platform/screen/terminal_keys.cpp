@@ -1,14 +1,13 @@
-#define _XOPEN_SOURCE_EXTENDED 1
 #include "platform/screen/terminal_keys.hpp"
+#include "platform/screen/curses.hpp"
 
-#include <curses.h>
 
 #include <array>
 #include <utility>
 
 #include "platform/screen/code_page_437.hpp"
 
-namespace textmode::detail {
+namespace screen::detail {
 namespace {
 
 struct CursesKey {
@@ -74,4 +73,4 @@ std::optional<Key> key_of(bool is_key_code, unsigned value) {
     return std::nullopt;
 }
 
-}  // namespace textmode::detail
+}  // namespace screen::detail

@@ -4,7 +4,7 @@
 
 #include "platform/screen/keyboard.hpp"
 
-namespace textmode::detail {
+namespace screen::detail {
 
 // Teaches curses the sequences that common terminals send for Home, End,
 // the function keys and the arrows beyond what their terminfo entries say.
@@ -15,4 +15,4 @@ void define_extra_keys();
 // outside code page 437) give nothing.
 std::optional<Key> key_of(bool is_key_code, unsigned value);
 
-}  // namespace textmode::detail
+}  // namespace screen::detail

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace textmode::detail {
+namespace screen::detail {
 namespace {
 
 // Read by the signal handler, so plain data written before it can run.
@@ -64,4 +64,4 @@ void RestoreOnSignal::set_leave_sequence(std::string_view bytes) {
     signal_state.leave_length = static_cast<std::sig_atomic_t>(n);
 }
 
-}  // namespace textmode::detail
+}  // namespace screen::detail

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-namespace textmode {
+namespace screen {
 
 void TextScreen::place_cursor(int column, int row) {
     cursor_ = {std::clamp(column, 1, COLUMNS), std::clamp(row, 1, ROWS)};
 }
 
-}  // namespace textmode
+}  // namespace screen

@@ -5,7 +5,7 @@
 // (platform/screen/memory_screen.hpp).
 #include "platform/screen/video_memory.hpp"
 
-namespace textmode {
+namespace screen {
 
 struct CursorPosition {
     int column = 1;
@@ -44,4 +44,4 @@ protected:
     bool cursor_visible_ = true;
 };
 
-}  // namespace textmode
+}  // namespace screen

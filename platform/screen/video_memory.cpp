@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace textmode {
+namespace screen {
 
 void VideoMemory::clear(Cell with) {
     for (Row& r : rows_) r.fill(with);
@@ -40,4 +40,4 @@ std::string VideoMemory::text(int r) const {
     return t;
 }
 
-}  // namespace textmode
+}  // namespace screen

@@ -8,7 +8,7 @@
 
 #include "platform/screen/cell.hpp"
 
-namespace textmode {
+namespace screen {
 
 using Row = std::array<Cell, COLUMNS>;
 
@@ -43,4 +43,4 @@ private:
     std::array<Row, ROWS> rows_;
 };
 
-}  // namespace textmode
+}  // namespace screen
