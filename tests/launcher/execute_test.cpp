@@ -1,0 +1,120 @@
+// Running a child as the hand-off does: exit codes and start failures, the
+// child's signal state, and the caller's while the child runs.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/dos/error_codes.hpp"
+#include "platform/dos/execute.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace {
+
+using test_support::TempDir;
+
+dos::ExecuteOutcome shell(const std::string& script) { return dos::execute("/bin/sh", {"-c", script}); }
+
+// The signal masks a process reports in /proc, as hex text.
+unsigned long long proc_mask(const std::string& status, const std::string& field) {
+    std::istringstream lines(status);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind(field + ":", 0) == 0) return std::stoull(line.substr(field.size() + 1), nullptr, 16);
+    }
+    return ~0ULL;
+}
+constexpr unsigned long long bit(int signal_number) { return 1ULL << (signal_number - 1); }
+
+// Holds a signal blocked for a test and drops what came meanwhile.
+class Held {
+public:
+    explicit Held(int signal_number) : signal_(signal_number) {
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, signal_);
+        ::sigprocmask(SIG_BLOCK, &set, &saved_);
+    }
+    ~Held() {
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, signal_);
+        const timespec none{0, 0};
+        while (::sigtimedwait(&set, nullptr, &none) == signal_) {
+        }
+        ::sigprocmask(SIG_SETMASK, &saved_, nullptr);
+    }
+
+private:
+    int signal_;
+    sigset_t saved_{};
+};
+
+TEST(Execute, GivesTheExitCodeOrTheDosErrorOfAFailedStart) {
+    const dos::ExecuteOutcome ran = shell("exit 3");
+    EXPECT_FALSE(ran.answer.carry);
+    EXPECT_EQ(ran.answer.value, 3);
+
+    const dos::ExecuteOutcome missing = dos::execute("/nonexistent/interpreter", {});
+    EXPECT_TRUE(missing.answer.carry);
+    EXPECT_EQ(missing.answer.value, dos::FILE_NOT_FOUND);
+
+    TempDir dir;
+    const auto not_executable = dir.write("plain", "echo hi\n");
+    const dos::ExecuteOutcome refused = dos::execute(not_executable.string(), {});
+    EXPECT_TRUE(refused.answer.carry);
+    EXPECT_EQ(refused.answer.value, dos::ACCESS_DENIED);
+}
+
+TEST(Execute, TheChildStartsWithDefaultSignalHandlingWhateverTheCallerHolds) {
+    TempDir dir;
+    const Held held(SIGTERM);
+    struct sigaction ignore {}, saved {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGQUIT, &ignore, &saved);
+    shell("cat /proc/$$/status > '" + (dir / "status").string() + "'");
+    ::sigaction(SIGQUIT, &saved, nullptr);
+
+    std::ifstream in(dir / "status");
+    const std::string status((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const unsigned long long ignored = proc_mask(status, "SigIgn");
+    const unsigned long long blocked = proc_mask(status, "SigBlk");
+    for (const int s : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
+        EXPECT_EQ(ignored & bit(s), 0u) << "signal " << s << " ignored in the child";
+        EXPECT_EQ(blocked & bit(s), 0u) << "signal " << s << " blocked in the child";
+    }
+}
+
+TEST(Execute, TheCallerIgnoresInterruptsWhileTheChildRunsAndHasItsOwnHandlingBackAfter) {
+    struct sigaction before {};
+    ::sigaction(SIGINT, nullptr, &before);
+    // Were SIGINT not ignored, it would end this test program.
+    const dos::ExecuteOutcome ran = shell("kill -INT $PPID; kill -QUIT $PPID; exit 4");
+    EXPECT_EQ(ran.answer.value, 4);
+    EXPECT_EQ(ran.termination_signal, 0);
+    struct sigaction after {};
+    ::sigaction(SIGINT, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+TEST(Execute, ATerminationDuringTheRunEndsTheChildAndIsReported) {
+    const Held held(SIGTERM);
+    const auto start = std::chrono::steady_clock::now();
+    const dos::ExecuteOutcome ran = shell("kill -TERM $PPID; sleep 20");
+    EXPECT_EQ(ran.termination_signal, SIGTERM);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+TEST(Execute, ATerminationHeldBackBeforeTheRunEndsItAtOnce) {
+    const Held held(SIGHUP);
+    ::raise(SIGHUP);
+    const auto start = std::chrono::steady_clock::now();
+    const dos::ExecuteOutcome ran = shell("sleep 20");
+    EXPECT_EQ(ran.termination_signal, SIGHUP);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+}  // namespace
