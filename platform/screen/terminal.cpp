@@ -76,7 +76,6 @@ struct Terminal::Session {
             throw TerminalLost();
         }
         set_term(curses);
-        if (!options.alternate_screen) detail::stay_on_normal_screen();
         if (options.break_key_is_a_key) {
             raw();
         } else {
@@ -101,6 +100,14 @@ struct Terminal::Session {
         if (colours.palette_set) leave_bytes += detail::capability("oc");
         restore->set_leave_sequence(leave_bytes);
 
+        if (!options.alternate_screen) {
+            // Curses always enters the alternate screen; it is left again at
+            // once, once curses has sent its own output, and the first
+            // picture then clears the normal screen.
+            refresh();
+            write_to_terminal(detail::capability("rmcup"));
+            clearok(curscr, TRUE);
+        }
         for (auto c = typed_ahead.rbegin(); c != typed_ahead.rend(); ++c) ungetch(static_cast<unsigned char>(*c));
         typed_ahead.clear();
         shown_valid = false;
@@ -109,6 +116,10 @@ struct Terminal::Session {
 
     void leave() {
         if (curses == nullptr) return;
+        // On the normal screen: curses leaves the alternate screen at the
+        // end, so it is entered once more, and leaving it then puts the
+        // cursor back where the program's last picture had it.
+        if (!options.alternate_screen) write_to_terminal(detail::capability("smcup"));
         endwin();
         restore->set_leave_sequence({});
         delscreen(curses);
@@ -117,6 +128,16 @@ struct Terminal::Session {
         file = nullptr;
         held.reset();
         ::tcsetattr(fd, TCSADRAIN, &saved);
+    }
+
+    void write_to_terminal(const std::string& bytes) const {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return;
+            done += static_cast<std::size_t>(n);
+        }
     }
 
     void draw(int column, int row, const Cell& cell) {

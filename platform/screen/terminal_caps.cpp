@@ -29,10 +29,4 @@ std::string capability(const char* name) {
     return bytes;
 }
 
-void stay_on_normal_screen() {
-    if (exit_ca_mode != nullptr) putp(exit_ca_mode);
-    enter_ca_mode = nullptr;
-    exit_ca_mode = nullptr;
-}
-
 }  // namespace screen::detail

@@ -11,9 +11,4 @@ bool terminal_type_known(int terminal_fd);
 // ($<n>) removed; empty when the terminal lacks it.
 std::string capability(const char* name);
 
-// For drawing on the normal screen: leaves the alternate screen that
-// curses has just entered and keeps curses from entering or leaving it
-// again.
-void stay_on_normal_screen();
-
 }  // namespace screen::detail
