@@ -1,0 +1,57 @@
+// kview: a full-screen pager for a text file, or for standard input.
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <optional>
+
+#include "platform/dos/program_prefix.hpp"
+#include "platform/dos/runtime_error.hpp"
+#include "platform/dos/standard_output.hpp"
+#include "platform/screen/console.hpp"
+#include "platform/screen/terminal.hpp"
+#include "viewer/parameters.hpp"
+#include "viewer/stop.hpp"
+#include "viewer/view_document.hpp"
+
+int main(int argc, char** argv) {
+    // Standard output is a DOS device: a reader that goes away is not a failure.
+    std::signal(SIGPIPE, SIG_IGN);
+    dos::set_command_tail(dos::make_command_tail(argc, argv));
+
+    // Keys come from the terminal, so the text may come from a pipe. Ctrl-C
+    // is a key like any other (the break check is off).
+    std::optional<screen::Terminal> terminal;
+    try {
+        terminal.emplace(screen::TerminalOptions{.alternate_screen = true, .break_key_is_a_key = true});
+    } catch (const screen::TerminalRefused& refused) {
+        std::fprintf(stderr, "kview: %s\n", refused.what());
+        return 1;
+    }
+    screen::Console console(*terminal, *terminal);
+    // The console starts in the colours of the cell under the cursor.
+    const screen::CursorPosition at = terminal->cursor();
+    console.set_attribute(terminal->cells().at(at.column, at.row).attribute);
+
+    viewer::TextInput input;
+    input.file_name = viewer::first_parameter(dos::command_tail().text());
+    input.standard_input = 0;
+    input.standard_input_options.line_feed_ends_line = ::isatty(0) == 1;
+
+    try {
+        if (viewer::ViewDocument(console, input) == viewer::ViewEnd::FileNotFound) {
+            terminal.reset();
+            dos::put("File not found");
+            dos::new_line();
+        }
+        return 0;
+    } catch (const viewer::RunStop& stop) {
+        terminal.reset();  // the message belongs on the normal screen
+        dos::write_runtime_error(stop.code, stop.where);
+        return dos::exit_code_of(stop.code);
+    } catch (const screen::TerminalLost& lost) {
+        terminal.reset();
+        std::fprintf(stderr, "kview: %s\n", lost.what());
+        return 1;
+    }
+}

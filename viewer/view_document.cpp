@@ -1,0 +1,93 @@
+#include "viewer/view_document.hpp"
+
+#include <new>
+#include <string>
+
+#include "platform/dos/files.hpp"
+#include "viewer/read_command.hpp"
+#include "viewer/stop.hpp"
+#include "viewer/viewer.hpp"
+
+namespace viewer {
+namespace {
+
+struct ScreenSave {
+    std::array<screen::Row, WINDOW_ROWS> rows;
+    screen::CursorPosition cursor;
+};
+
+Document load(TextSource&& source) {
+    try {
+        return LoadDocument(source);
+    } catch (const std::bad_alloc&) {
+        throw RunStop{HEAP_OVERFLOW, STORE_TEXT_AT};
+    }
+}
+
+// Closes the file named on the command line once it has been read.
+struct OpenFile {
+    dos::Handle handle;
+    ~OpenFile() { dos::close(handle); }
+};
+
+void carry_out(Viewer& viewer, Command command) {
+    switch (command) {
+        case Command::PageBack: viewer.PageBack(); break;
+        case Command::PageForward: viewer.PageForward(); break;
+        case Command::LineBack: viewer.LineBack(); break;
+        case Command::LineForward: viewer.LineForward(); break;
+        case Command::FirstPage: viewer.FirstPage(); break;
+        case Command::LastPage: viewer.LastPage(); break;
+        case Command::GoToPage: viewer.GoToPage(); break;
+        case Command::Find: viewer.Find(); break;
+        case Command::FindNext: viewer.FindNext(); break;
+        case Command::Quit:
+        case Command::NoCommand: break;
+    }
+}
+
+}  // namespace
+
+ViewEnd ViewDocument(screen::Console& console, const TextInput& input) {
+    screen::TextScreen& text_screen = console.screen();
+    ScreenSave save;
+    for (int r = 1; r <= WINDOW_ROWS; ++r) save.rows[static_cast<std::size_t>(r - 1)] = text_screen.cells().row(r);
+    save.cursor = text_screen.cursor();
+
+    Document document;
+    std::string status_name;
+    if (input.file_name) {
+        // Opened under the name as given (names tell capitals from small
+        // letters here); the status line shows it in capitals.
+        const std::string name(*input.file_name);
+        const dos::Answer opened = dos::open_file(name.c_str(), dos::Access::read_only);
+        if (opened.carry) return ViewEnd::FileNotFound;
+        const OpenFile file{opened.value};
+        document = load(TextSource::of_handle(file.handle));
+        status_name = StatusName(name);
+    } else {
+        document = load(TextSource::of_handle(input.standard_input, input.standard_input_options));
+    }
+
+    Viewer viewer(console, document, status_name);
+    viewer.WriteStatusLine();
+    viewer.ShowWindow(viewer.TopLine());
+
+    for (Command command = ReadCommand(console); command != Command::Quit;) {
+        carry_out(viewer, command);
+        command = ReadCommand(console);
+        if (viewer.HelpPending()) {
+            viewer.ShowHelp();
+            viewer.ClearHelpPending();
+        }
+    }
+
+    console.set_text_colour(screen::LIGHT_GREY);
+    console.set_background_colour(screen::BLACK);
+    console.clear_screen();
+    for (int r = 1; r <= WINDOW_ROWS; ++r) text_screen.cells().row(r) = save.rows[static_cast<std::size_t>(r - 1)];
+    text_screen.place_cursor(save.cursor.column, save.cursor.row);
+    return ViewEnd::Quit;
+}
+
+}  // namespace viewer

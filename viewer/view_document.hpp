@@ -1,0 +1,29 @@
+#pragma once
+// The whole run of the viewer on a console: the user's screen saved, the
+// document loaded, the window and status line shown, the command loop,
+// and the user's screen given back on Esc.
+#include <optional>
+#include <string_view>
+
+#include "platform/dos/files.hpp"
+#include "platform/screen/console.hpp"
+#include "viewer/text_source.hpp"
+
+namespace viewer {
+
+enum class ViewEnd {
+    Quit,          // the user's screen is back
+    FileNotFound,  // nothing on the screen has changed
+};
+
+struct TextInput {
+    // The first parameter, or nothing to read `standard_input`.
+    std::optional<std::string_view> file_name;
+    dos::Handle standard_input = 0;
+    TextSource::Options standard_input_options;
+};
+
+// Throws RunStop when the text cannot be read or stored.
+ViewEnd ViewDocument(screen::Console& console, const TextInput& input);
+
+}  // namespace viewer

@@ -1,0 +1,89 @@
+#pragma once
+// The viewer at work on a loaded document: the window of 24 lines on rows
+// 1 to 24, the status line on row 25, and the user's verbs, each leaving
+// window and status line consistent again.
+#include <string>
+#include <string_view>
+
+#include "platform/screen/console.hpp"
+#include "platform/screen/video_memory.hpp"
+#include "viewer/document.hpp"
+
+namespace viewer {
+
+inline constexpr int WINDOW_ROWS = 24;
+inline constexpr int STATUS_ROW = 25;
+// Where the cursor waits between commands.
+inline constexpr int WAIT_COLUMN = 80;
+
+inline constexpr screen::Attribute NORMAL = screen::attribute_of(screen::LIGHT_GREY, screen::BLACK);
+inline constexpr screen::Attribute REVERSE = screen::attribute_of(screen::BLACK, screen::LIGHT_GREY);
+
+// The page that holds the 13th line of a window whose last line is x: the
+// page with more of the window's rows, the later one when each has 12.
+// The division truncates toward zero, so any x up to 35 gives page 1.
+constexpr LineNumber PageOfLine(LineNumber x) { return (x - 12) / LINES_PER_PAGE + 1; }
+
+class Viewer {
+public:
+    // `file_name` is the name as the status line shows it: no directories,
+    // capitals (see StatusName).
+    Viewer(screen::Console& console, const Document& document, std::string_view file_name);
+
+    // The status line with the page count, the help text and the file name.
+    void WriteStatusLine();
+
+    // Display (rows straight into video memory) and the page number.
+    void ShowWindow(LineNumber top);
+    void DrawLine(int row, LineNumber line);
+    void ShowPageNumber(LineNumber last_line);
+
+    // The moves.
+    void LineForward();
+    void LineBack();
+    void PageForward();
+    void PageBack();
+    void FirstPage();
+    void LastPage();
+
+    // The prompts and the search.
+    void GoToPage();
+    void Find();
+    void FindNext();
+    // From the line below TopLine forward; true with TopLine on the match,
+    // or false with "Search String Not Found" on the status line.
+    bool FindLine();
+
+    // The help area of the status line.
+    void ShowHelp();
+    void ClearHelp();
+
+    LineNumber TopLine() const { return TopLine_; }
+    const std::string& SearchText() const { return SearchText_; }
+    bool HelpPending() const { return HelpPending_; }
+    void ClearHelpPending() { HelpPending_ = false; }
+
+private:
+    void Reverse();
+    void Normal();
+    void WaitPosition();
+
+    screen::Console& console_;
+    screen::VideoMemory& cells_;
+    const Document& document_;
+    std::string file_name_;
+    screen::Row BlankRow_;
+    // The page number and page count fields: 3 wide, wider for documents
+    // of more than 999 pages.
+    int number_width_;
+    int number_column_;
+    LineNumber TopLine_ = 1;
+    std::string SearchText_;
+    bool HelpPending_ = false;
+};
+
+// The name for the status line: the part after the last '/', letters a to z
+// in capitals, cut to the 13 columns from 67 to 79.
+std::string StatusName(std::string_view parameter);
+
+}  // namespace viewer
