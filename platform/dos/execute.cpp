@@ -2,10 +2,12 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 #include <initializer_list>
 
 #include "platform/dos/error_codes.hpp"
@@ -81,6 +83,41 @@ private:
     posix_spawnattr_t attributes_{};
 };
 
+
+// Makes the caller the reaper of the run's orphans for the time of one
+// run: when the shell ends, the program it started becomes the caller's
+// child, so that it can be ended and waited for as well.
+class OrphanReaper {
+public:
+    OrphanReaper() {
+        ::prctl(PR_GET_CHILD_SUBREAPER, &was_reaper_);
+        ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    }
+    ~OrphanReaper() { ::prctl(PR_SET_CHILD_SUBREAPER, was_reaper_); }
+    OrphanReaper(const OrphanReaper&) = delete;
+    OrphanReaper& operator=(const OrphanReaper&) = delete;
+
+private:
+    int was_reaper_ = 0;
+};
+
+// Passes the signal to every child the caller has now (the run's orphans).
+void signal_children(int signal_number) {
+    std::ifstream list("/proc/self/task/" + std::to_string(::gettid()) + "/children");
+    pid_t pid = 0;
+    while (list >> pid) ::kill(pid, signal_number);
+}
+
+// After a termination: ends and waits for whatever of the run is left, so
+// that no part of it touches the terminal after the caller has restored it.
+void end_the_rest_of_the_run(int signal_number) {
+    while (true) {
+        signal_children(signal_number);
+        int status = 0;
+        if (::waitpid(-1, &status, 0) < 0 && errno == ECHILD) return;
+    }
+}
+
 }  // namespace
 
 ExecuteOutcome execute(const std::string& program, const std::vector<std::string>& arguments) {
@@ -91,6 +128,7 @@ ExecuteOutcome execute(const std::string& program, const std::vector<std::string
     argv.push_back(nullptr);
 
     const ChildRunSignals signals;
+    const OrphanReaper reaper;
     const SpawnAttributes attributes(signals.childs_mask());
     pid_t child = 0;
     const int failed = ::posix_spawn(&child, program.c_str(), nullptr, attributes.get(), argv.data(), environ);
@@ -103,6 +141,7 @@ ExecuteOutcome execute(const std::string& program, const std::vector<std::string
         const pid_t ended = ::waitpid(child, &status, WNOHANG);
         if (ended == child) {
             if (WIFEXITED(status)) outcome.answer = Answer::ok(static_cast<std::uint16_t>(WEXITSTATUS(status)));
+            if (outcome.termination_signal != 0) end_the_rest_of_the_run(outcome.termination_signal);
             return outcome;
         }
         if (ended < 0 && errno != EINTR) {
@@ -111,14 +150,11 @@ ExecuteOutcome execute(const std::string& program, const std::vector<std::string
         }
         const int signal_number = ::sigwaitinfo(&waited, nullptr);
         if ((signal_number == SIGTERM || signal_number == SIGHUP) && outcome.termination_signal == 0) {
-            // Ended from outside: the run goes too, so that nothing of it
-            // outlives the caller (the shell does not pass the signal on to
-            // the program it started). When the caller leads its own process
-            // group, as a program started by a job-control shell does, that
-            // group is the caller and the run, and all of it gets the signal;
-            // the caller holds it blocked and ends by it after tidying up.
+            // Ended from outside: the run goes too. The shell does not pass
+            // the signal on to the program it started, which is ended as
+            // soon as it is the caller's orphan.
             outcome.termination_signal = signal_number;
-            ::kill(::getpgrp() == ::getpid() ? 0 : child, signal_number);
+            ::kill(child, signal_number);
         }
     }
 }

@@ -14,8 +14,8 @@ struct ExecuteOutcome {
     // DOS knows no such end).
     Answer answer;
     // SIGTERM or SIGHUP that reached the caller while the child ran, or 0.
-    // The child got the same signal and has ended; the caller is expected to
-    // tidy up and end by that signal.
+    // The child and what it started got the same signal and have ended; the
+    // caller is expected to tidy up and end by that signal.
     int termination_signal = 0;
 };
 

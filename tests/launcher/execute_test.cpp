@@ -2,6 +2,9 @@
 // child's signal state, and the caller's while the child runs.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <chrono>
 #include <fstream>
@@ -100,12 +103,22 @@ TEST(Execute, TheCallerIgnoresInterruptsWhileTheChildRunsAndHasItsOwnHandlingBac
     EXPECT_EQ(after.sa_handler, before.sa_handler);
 }
 
-TEST(Execute, ATerminationDuringTheRunEndsTheChildAndIsReported) {
+TEST(Execute, ATerminationDuringTheRunEndsTheShellAndTheProgramItStarted) {
+    TempDir dir;
+    const std::string pid_file = (dir / "player.pid").string();
     const Held held(SIGTERM);
     const auto start = std::chrono::steady_clock::now();
-    const dos::ExecuteOutcome ran = shell("kill -TERM $PPID; sleep 20");
+    // As with the player: the shell starts a program that outlives it unless
+    // it is ended too. That program asks for the end of this one.
+    const dos::ExecuteOutcome ran = shell("sh -c 'echo $$ > " + pid_file + "; kill -TERM " + std::to_string(::getpid()) +
+                                          "; exec sleep 20' > /dev/null");
     EXPECT_EQ(ran.termination_signal, SIGTERM);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    std::ifstream in(pid_file);
+    pid_t player = 0;
+    ASSERT_TRUE(in >> player);
+    EXPECT_EQ(::kill(player, 0), -1) << "the started program still runs";
+    EXPECT_EQ(errno, ESRCH);
 }
 
 TEST(Execute, ATerminationHeldBackBeforeTheRunEndsItAtOnce) {

@@ -1,0 +1,97 @@
+#include "tests/support/tmux_session.hpp"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "tests/support/run_program.hpp"
+
+namespace test_support {
+namespace {
+
+std::filesystem::path tmux_program() {
+    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
+        const std::filesystem::path p = std::filesystem::path(dir) / "tmux";
+        if (std::filesystem::exists(p)) return p;
+    }
+    throw std::runtime_error("tmux is not installed");
+}
+
+std::string unique_socket() {
+    static std::atomic<int> counter{0};
+    return "kobalt-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+}  // namespace
+
+TmuxSession::TmuxSession(const std::string& shell_command, int columns, int rows) : socket_(unique_socket()) {
+    RunOptions options;
+    options.timeout = std::chrono::seconds(10);
+    const RunResult started =
+        run(tmux_program(),
+            {"-L", socket_, "-f", "/dev/null", "new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows),
+             "-s", "test", shell_command},
+            options);
+    if (started.exit_code != 0) throw std::runtime_error("tmux new-session failed: " + started.err);
+}
+
+TmuxSession::~TmuxSession() {
+    RunOptions options;
+    options.timeout = std::chrono::seconds(10);
+    run(tmux_program(), {"-L", socket_, "kill-server"}, options);
+}
+
+std::string TmuxSession::tmux(const std::vector<std::string>& args) const {
+    std::vector<std::string> all{"-L", socket_};
+    all.insert(all.end(), args.begin(), args.end());
+    RunOptions options;
+    options.timeout = std::chrono::seconds(10);
+    return run(tmux_program(), all, options).out;
+}
+
+std::string TmuxSession::screen() const { return tmux({"capture-pane", "-p", "-t", "test"}); }
+
+std::string TmuxSession::screen_with_colours() const { return tmux({"capture-pane", "-p", "-e", "-t", "test"}); }
+
+std::vector<std::string> TmuxSession::rows() const {
+    std::vector<std::string> lines;
+    std::istringstream in(screen());
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+void TmuxSession::send_keys(const std::vector<std::string>& keys) const {
+    std::vector<std::string> args{"send-keys", "-t", "test"};
+    args.insert(args.end(), keys.begin(), keys.end());
+    tmux(args);
+}
+
+bool TmuxSession::wait_for(const std::function<bool(const std::string&)>& ready, std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+        if (ready(screen())) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+bool TmuxSession::wait_for_text(const std::string& text, std::chrono::milliseconds timeout) const {
+    return wait_for([&](const std::string& s) { return s.find(text) != std::string::npos; }, timeout);
+}
+
+int TmuxSession::pane_pid() const { return std::stoi(tmux({"display-message", "-p", "-t", "test", "#{pane_pid}"})); }
+
+std::string shell_quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) {
+        if (c == '\'') quoted += "'\\''";
+        else quoted += c;
+    }
+    return quoted + "'";
+}
+
+}  // namespace test_support
