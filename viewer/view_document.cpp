@@ -6,7 +6,6 @@
 #include "platform/dos/files.hpp"
 #include "viewer/read_command.hpp"
 #include "viewer/stop.hpp"
-#include "viewer/viewer.hpp"
 
 namespace viewer {
 namespace {
@@ -48,6 +47,19 @@ void carry_out(Viewer& viewer, Command command) {
 
 }  // namespace
 
+void CommandLoop(screen::Console& console, Viewer& viewer) {
+    for (;;) {
+        const Command command = ReadCommand(console);
+        // A message stays on the status line until the next key.
+        if (viewer.HelpPending()) {
+            viewer.ShowHelp();
+            viewer.ClearHelpPending();
+        }
+        if (command == Command::Quit) return;
+        carry_out(viewer, command);
+    }
+}
+
 ViewEnd ViewDocument(screen::Console& console, const TextInput& input) {
     screen::TextScreen& text_screen = console.screen();
     ScreenSave save;
@@ -73,14 +85,7 @@ ViewEnd ViewDocument(screen::Console& console, const TextInput& input) {
     viewer.WriteStatusLine();
     viewer.ShowWindow(viewer.TopLine());
 
-    for (Command command = ReadCommand(console); command != Command::Quit;) {
-        carry_out(viewer, command);
-        command = ReadCommand(console);
-        if (viewer.HelpPending()) {
-            viewer.ShowHelp();
-            viewer.ClearHelpPending();
-        }
-    }
+    CommandLoop(console, viewer);
 
     console.set_text_colour(screen::LIGHT_GREY);
     console.set_background_colour(screen::BLACK);

@@ -8,6 +8,7 @@
 #include "platform/dos/files.hpp"
 #include "platform/screen/console.hpp"
 #include "viewer/text_source.hpp"
+#include "viewer/viewer.hpp"
 
 namespace viewer {
 
@@ -22,6 +23,10 @@ struct TextInput {
     dos::Handle standard_input = 0;
     TextSource::Options standard_input_options;
 };
+
+// Reads commands and carries them out until Quit; the help text comes back
+// on the key after a message.
+void CommandLoop(screen::Console& console, Viewer& viewer);
 
 // Throws RunStop when the text cannot be read or stored.
 ViewEnd ViewDocument(screen::Console& console, const TextInput& input);
