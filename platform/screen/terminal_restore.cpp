@@ -60,7 +60,7 @@ RestoreOnSignal::~RestoreOnSignal() {
 void RestoreOnSignal::set_leave_sequence(std::string_view bytes) {
     signal_state.leave_length = 0;
     const std::size_t n = std::min(bytes.size(), signal_state.leave.size());
-    std::memcpy(signal_state.leave.data(), bytes.data(), n);
+    if (n > 0) std::memcpy(signal_state.leave.data(), bytes.data(), n);  // an empty view may have no data
     signal_state.leave_length = static_cast<std::sig_atomic_t>(n);
 }
 
