@@ -37,11 +37,11 @@ public:
     // kobalt started in an 80 x 25 terminal in this folder; when it ends the
     // pane shows "[exit N]" and waits for a line, which it then shows as
     // "[read TEXT]" (the keys kobalt left for the next reader).
-    std::unique_ptr<test_support::TmuxSession> start(const std::string& arguments = "",
-                                                     const std::string& environment = "") const {
+    std::unique_ptr<test_support::TmuxSession> start(const std::string& arguments = "", const std::string& environment = "",
+                                                     int columns = 80, int rows = 25) const {
         const std::string command = "cd " + test_support::shell_quoted(path().string()) + " && " + environment +
                                     " ./kobalt " + arguments + "; echo \"[exit $?]\"; read line; echo \"[read $line]\"; sleep 600";
-        return std::make_unique<test_support::TmuxSession>(command);
+        return std::make_unique<test_support::TmuxSession>(command, columns, rows);
     }
 
     bool has(const std::string& name) const { return fs::exists(dir_ / name); }

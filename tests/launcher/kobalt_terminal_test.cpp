@@ -246,6 +246,16 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"player_missing_run_name_present", false, true, "Runtime error 002 at 0000:0137.", 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(KobaltInTerminal, ATerminalSmallerThanTheScreenIsRefusedBeforeAnythingHappens) {
+    ShowFolder folder;
+    folder.with_player_script("touch ran.txt\n");
+    const auto terminal = folder.start("", "", 80, 24);
+    ASSERT_TRUE(terminal->wait_for_text("[exit 1]")) << terminal->screen();
+    EXPECT_NE(terminal->screen().find("kobalt: "), std::string::npos) << terminal->screen();
+    EXPECT_FALSE(folder.has("ran.txt"));
+    expect_player_stored(folder);
+}
+
 TEST(KobaltInTerminal, APlayerThatMayNotBeChangedIsRefusedWithAccessDenied) {
     if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
     ShowFolder folder;
