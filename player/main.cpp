@@ -1,33 +1,109 @@
 // vorpa: describes the blocks of a voice file and sounds them as a PC
 // speaker would.
+#include <signal.h>
+#include <unistd.h>
+
 #include <csignal>
+#include <cstdlib>
 #include <new>
+#include <string>
+#include <string_view>
 
 #include "platform/dos/program_prefix.hpp"
+#include "platform/dos/standard_input.hpp"
+#include "platform/sound/audio_setting.hpp"
+#include "platform/sound/machine.hpp"
 #include "player/command_line.hpp"
 #include "player/conditions.hpp"
 #include "player/dos_io.hpp"
+#include "player/pc_sound.hpp"
+#include "player/rtext_io.hpp"
 #include "player/unhandled_report.hpp"
 #include "player/voc_data.hpp"
 #include "player/voc_io.hpp"
+#include "player/voc_pc.hpp"
 #include "player/voc_show.hpp"
+
+namespace {
+
+constexpr int CTRL_BREAK_EXIT_CODE = 1;
+
+void say(std::string_view text) {
+    const std::string line = "vorpa: " + std::string(text) + "\n";
+    [[maybe_unused]] const ssize_t n = ::write(2, line.data(), line.size());
+}
+
+// Ctrl-C is Ctrl-Break: the player ends with exit code 1. Ending the process
+// stops the sound device; the terminal gets its mode back here.
+extern "C" void end_on_ctrl_break(int) {
+    dos::restore_terminal_input();
+    ::_exit(CTRL_BREAK_EXIT_CODE);
+}
+
+// Any other signal that ends the player: the terminal first, then the signal's own end.
+extern "C" void end_on_signal(int signal_number) {
+    dos::restore_terminal_input();
+    ::signal(signal_number, SIG_DFL);
+    ::raise(signal_number);
+}
+
+void catch_signal(int signal_number, void (*handler)(int)) {
+    struct sigaction old {};
+    ::sigaction(signal_number, nullptr, &old);
+    // A signal ignored by whoever started the player stays ignored.
+    if (old.sa_handler == SIG_IGN) return;
+    struct sigaction action {};
+    action.sa_handler = handler;
+    ::sigemptyset(&action.sa_mask);
+    ::sigaction(signal_number, &action, nullptr);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // Standard output is a DOS device: a reader that goes away is not a failure.
     std::signal(SIGPIPE, SIG_IGN);
     dos::set_command_tail(dos::make_command_tail(argc, argv));
+
+    const std::optional<sound::AudioSetting> setting = sound::audio_setting(std::getenv(sound::AUDIO_VARIABLE));
+    if (!setting) {
+        say(std::string(sound::AUDIO_VARIABLE) + " must be device, none or file:PATH");
+        return 1;
+    }
+    std::string problem;
+    // Run by hand (standard output on a terminal), the player tells when there is no sound device.
+    std::unique_ptr<sound::AudioOutput> output = sound::open_output(*setting, ::isatty(1) == 1, problem);
+    if (!output) {
+        say(problem);
+        return 1;
+    }
+    sound::Machine machine(std::move(output));
+
+    catch_signal(SIGINT, end_on_ctrl_break);
+    for (const int s : {SIGTERM, SIGHUP, SIGQUIT}) catch_signal(s, end_on_signal);
+
+    int exit_code = conditions::UNHANDLED_EXIT_CODE;
     try {
         // Package initialisations, in the order the packages depend on each other.
         DOS_IO::initialise();
         VOC_DATA::initialise();
         VOC_IO::initialise();
         COMMAND_LINE::initialise();
-        return VOC_SHOW();
+        const dos::KeystrokeInput keystrokes = RTEXT_IO::initialise();
+        PC_SOUND::initialise(machine.pc());
+        VOC_PC::initialise(machine);
+        exit_code = VOC_SHOW();
     } catch (const conditions::Raised& raised) {
         conditions::write_unhandled_report(raised);
     } catch (const std::bad_alloc&) {
         conditions::write_unhandled_report(
             {&conditions::STORAGE_ERROR, __LINE__, {"   Out of memory", false, 0, {}}, conditions::current_trace()});
     }
-    return conditions::UNHANDLED_EXIT_CODE;
+    // The sound ends as it was made: heard to its end, or stored.
+    problem = machine.finish();
+    if (!problem.empty()) {
+        say(problem);
+        if (exit_code == 0) exit_code = 1;
+    }
+    return exit_code;
 }

@@ -1,0 +1,34 @@
+#include "platform/sound/audio_setting.hpp"
+
+#include <string_view>
+
+#include "platform/sound/device_output.hpp"
+#include "platform/sound/file_output.hpp"
+#include "platform/sound/paced_output.hpp"
+
+namespace sound {
+
+std::optional<AudioSetting> audio_setting(const char* value) {
+    const std::string_view text = value == nullptr ? std::string_view{} : std::string_view{value};
+    constexpr std::string_view FILE_PREFIX = "file:";
+    if (text.empty() || text == "device") return AudioSetting{AudioSetting::Where::device, {}};
+    if (text == "none") return AudioSetting{AudioSetting::Where::none, {}};
+    if (text.starts_with(FILE_PREFIX) && text.size() > FILE_PREFIX.size()) {
+        return AudioSetting{AudioSetting::Where::file, std::string(text.substr(FILE_PREFIX.size()))};
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<AudioOutput> open_output(const AudioSetting& setting, bool tell_missing_device, std::string& error) {
+    switch (setting.where) {
+        case AudioSetting::Where::none:
+            return std::make_unique<PacedOutput>();
+        case AudioSetting::Where::file:
+            return FileOutput::create(setting.path, error);
+        case AudioSetting::Where::device:
+            break;
+    }
+    return std::make_unique<DeviceOutput>(tell_missing_device);
+}
+
+}  // namespace sound

@@ -1,0 +1,30 @@
+#pragma once
+// One step of the speaker line as the 48 kHz output sees it through a
+// low-pass below 20 kHz (a Kaiser-windowed sinc): for each phase of the step
+// between two output samples, how much each of TAPS successive samples
+// changes. A row adds up to exactly LINE_HIGH, so a run of steps never
+// drifts: the output is 0 wherever the line has long been low and
+// LINE_HIGH wherever it has long been high.
+#include <array>
+#include <cstdint>
+
+namespace sound {
+
+inline constexpr std::int32_t LINE_HIGH = 16384;
+
+struct BandLimitedStep {
+    // 1/1024 of a sample is 0.024 timer ticks: finer than the edges' own grid
+    // matters for the sound.
+    static constexpr int PHASES = 1024;
+    static constexpr int TAPS = 32;
+    // The step is felt this many samples before the sample it falls in (the
+    // filter is centred, so the output is not delayed).
+    static constexpr int LEAD = 14;
+
+    std::array<std::array<std::int16_t, TAPS>, PHASES> rows;
+};
+
+// Built once, on first use.
+const BandLimitedStep& band_limited_step();
+
+}  // namespace sound

@@ -1,0 +1,94 @@
+#include "platform/sound/device_output.hpp"
+
+#include <SDL2/SDL.h>
+#include <unistd.h>
+
+#include <string_view>
+#include <thread>
+
+#include "platform/sound/quiet_stderr.hpp"
+
+namespace sound {
+namespace {
+
+constexpr std::string_view NO_DEVICE = "vorpa: no sound device, playing in silence\n";
+constexpr int DEVICE_BUFFER = 512;  // samples: about 11 ms
+constexpr std::uint32_t LEAD_SAMPLES = static_cast<std::uint32_t>(OUTPUT_RATE_HZ * REAL_TIME_LEAD.count() / 1000);
+constexpr auto POLL = std::chrono::milliseconds(2);
+
+}  // namespace
+
+DeviceOutput::DeviceOutput(bool tell_missing_device) : tell_missing_device_(tell_missing_device) {}
+
+DeviceOutput::~DeviceOutput() {
+    if (!audio_subsystem_) return;
+    const QuietStderr quiet;
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool DeviceOutput::open_device() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec want{};
+    want.freq = static_cast<int>(OUTPUT_RATE_HZ);
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = DEVICE_BUFFER;
+    SDL_AudioSpec have{};
+    // No changes allowed: SDL converts to whatever the device takes, and
+    // queued sizes stay in our own format.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device_ == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    audio_subsystem_ = true;
+    device_buffer_samples_ = have.samples;
+    return true;
+}
+
+void DeviceOutput::open() {
+    opened_ = true;
+    // SDL's own SIGINT handler would keep Ctrl-C from ending the player.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    bool real_device;
+    {
+        const QuietStderr quiet;
+        real_device = open_device();
+        if (!real_device) {
+            // The dummy driver takes the sound at the pace of the wall clock.
+            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+            open_device();
+        }
+    }
+    if (!real_device && tell_missing_device_) {
+        [[maybe_unused]] const ssize_t n = ::write(2, NO_DEVICE.data(), NO_DEVICE.size());
+    }
+    if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
+}
+
+std::uint32_t DeviceOutput::queued_samples() const {
+    return SDL_GetQueuedAudioSize(device_) / sizeof(std::int16_t);
+}
+
+void DeviceOutput::write(std::span<const std::int16_t> samples) {
+    if (!opened_) open();
+    if (device_ == 0) {
+        nowhere_.write(samples);
+        return;
+    }
+    SDL_QueueAudio(device_, samples.data(), static_cast<std::uint32_t>(samples.size_bytes()));
+    while (queued_samples() > LEAD_SAMPLES) std::this_thread::sleep_for(POLL);
+}
+
+void DeviceOutput::drain() {
+    if (device_ == 0) {
+        nowhere_.drain();
+        return;
+    }
+    while (queued_samples() > 0) std::this_thread::sleep_for(POLL);
+    // The queue empties about one device buffer before that buffer is heard.
+    std::this_thread::sleep_for(std::chrono::microseconds(1'000'000LL * device_buffer_samples_ / OUTPUT_RATE_HZ));
+}
+
+}  // namespace sound

@@ -1,0 +1,52 @@
+#pragma once
+// The machine the player runs on: a simulated PC whose speaker line is
+// heard through the chosen output, and the clock that silences wait on. In
+// real time that clock is the host's and a silence also watches standard
+// input; for a sound file it is the simulated machine's, and a silence is
+// written as silence of its length.
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "platform/sound/audio_output.hpp"
+#include "platform/sound/simulated_pc.hpp"
+#include "platform/sound/speaker_audio.hpp"
+
+namespace sound {
+
+class Machine {
+public:
+    using Time = std::chrono::nanoseconds;  // from the machine's start
+
+    explicit Machine(std::unique_ptr<AudioOutput> output);
+    ~Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    // The PC state the player finds: port 61h quiet, and a BIOS tick about
+    // due, so that the timer set-up's wait for the next tick (up to 55 ms on
+    // a PC) does not open every sound file with a silence of its own.
+    static SimulatedPc::Start player_start();
+
+    SimulatedPc& pc() { return pc_; }
+    bool real_time() const { return output_->real_time(); }
+
+    Time now() const;
+    // Returns at `end`, or earlier when a byte may be waiting on standard
+    // input (real time only; the caller asks again).
+    void wait_until(Time end);
+    // A piece of sound has ended: in real time the last steps of the line are
+    // heard before the player goes on.
+    void sound_played();
+    // All sound out, heard or stored; returns the output's problem, or empty.
+    std::string finish();
+
+private:
+    std::unique_ptr<AudioOutput> output_;
+    SpeakerAudio audio_;
+    SimulatedPc pc_;
+    std::chrono::steady_clock::time_point started_;
+    bool finished_ = false;
+};
+
+}  // namespace sound

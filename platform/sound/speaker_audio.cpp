@@ -1,0 +1,104 @@
+#include "platform/sound/speaker_audio.hpp"
+
+#include <algorithm>
+#include <numeric>
+
+namespace sound {
+namespace {
+
+using Step = BandLimitedStep;
+
+// Output samples per tick, as a reduced fraction: 48000 / 1193180 = 2400 / 59659.
+constexpr std::int64_t RATIO_GCD = std::gcd(OUTPUT_RATE_HZ, PIT_INPUT_HZ);
+constexpr std::int64_t SAMPLES_PER = OUTPUT_RATE_HZ / RATIO_GCD;
+constexpr std::int64_t TICKS_PER = PIT_INPUT_HZ / RATIO_GCD;
+
+std::int16_t to_sample(std::int32_t level) {
+    return static_cast<std::int16_t>(std::clamp<std::int32_t>(level, -32768, 32767));
+}
+
+}  // namespace
+
+SpeakerAudio::SpeakerAudio(AudioOutput& output, bool line_high)
+    : output_(output), step_(band_limited_step()), level_(line_high ? LINE_HIGH : 0) {}
+
+std::int64_t SpeakerAudio::sample_of(Tick tick, int& phase) {
+    const std::int64_t scaled = tick * SAMPLES_PER;
+    std::int64_t sample = scaled / TICKS_PER;
+    const std::int64_t rest = scaled % TICKS_PER;
+    phase = static_cast<int>((rest * Step::PHASES + TICKS_PER / 2) / TICKS_PER);
+    if (phase == Step::PHASES) {
+        ++sample;
+        phase = 0;
+    }
+    return sample;
+}
+
+void SpeakerAudio::follow(std::span<const LineChange> changes, Tick known_until) {
+    for (const LineChange& change : changes) {
+        int phase;
+        const std::int64_t first = sample_of(change.tick, phase) - Step::LEAD;
+        // Samples before the step's reach can change no more.
+        complete_until(first);
+        add_step(first, phase, change.high);
+    }
+    // A later change lies at known_until or after, and reaches back no further than this.
+    complete_until(sample_of(known_until) - Step::LEAD);
+}
+
+void SpeakerAudio::add_step(std::int64_t first_sample, int phase, bool rising) {
+    const auto& row = step_.rows[static_cast<std::size_t>(phase)];
+    // Samples already complete cannot take their share of the step any more;
+    // the level takes it, so that no step is ever lost.
+    const auto done = static_cast<int>(std::clamp<std::int64_t>(next_ - first_sample, 0, Step::TAPS));
+    for (int k = 0; k < done; ++k) level_ += rising ? row[k] : -row[k];
+    std::int32_t* at = pending_.data() + (first_sample + done - base_);
+    const std::int16_t* from = row.data() + done;
+    const int n = Step::TAPS - done;
+    if (rising) {
+        for (int k = 0; k < n; ++k) at[k] += from[k];
+    } else {
+        for (int k = 0; k < n; ++k) at[k] -= from[k];
+    }
+}
+
+void SpeakerAudio::compact() {
+    // Everything still pending lies within TAPS samples of next_.
+    const auto from = static_cast<std::size_t>(next_ - base_);
+    for (std::size_t i = 0; i < Step::TAPS; ++i) {
+        pending_[i] = pending_[from + i];
+        pending_[from + i] = 0;
+    }
+    base_ = next_;
+}
+
+void SpeakerAudio::complete_until(std::int64_t sample) {
+    while (next_ < sample) {
+        if (next_ - base_ >= HALF) compact();
+        const std::int64_t end = std::min(sample, base_ + HALF);
+        for (; next_ < end; ++next_) {
+            std::int32_t& change = pending_[static_cast<std::size_t>(next_ - base_)];
+            level_ += change;
+            change = 0;
+            block_[filled_++] = to_sample(level_);
+            if (filled_ == block_.size()) {
+                output_.write(block_);
+                filled_ = 0;
+            }
+        }
+    }
+    if (next_ - base_ >= HALF) compact();
+}
+
+void SpeakerAudio::finish(Tick until) {
+    complete_until(sample_of(until));
+    send();
+}
+
+void SpeakerAudio::send() {
+    if (filled_ == 0) return;
+    output_.write({block_.data(), filled_});
+    filled_ = 0;
+}
+
+}  // namespace sound

@@ -1,0 +1,54 @@
+#pragma once
+// The speaker line heard at 48 kHz: every change of the line adds a
+// band-limited step, so the cost per change does not depend on the timer's
+// rate, and the line reads 0 when low and LINE_HIGH when high, seen through
+// the low-pass and nothing else.
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "platform/sound/audio_output.hpp"
+#include "platform/sound/band_limited_step.hpp"
+#include "platform/sound/simulated_pc.hpp"
+
+namespace sound {
+
+class SpeakerAudio final : public SpeakerLine {
+public:
+    SpeakerAudio(AudioOutput& output, bool line_high);
+
+    void follow(std::span<const LineChange> changes, Tick known_until) override;
+    // Completes the sound up to `until`, the line holding its level from
+    // there on, and sends it: the end of the sound.
+    void finish(Tick until);
+    // Sends the samples completed so far, without waiting for a full block.
+    void send();
+
+    // The output sample that a tick falls in, and the tick's phase within it
+    // in 1/PHASES of a sample (rounded, so a phase of PHASES moves to the next sample).
+    static std::int64_t sample_of(Tick tick, int& phase);
+    static std::int64_t sample_of(Tick tick) {
+        int phase;
+        return sample_of(tick, phase);
+    }
+
+private:
+    static constexpr std::int64_t HALF = 4096;
+
+    void complete_until(std::int64_t sample);
+    void add_step(std::int64_t first_sample, int phase, bool rising);
+    void compact();
+
+    AudioOutput& output_;
+    const BandLimitedStep& step_;
+    // Changes of the output level still to be summed: entry i is for sample base_ + i.
+    std::array<std::int32_t, 2 * HALF> pending_{};
+    std::int64_t base_ = 0;
+    std::int64_t next_ = 0;  // the first sample not yet complete
+    std::int32_t level_;
+    // 10 ms, so that a real-time output can keep its pace closely.
+    std::array<std::int16_t, 480> block_{};
+    std::size_t filled_ = 0;
+};
+
+}  // namespace sound
