@@ -1,8 +1,8 @@
 #pragma once
 // The last line of defence for the terminal's state: while one of these
-// lives, SIGINT, SIGTERM and SIGHUP first put the terminal back (the escape
-// sequences that leave full-screen mode, then the saved line settings) and
-// then end the program as the signal would have. Signals that the program
+// lives, SIGINT, SIGQUIT, SIGTERM and SIGHUP first put the terminal back
+// (the escape sequences that leave full-screen mode, then the saved line
+// settings) and then end the program as the signal would have. Signals that the program
 // inherited as ignored stay ignored.
 #include <termios.h>
 
@@ -23,7 +23,7 @@ public:
     void set_leave_sequence(std::string_view bytes);
 
 private:
-    static constexpr std::array<int, 3> SIGNALS{SIGINT, SIGTERM, SIGHUP};
+    static constexpr std::array<int, 4> SIGNALS{SIGINT, SIGQUIT, SIGTERM, SIGHUP};
     std::array<struct sigaction, SIGNALS.size()> previous_{};
     std::array<bool, SIGNALS.size()> installed_{};
 };
