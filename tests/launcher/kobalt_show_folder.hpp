@@ -39,7 +39,8 @@ public:
     // "[read TEXT]" (the keys kobalt left for the next reader).
     std::unique_ptr<test_support::TmuxSession> start(const std::string& arguments = "", const std::string& environment = "",
                                                      int columns = 80, int rows = 25) const {
-        const std::string command = "cd " + test_support::shell_quoted(path().string()) + " && " + environment +
+        // The pane's shell outlives a Ctrl-C (kobalt starts with the default handling).
+        const std::string command = "trap : INT QUIT; cd " + test_support::shell_quoted(path().string()) + " && " + environment +
                                     " ./kobalt " + arguments + "; echo \"[exit $?]\"; read line; echo \"[read $line]\"; sleep 600";
         return std::make_unique<test_support::TmuxSession>(command, columns, rows);
     }

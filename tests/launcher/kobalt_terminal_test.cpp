@@ -136,6 +136,20 @@ TEST(KobaltInTerminal, FullShowWithThePlayerFromTheClipToTheScreenGivenBack) {
     EXPECT_TRUE(measured.audible);
 }
 
+TEST(KobaltInTerminal, AKeyDuringTheClipInRealTimeIsLeftByThePlayerAndEndsTheAnimation) {
+    ShowFolder folder;
+    folder.with_real_player();
+    const auto terminal = folder.start("", "VORPA_AUDIO=none");
+    ASSERT_TRUE(terminal->wait_for([&](const std::string&) { return shows_title_picture(*terminal); })) << terminal->screen();
+    ASSERT_TRUE(folder.has("VORPA.EXE")) << "the clip is over already";
+    terminal->send_keys({"k"});
+    // No other key: the show runs to its end on the key typed during the clip.
+    ASSERT_TRUE(terminal->wait_for_text("[exit 0]", 15s)) << terminal->screen();
+    terminal->send_keys({"Enter"});
+    EXPECT_TRUE(terminal->wait_for_text("[read ]")) << terminal->screen();
+    expect_player_stored(folder);
+}
+
 TEST(KobaltInTerminal, TitlePictureStaysWhilePlayerRunsAndAKeyDuringTheClipEndsTheAnimation) {
     ShowFolder folder;
     // A player that notes how it was started and plays until told to stop.
@@ -203,6 +217,41 @@ TEST(KobaltInTerminal, ShortPathLeavesTheMessageStandingAndTheKeyForTheNextReade
     EXPECT_FALSE(folder.has("ran.txt"));
     expect_player_stored(folder);
 }
+
+TEST(KobaltInTerminal, CtrlCDuringTheClipEndsThePlayerAndTheShowGoesOn) {
+    ShowFolder folder;
+    folder.with_player_script("while :; do sleep 0.05; done\n");
+    const auto terminal = folder.start();
+    ASSERT_TRUE(terminal->wait_for([&](const std::string&) { return shows_title_picture(*terminal); })) << terminal->screen();
+    terminal->send_keys({"C-c"});
+    ASSERT_TRUE(terminal->wait_for_text(MESSAGE)) << terminal->screen();
+    expect_player_stored(folder);
+    terminal->send_keys({"x"});
+    EXPECT_TRUE(terminal->wait_for_text("[exit 0]")) << terminal->screen();
+}
+
+struct BreakCase {
+    const char* name;
+    const char* key;
+    int exit_code;
+};
+
+class KobaltBreak : public ::testing::TestWithParam<BreakCase> {};
+
+TEST_P(KobaltBreak, EndsTheLauncherWithTheTerminalRestored) {
+    ShowFolder folder;
+    folder.with_player_script("touch ran.txt\n");
+    const auto terminal = folder.start("a");
+    ASSERT_TRUE(terminal->wait_for_text(MESSAGE)) << terminal->screen();
+    terminal->send_keys({GetParam().key});
+    ASSERT_TRUE(terminal->wait_for_text("[exit " + std::to_string(GetParam().exit_code) + "]")) << terminal->screen();
+    terminal->send_keys({"hello", "Enter"});
+    EXPECT_TRUE(terminal->wait_for_text("hello\n[read hello]")) << terminal->screen();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KobaltBreak,
+                         ::testing::Values(BreakCase{"ctrl_c", "C-c", 130}, BreakCase{"ctrl_backslash", "C-\\", 131}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct FailureCase {
     const char* name;
