@@ -10,11 +10,7 @@ void LineStore::append(std::string_view text) {
         return;
     }
     const std::size_t length = text.size() < MAX_LENGTH ? text.size() : MAX_LENGTH;
-    // Make room in the table first, so that a failing allocation leaves
-    // the store as it was.
-    table_.reserve(table_.size() + 1);
     if (BLOCK_SIZE - block_used_ < length + 1) {
-        blocks_.reserve(blocks_.size() + 1);
         blocks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(BLOCK_SIZE));
         block_used_ = 0;
     }

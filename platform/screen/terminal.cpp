@@ -190,9 +190,9 @@ Terminal::Terminal(TerminalOptions options) {
     winsize size{};
     if (::ioctl(s->fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0 &&
         (size.ws_col < COLUMNS || size.ws_row < ROWS)) {
-        throw TerminalRefused("the terminal has " + std::to_string(size.ws_col) + " columns and " +
-                              std::to_string(size.ws_row) + " rows; it needs at least " + std::to_string(COLUMNS) +
-                              " columns and " + std::to_string(ROWS) + " rows");
+        throw TerminalRefused("a terminal of " + std::to_string(size.ws_col) + " x " + std::to_string(size.ws_row) +
+                              " is too small; it needs at least " + std::to_string(COLUMNS) + " x " +
+                              std::to_string(ROWS));
     }
     if (::tcgetattr(s->fd, &s->saved) != 0) {
         throw TerminalRefused(std::string("needs a terminal, but /dev/tty is not one: ") + std::strerror(errno));

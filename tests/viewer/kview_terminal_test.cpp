@@ -1,0 +1,265 @@
+// The real kview in a real terminal: tmux, 80 x 25, a shell of its own.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "tests/support/run_program.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "tests/support/tmux_session.hpp"
+#include "tests/viewer/viewer_fixtures.hpp"
+
+namespace {
+
+using test_support::shell_quoted;
+using test_support::TmuxSession;
+
+const std::string HELP = "<F1> Find  <F2> Next  <F3> Page  <ESC> Exit";
+
+class KviewInTerminal : public ::testing::Test {
+protected:
+    void start_shell(int columns = 80, int rows = 25) {
+        tmux = std::make_unique<TmuxSession>("HISTFILE=/dev/null PS1='P$ ' exec bash --norc --noprofile", columns, rows);
+        ASSERT_TRUE(tmux->wait_for_text("P$"));
+    }
+    void type_line(const std::string& line) {
+        tmux->send_keys({"-l", line});
+        tmux->send_keys({"Enter"});
+    }
+    std::string kview() const { return shell_quoted(test_support::program("kview").string()); }
+    std::string file(const std::string& name, const std::string& text) { return shell_quoted(dir.write(name, text).string()); }
+
+    std::string row(int r) const {
+        const std::vector<std::string> rows = tmux->rows();
+        return r <= static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(r - 1)] : "";
+    }
+    // Waits until the status line shows page `page` of `count`.
+    bool on_page(int page, int count) const {
+        char status[32];
+        std::snprintf(status, sizeof status, " Page %3d/%3d    ", page, count);
+        return tmux->wait_for_text(status);
+    }
+    // Waits until the pane's shell has run a command that printed `text`.
+    bool shell_printed(const std::string& text) const { return tmux->wait_for_text(text); }
+
+    test_support::TempDir dir;
+    std::unique_ptr<TmuxSession> tmux;
+};
+
+// 60 lines: three pages.
+TEST_F(KviewInTerminal, ShowsTheFirstPageAndTheStatusLine) {
+    start_shell();
+    type_line(kview() + " " + file("notes.txt", viewer_test::numbered_text(60)));
+    ASSERT_TRUE(on_page(1, 3));
+    for (int r = 1; r <= 24; ++r) EXPECT_EQ(row(r), "Line " + std::to_string(r));
+    EXPECT_EQ(row(25), " Page   1/  3    " + HELP + "      NOTES.TXT");
+    // The status line in black on light grey, up to column 79.
+    const std::string coloured = tmux->screen_with_colours();
+    EXPECT_NE(coloured.find("\x1b[30m\x1b[47m Page   1/  3"), std::string::npos) << coloured;
+}
+
+TEST_F(KviewInTerminal, PagesDownUpToTheEndAndHome) {
+    start_shell();
+    type_line(kview() + " " + file("notes.txt", viewer_test::numbered_text(60)));
+    ASSERT_TRUE(on_page(1, 3));
+    tmux->send_keys({"NPage"});
+    ASSERT_TRUE(on_page(2, 3));
+    EXPECT_EQ(row(1), "Line 25");
+    tmux->send_keys({"PPage"});
+    ASSERT_TRUE(on_page(1, 3));
+    EXPECT_EQ(row(1), "Line 1");
+    tmux->send_keys({"End"});
+    ASSERT_TRUE(on_page(3, 3));
+    EXPECT_EQ(row(1), "Line 49");
+    EXPECT_EQ(row(12), "Line 60");
+    EXPECT_EQ(row(13), "");
+    tmux->send_keys({"Up"});
+    ASSERT_TRUE(tmux->wait_for([](const std::string& s) { return s.rfind("Line 48", 0) == 0; }));
+    tmux->send_keys({"Home"});
+    ASSERT_TRUE(on_page(1, 3));
+    EXPECT_EQ(row(1), "Line 1");
+}
+
+TEST_F(KviewInTerminal, GoesToATypedPage) {
+    start_shell();
+    type_line(kview() + " " + file("long.txt", viewer_test::numbered_text(300)));
+    ASSERT_TRUE(on_page(1, 13));
+    tmux->send_keys({"F3"});
+    ASSERT_TRUE(tmux->wait_for_text("Enter Page: "));
+    tmux->send_keys({"2", "Enter"});
+    ASSERT_TRUE(on_page(2, 13));
+    EXPECT_EQ(row(1), "Line 25");
+    tmux->send_keys({"F3"});
+    ASSERT_TRUE(tmux->wait_for_text("Enter Page: "));
+    tmux->send_keys({"-l", "12a"});
+    tmux->send_keys({"Enter"});
+    ASSERT_TRUE(on_page(12, 13));
+    EXPECT_EQ(row(1), "Line 265");
+    // An empty entry changes nothing.
+    tmux->send_keys({"F3"});
+    ASSERT_TRUE(tmux->wait_for_text("Enter Page: "));
+    tmux->send_keys({"Enter"});
+    ASSERT_TRUE(tmux->wait_for_text(HELP));
+    EXPECT_TRUE(on_page(12, 13));
+    EXPECT_EQ(row(1), "Line 265");
+}
+
+TEST_F(KviewInTerminal, FindsForwardAndStopsAtTheEnd) {
+    std::string text;
+    for (int i = 1; i <= 60; ++i) text += "Line " + std::to_string(i) + (i == 3 || i == 40 ? " holds The word" : "") + "\r\n";
+    start_shell();
+    type_line(kview() + " " + file("words.txt", text));
+    ASSERT_TRUE(on_page(1, 3));
+    tmux->send_keys({"F1"});
+    ASSERT_TRUE(tmux->wait_for_text("Enter Search String: "));
+    tmux->send_keys({"-l", "the"});
+    tmux->send_keys({"Enter"});
+    ASSERT_TRUE(tmux->wait_for([](const std::string& s) { return s.rfind("Line 3 holds The word", 0) == 0; }));
+    tmux->send_keys({"F2"});
+    ASSERT_TRUE(tmux->wait_for([](const std::string& s) { return s.rfind("Line 40 holds The word", 0) == 0; }));
+    // No later match: the message, and the window stays; no wrap to line 3.
+    tmux->send_keys({"F2"});
+    ASSERT_TRUE(tmux->wait_for_text("Search String Not Found"));
+    EXPECT_EQ(row(1), "Line 40 holds The word");
+    EXPECT_EQ(row(25).substr(17, 23), "Search String Not Found");
+    // The next key brings the help back and is carried out.
+    tmux->send_keys({"Down"});
+    ASSERT_TRUE(tmux->wait_for_text(HELP));
+    EXPECT_EQ(row(1), "Line 41");
+}
+
+TEST_F(KviewInTerminal, EscGivesBackTheScreenAndTheShell) {
+    start_shell();
+    type_line("stty -g > " + shell_quoted((dir / "before").string()) + "; echo MARKER-BEFORE");
+    ASSERT_TRUE(shell_printed("MARKER-BEFORE\nP$"));
+    type_line(kview() + " " + file("notes.txt", viewer_test::numbered_text(60)));
+    ASSERT_TRUE(on_page(1, 3));
+    tmux->send_keys({"NPage"});
+    ASSERT_TRUE(on_page(2, 3));
+    tmux->send_keys({"Escape"});
+    // The user's screen as it was, and the shell's next prompt below the command.
+    ASSERT_TRUE(tmux->wait_for([](const std::string& s) { return s.find("Page") == std::string::npos; }));
+    const std::string back = tmux->screen();
+    EXPECT_EQ(back.rfind("P$ stty -g > ", 0), 0u) << back;
+    EXPECT_NE(back.find("\nMARKER-BEFORE\nP$ '"), std::string::npos) << back;
+    EXPECT_NE(back.find("notes.txt'\nP$"), std::string::npos) << back;
+    type_line("stty -g | cmp -s - " + shell_quoted((dir / "before").string()) + " && echo SAME-$?");
+    EXPECT_TRUE(shell_printed("SAME-0"));
+}
+
+TEST_F(KviewInTerminal, ReadsItsTextFromAPipeAndItsKeysFromTheTerminal) {
+    start_shell();
+    type_line("printf 'alpha\\r\\nbeta\\tgamma\\r\\n' | " + kview() + "; echo EXIT=$?");
+    ASSERT_TRUE(on_page(1, 1));
+    EXPECT_EQ(row(1), "alpha");
+    EXPECT_EQ(row(2), "beta    gamma");
+    EXPECT_EQ(row(25), " Page   1/  1    " + HELP);
+    tmux->send_keys({"Escape"});
+    EXPECT_TRUE(shell_printed("EXIT=0"));
+}
+
+TEST_F(KviewInTerminal, CtrlCIsAKeyAndChangesNothing) {
+    start_shell();
+    type_line(kview() + " " + file("notes.txt", viewer_test::numbered_text(60)) + "; echo EXIT=$?");
+    ASSERT_TRUE(on_page(1, 3));
+    // Typed together, Ctrl-C would take the key behind it along (as any
+    // ordinary key does), so the two go one by one.
+    tmux->send_keys({"C-c"});
+    tmux->send_keys({"NPage"});
+    ASSERT_TRUE(on_page(2, 3));
+    tmux->send_keys({"Escape"});
+    EXPECT_TRUE(shell_printed("EXIT=0"));
+}
+
+TEST_F(KviewInTerminal, HomeAndEndFromATerminalTypeThatNamesThemOtherwise) {
+    start_shell();
+    type_line("TERM=xterm-256color " + kview() + " " + file("notes.txt", viewer_test::numbered_text(60)));
+    ASSERT_TRUE(on_page(1, 3));
+    tmux->send_keys({"End"});
+    ASSERT_TRUE(on_page(3, 3));
+    tmux->send_keys({"Home"});
+    ASSERT_TRUE(on_page(1, 3));
+}
+
+TEST_F(KviewInTerminal, SaysFileNotFoundOnTheNormalScreen) {
+    start_shell();
+    type_line(kview() + " " + shell_quoted((dir / "missing.txt").string()) + "; echo EXIT=$?");
+    EXPECT_TRUE(shell_printed("\nFile not found\nEXIT=0\nP$")) << tmux->screen();
+}
+
+TEST_F(KviewInTerminal, RefusesATerminalSmallerThan80By25) {
+    struct Size {
+        int columns, rows;
+    };
+    for (const Size size : {Size{79, 25}, {80, 24}}) {
+        start_shell(size.columns, size.rows);
+        type_line(kview() + " " + file("notes.txt", "text\r\n") + "; echo EXIT=$?");
+        ASSERT_TRUE(shell_printed("EXIT=1")) << tmux->screen();
+        EXPECT_NE(tmux->screen().find("kview: a terminal of " + std::to_string(size.columns) + " x " +
+                                      std::to_string(size.rows) + " is too small; it needs at least 80 x 25"),
+                  std::string::npos)
+            << tmux->screen();
+    }
+}
+
+TEST_F(KviewInTerminal, AReadFailureStopsWithARuntimeError) {
+    start_shell();
+    // Reading a process's own memory at offset 0 fails with an I/O error.
+    type_line(kview() + " /proc/self/mem; echo EXIT=$?");
+    EXPECT_TRUE(shell_printed("\nRuntime error 031 at 0000:0B3E.\nEXIT=31\n")) << tmux->screen();
+}
+
+TEST_F(KviewInTerminal, MemoryRunningOutStopsWithRuntimeError203) {
+#if KOBALT_SANITIZE
+    GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
+#endif
+    // 4 million short lines need more than 30 MB for the line table alone.
+    std::string text;
+    text.reserve(4'000'000 * 3);
+    for (int i = 0; i < 4'000'000; ++i) text += "x\r\n";
+    const std::string big = file("big.txt", text);
+    start_shell();
+    type_line("(ulimit -v 30000; exec " + kview() + " " + big + "); echo EXIT=$?");
+    ASSERT_TRUE(shell_printed("EXIT=203"));
+    EXPECT_NE(tmux->screen().find("Runtime error 203 at 0000:0A17."), std::string::npos) << tmux->screen();
+}
+
+// The pid of the shell's one child, kview.
+int child_of(int parent) {
+    std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
+    int pid = 0;
+    children >> pid;
+    return pid;
+}
+
+TEST_F(KviewInTerminal, ASignalThatEndsItPutsTheTerminalBack) {
+    for (const int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
+        start_shell();
+        const std::string before = shell_quoted((dir / "before").string());
+        type_line("stty -g > " + before + "; echo MARKER-BEFORE");
+        ASSERT_TRUE(shell_printed("MARKER-BEFORE\nP$"));
+        type_line(kview() + " " + file("notes.txt", viewer_test::numbered_text(60)));
+        ASSERT_TRUE(on_page(1, 3));
+        const int pid = child_of(tmux->pane_pid());
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(::kill(pid, signal_number), 0);
+        // The shell asks for its exit status once it is gone (after SIGINT
+        // the shell would drop the rest of a command list).
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::filesystem::exists("/proc/" + std::to_string(pid)) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        type_line("echo EXIT=$?");
+        ASSERT_TRUE(shell_printed("EXIT=" + std::to_string(128 + signal_number))) << tmux->screen();
+        EXPECT_EQ(row(2), "MARKER-BEFORE");  // the normal screen is back
+        type_line("stty -g | cmp -s - " + before + " && echo SAME-$?");
+        EXPECT_TRUE(shell_printed("SAME-0")) << "signal " << signal_number << "\n" << tmux->screen();
+    }
+}
+
+}  // namespace
