@@ -4,6 +4,7 @@
 // screen; or, for the parameter "a", only the pulsing message.
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "launcher/run_player.hpp"

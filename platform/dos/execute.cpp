@@ -83,7 +83,6 @@ private:
     posix_spawnattr_t attributes_{};
 };
 
-
 // Makes the caller the reaper of the run's orphans for the time of one
 // run: when the shell ends, the program it started becomes the caller's
 // child, so that it can be ended and waited for as well.
