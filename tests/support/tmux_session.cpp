@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -42,6 +43,12 @@ TmuxSession::~TmuxSession() {
     RunOptions options;
     options.timeout = std::chrono::seconds(10);
     run(tmux_program(), {"-L", socket_, "kill-server"}, options);
+    // The server leaves its socket file behind.
+    const char* base = std::getenv("TMUX_TMPDIR");
+    std::error_code ignored;
+    std::filesystem::remove(std::filesystem::path(base != nullptr && *base != '\0' ? base : "/tmp") /
+                                ("tmux-" + std::to_string(::getuid())) / socket_,
+                            ignored);
 }
 
 std::string TmuxSession::tmux(const std::vector<std::string>& args) const {
