@@ -1,0 +1,39 @@
+#include "player/start_up.hpp"
+
+#include <new>
+
+#include "platform/dos/standard_input.hpp"
+#include "platform/sound/machine.hpp"
+#include "player/command_line.hpp"
+#include "player/conditions.hpp"
+#include "player/dos_io.hpp"
+#include "player/pc_sound.hpp"
+#include "player/rtext_io.hpp"
+#include "player/unhandled_report.hpp"
+#include "player/voc_data.hpp"
+#include "player/voc_io.hpp"
+#include "player/voc_pc.hpp"
+#include "player/voc_show.hpp"
+
+namespace player {
+
+int start(sound::Machine& machine) {
+    try {
+        DOS_IO::initialise();
+        VOC_DATA::initialise();
+        VOC_IO::initialise();
+        COMMAND_LINE::initialise();
+        const dos::KeystrokeInput keystrokes = RTEXT_IO::initialise();
+        PC_SOUND::initialise(machine.pc());
+        VOC_PC::initialise(machine);
+        return VOC_SHOW();
+    } catch (const conditions::Raised& raised) {
+        conditions::write_unhandled_report(raised);
+    } catch (const std::bad_alloc&) {
+        conditions::write_unhandled_report(
+            {&conditions::STORAGE_ERROR, __LINE__, {"   Out of memory", false, 0, {}}, conditions::current_trace()});
+    }
+    return conditions::UNHANDLED_EXIT_CODE;
+}
+
+}  // namespace player
