@@ -43,6 +43,14 @@ CursorAnswer query_cursor(int fd, const termios& settings) {
     quiet.c_cc[VMIN] = 0;
     quiet.c_cc[VTIME] = 0;
     if (::tcsetattr(fd, TCSANOW, &quiet) != 0) return answer;
+    // Keys typed ahead (readable now that lines need no Enter) stay in the
+    // terminal for curses to read and decode; the answer would come behind
+    // them, so the question is not asked.
+    pollfd waiting{fd, POLLIN, 0};
+    if (::poll(&waiting, 1, 0) > 0) {
+        ::tcsetattr(fd, TCSANOW, &settings);
+        return answer;
+    }
 
     std::string input;
     constexpr char question[] = "\033[6n";

@@ -14,7 +14,7 @@ struct CursorAnswer {
 };
 
 // `settings` are the terminal's current line settings; they are in force
-// again when this returns.
+// again when this returns. Nothing is asked while keys wait to be read.
 CursorAnswer query_cursor(int terminal_fd, const termios& settings);
 
 }  // namespace screen::detail

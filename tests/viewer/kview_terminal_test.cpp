@@ -163,6 +163,28 @@ TEST_F(KviewInTerminal, ReadsItsTextFromAPipeAndItsKeysFromTheTerminal) {
     EXPECT_TRUE(shell_printed("EXIT=0"));
 }
 
+TEST_F(KviewInTerminal, ReadsLinesTypedAtTheTerminalUntilItsEndOfInput) {
+    start_shell();
+    type_line(kview() + "; echo EXIT=$?");
+    ASSERT_TRUE(tmux->wait_for_text("EXIT=$?\n"));
+    type_line("typed one");
+    type_line("typed\ttwo");
+    tmux->send_keys({"C-d"});
+    ASSERT_TRUE(on_page(1, 1));
+    EXPECT_EQ(row(1), "typed one");
+    EXPECT_EQ(row(2), "typed   two");
+    tmux->send_keys({"Escape"});
+    EXPECT_TRUE(shell_printed("EXIT=0"));
+}
+
+TEST_F(KviewInTerminal, KeysTypedBeforeItStartsAreItsFirstKeys) {
+    start_shell();
+    type_line("sleep 0.5; " + kview() + " " + file("notes.txt", viewer_test::numbered_text(60)));
+    tmux->send_keys({"NPage"});
+    ASSERT_TRUE(on_page(2, 3));
+    EXPECT_EQ(row(1), "Line 25");
+}
+
 TEST_F(KviewInTerminal, CtrlCIsAKeyAndChangesNothing) {
     start_shell();
     type_line(kview() + " " + file("notes.txt", viewer_test::numbered_text(60)) + "; echo EXIT=$?");
