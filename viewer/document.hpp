@@ -5,20 +5,20 @@
 #include <span>
 #include <string_view>
 
-#include "viewer/line_store.hpp"
+#include "viewer/line_table.hpp"
 #include "viewer/text_source.hpp"
 
 namespace viewer {
 
 inline constexpr LineNumber LINES_PER_PAGE = 24;
-inline constexpr std::size_t LINE_LENGTH = LineStore::MAX_LENGTH;
+inline constexpr std::size_t LINE_LENGTH = LineTable::MAX_LENGTH;
 // Tabs stop every 8 columns: at columns 9, 17, 25 and so on.
 inline constexpr std::size_t TAB_WIDTH = 8;
 
 struct Document {
     // Lines 1 to L are the text's; line L + 1 is the empty end line, which
     // is always there; the lines behind it up to TotalLines are empty.
-    LineStore lines;
+    LineTable lines;
     LineNumber TotalLines = 0;  // the smallest multiple of 24 above L
     LineNumber PageCount = 0;   // TotalLines / 24
 };

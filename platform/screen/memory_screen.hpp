@@ -3,11 +3,12 @@
 // is only its cells and cursor, the keys come from a script, and pauses
 // advance a simulated clock.
 //
-// Keys are typed in bursts. A burst is all typed at once: while its keys
-// last, "key pending" is true and "read key" takes them without waiting.
-// An untimed burst is typed when the program next waits for a key with none
-// pending; a timed burst is typed at its moment on the simulated clock,
-// whether or not the program is waiting. When the script has no key left
+// Keys are typed in bursts, in the order of the script. A burst is all
+// typed at once: while its keys last, "key pending" is true and "read key"
+// takes them without waiting. An untimed burst is typed when the program
+// next waits for a key with none pending; a timed burst is typed at its
+// moment on the simulated clock, whether or not the program is waiting
+// (a read that waits moves the clock on to it). When the script has no key left
 // for a waiting "read key", it throws KeysExhausted, so a test can stop a
 // program anywhere and look at its screen.
 #include <chrono>

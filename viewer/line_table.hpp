@@ -12,7 +12,7 @@ namespace viewer {
 
 using LineNumber = std::int64_t;  // from 1
 
-class LineStore {
+class LineTable {
 public:
     static constexpr std::size_t MAX_LENGTH = 80;
 

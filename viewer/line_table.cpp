@@ -1,10 +1,10 @@
-#include "viewer/line_store.hpp"
+#include "viewer/line_table.hpp"
 
 #include <cstring>
 
 namespace viewer {
 
-void LineStore::append(std::string_view text) {
+void LineTable::append(std::string_view text) {
     if (text.empty()) {
         table_.push_back(EMPTY_LINE);
         return;
@@ -21,7 +21,7 @@ void LineStore::append(std::string_view text) {
     table_.push_back(stored);
 }
 
-void LineStore::append_empty(LineNumber count) {
+void LineTable::append_empty(LineNumber count) {
     if (count > 0) table_.insert(table_.end(), static_cast<std::size_t>(count), EMPTY_LINE);
 }
 
