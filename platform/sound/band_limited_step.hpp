@@ -13,9 +13,10 @@ namespace sound {
 inline constexpr std::int32_t LINE_HIGH = 16384;
 
 struct BandLimitedStep {
-    // 1/1024 of a sample is 0.024 timer ticks: finer than the edges' own grid
-    // matters for the sound.
-    static constexpr int PHASES = 1024;
+    // 1/2048 of a sample is 0.012 timer ticks. Coarser phases leave the
+    // timing error of each step as spurs: a held level shows them near -72 dB
+    // with 1024 phases and near -80 dB (the filter's own floor) with 2048.
+    static constexpr int PHASES = 2048;
     static constexpr int TAPS = 32;
     // The step is felt this many samples before the sample it falls in (the
     // filter is centred, so the output is not delayed).

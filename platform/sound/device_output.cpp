@@ -18,7 +18,6 @@ constexpr auto POLL = std::chrono::milliseconds(2);
 
 }  // namespace
 
-DeviceOutput::DeviceOutput(bool tell_missing_device) : tell_missing_device_(tell_missing_device) {}
 
 DeviceOutput::~DeviceOutput() {
     if (!audio_subsystem_) return;
@@ -47,8 +46,7 @@ bool DeviceOutput::open_device() {
     return true;
 }
 
-void DeviceOutput::open() {
-    opened_ = true;
+DeviceOutput::DeviceOutput(bool tell_missing_device) {
     // SDL's own SIGINT handler would keep Ctrl-C from ending the player.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     bool real_device;
@@ -61,7 +59,7 @@ void DeviceOutput::open() {
             open_device();
         }
     }
-    if (!real_device && tell_missing_device_) {
+    if (!real_device && tell_missing_device) {
         [[maybe_unused]] const ssize_t n = ::write(2, NO_DEVICE.data(), NO_DEVICE.size());
     }
     if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
@@ -72,7 +70,6 @@ std::uint32_t DeviceOutput::queued_samples() const {
 }
 
 void DeviceOutput::write(std::span<const std::int16_t> samples) {
-    if (!opened_) open();
     if (device_ == 0) {
         nowhere_.write(samples);
         return;

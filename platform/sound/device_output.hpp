@@ -1,7 +1,7 @@
 #pragma once
-// The host's sound device through SDL2, opened when the first sound comes.
-// Without a device the sound goes nowhere, still at the pace of the wall
-// clock, and the player says so once if asked to.
+// The host's sound device through SDL2. Without a device the sound goes
+// nowhere, still at the pace of the wall clock, and the player says so once
+// if asked to, when it starts (before anything else is written).
 #include <cstdint>
 
 #include "platform/sound/audio_output.hpp"
@@ -22,12 +22,9 @@ public:
     bool real_time() const override { return true; }
 
 private:
-    void open();
     bool open_device();
     std::uint32_t queued_samples() const;
 
-    bool tell_missing_device_;
-    bool opened_ = false;
     bool audio_subsystem_ = false;
     std::uint32_t device_ = 0;
     int device_buffer_samples_ = 0;
