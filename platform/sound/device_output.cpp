@@ -18,6 +18,24 @@ constexpr auto POLL = std::chrono::milliseconds(2);
 
 }  // namespace
 
+DeviceOutput::DeviceOutput(bool tell_missing_device) {
+    // SDL's own SIGINT handler would keep Ctrl-C from ending the player.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    bool real_device;
+    {
+        const QuietStderr quiet;
+        real_device = open_device();
+        if (!real_device) {
+            // The dummy driver takes the sound at the pace of the wall clock.
+            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+            open_device();
+        }
+    }
+    if (!real_device && tell_missing_device) {
+        [[maybe_unused]] const ssize_t n = ::write(2, NO_DEVICE.data(), NO_DEVICE.size());
+    }
+    if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
+}
 
 DeviceOutput::~DeviceOutput() {
     if (!audio_subsystem_) return;
@@ -44,25 +62,6 @@ bool DeviceOutput::open_device() {
     audio_subsystem_ = true;
     device_buffer_samples_ = have.samples;
     return true;
-}
-
-DeviceOutput::DeviceOutput(bool tell_missing_device) {
-    // SDL's own SIGINT handler would keep Ctrl-C from ending the player.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    bool real_device;
-    {
-        const QuietStderr quiet;
-        real_device = open_device();
-        if (!real_device) {
-            // The dummy driver takes the sound at the pace of the wall clock.
-            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-            open_device();
-        }
-    }
-    if (!real_device && tell_missing_device) {
-        [[maybe_unused]] const ssize_t n = ::write(2, NO_DEVICE.data(), NO_DEVICE.size());
-    }
-    if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
 }
 
 std::uint32_t DeviceOutput::queued_samples() const {

@@ -237,7 +237,8 @@ TEST(VorpaSettings, AnUnknownSettingOrAFileThatCannotBeWrittenIsRefused) {
     };
     for (const Case& c : {Case{"speaker", "vorpa: VORPA_AUDIO must be device, none or file:PATH\n"},
                           Case{"file:", "vorpa: VORPA_AUDIO must be device, none or file:PATH\n"},
-                          Case{"file:" + (dir / "no" / "such" / "dir.wav").string(), "vorpa: cannot write the sound file "}}) {
+                          Case{"file:" + (dir / "no" / "such" / "dir.wav").string(), "vorpa: cannot write the sound file "},
+                          Case{"file:/dev/full", "vorpa: cannot write the sound file /dev/full: "}}) {
         SCOPED_TRACE(c.setting);
         test_support::RunOptions options;
         options.env = {{"VORPA_AUDIO", c.setting}};
