@@ -4,6 +4,7 @@
 // terminal as it was, and no sound device is told of once, only by hand.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <numbers>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 #include "tests/sound/sound_file.hpp"
@@ -52,30 +54,52 @@ std::vector<std::uint8_t> sound_then_long_silence() {
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-// vorpa started with its standard input and environment as given, the rest
-// sent to /dev/null; the test keeps the process to signal and wait for.
+// vorpa started with its standard input and environment as given, its
+// standard output read by the test, standard error sent to /dev/null; the
+// test keeps the process to signal and wait for.
 class Player {
 public:
     Player(const std::filesystem::path& voc, const std::string& audio, int stdin_fd, const char* sdl_driver = nullptr)
         : started_(Clock::now()) {
+        int out[2];
+        if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
         pid_ = ::fork();
         if (pid_ == 0) {
             const int null = ::open("/dev/null", O_RDWR);
             ::dup2(stdin_fd >= 0 ? stdin_fd : null, 0);
-            ::dup2(null, 1);
+            ::dup2(out[1], 1);
             ::dup2(null, 2);
+            ::close(out[0]);
             ::setenv("VORPA_AUDIO", audio.c_str(), 1);
             if (sdl_driver != nullptr) ::setenv("SDL_AUDIODRIVER", sdl_driver, 1);
             const std::string exe = test_support::program("vorpa").string();
             ::execl(exe.c_str(), exe.c_str(), voc.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
+        ::close(out[1]);
+        out_ = out[0];
     }
     ~Player() {
         if (pid_ > 0 && !ended_) {
             ::kill(pid_, SIGKILL);
             wait();
         }
+        ::close(out_);
+    }
+    // True once the player has written `text` (so it runs, its signal handling set up).
+    bool wait_for_output(const std::string& text, std::chrono::seconds timeout = std::chrono::seconds(20)) {
+        const auto deadline = Clock::now() + timeout;
+        while (output_.find(text) == std::string::npos) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0) return false;
+            pollfd p{out_, POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(left)) <= 0) continue;
+            char buffer[256];
+            const ssize_t n = ::read(out_, buffer, sizeof buffer);
+            if (n <= 0) return false;
+            output_.append(buffer, static_cast<std::size_t>(n));
+        }
+        return true;
     }
     void signal(int s) const { ::kill(pid_, s); }
     // The exit code, or -1 when a signal ended it.
@@ -91,9 +115,11 @@ public:
 
 private:
     pid_t pid_ = -1;
+    int out_ = -1;
     bool ended_ = false;
     Clock::time_point started_;
     double elapsed_ = 0;
+    std::string output_;
 };
 
 TEST(VorpaRealTime, AThreeSecondClipTakesThreeSeconds) {
@@ -131,7 +157,8 @@ TEST(VorpaRealTime, CtrlCEndsThePlayerWithExitCodeOne) {
     for (const char* audio : {"none", "device"}) {
         SCOPED_TRACE(audio);
         Player player(voc, audio, fds[0], "dummy");
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));  // in the sound, or the silence after it
+        ASSERT_TRUE(player.wait_for_output("Sound:"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));  // in the sound, or the silence after it
         player.signal(SIGINT);
         EXPECT_EQ(player.wait(), 1);
         EXPECT_LT(player.elapsed(), 2.0);
@@ -146,6 +173,7 @@ TEST(VorpaRealTime, CtrlCWhileRenderingAFileLeavesAFileThatHoldsWhatWasRendered)
     const auto voc = dir.write("long.voc", VocBuilder().sound_of_length(TC_8000, 1, 8'000'000, 0x3C).terminator().take());
     const auto wav = dir / "long.wav";
     Player player(voc, "file:" + wav.string(), -1);
+    ASSERT_TRUE(player.wait_for_output("Sound:"));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     player.signal(SIGINT);
     EXPECT_EQ(player.wait(), 1);
