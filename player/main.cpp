@@ -5,7 +5,6 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <string_view>
 
@@ -13,16 +12,7 @@
 #include "platform/dos/standard_input.hpp"
 #include "platform/sound/audio_setting.hpp"
 #include "platform/sound/machine.hpp"
-#include "player/command_line.hpp"
-#include "player/conditions.hpp"
-#include "player/dos_io.hpp"
-#include "player/pc_sound.hpp"
-#include "player/rtext_io.hpp"
-#include "player/unhandled_report.hpp"
-#include "player/voc_data.hpp"
-#include "player/voc_io.hpp"
-#include "player/voc_pc.hpp"
-#include "player/voc_show.hpp"
+#include "player/start_up.hpp"
 
 namespace {
 
@@ -82,23 +72,7 @@ int main(int argc, char** argv) {
     catch_signal(SIGINT, end_on_ctrl_break);
     for (const int s : {SIGTERM, SIGHUP, SIGQUIT}) catch_signal(s, end_on_signal);
 
-    int exit_code = conditions::UNHANDLED_EXIT_CODE;
-    try {
-        // Package initialisations, in the order the packages depend on each other.
-        DOS_IO::initialise();
-        VOC_DATA::initialise();
-        VOC_IO::initialise();
-        COMMAND_LINE::initialise();
-        const dos::KeystrokeInput keystrokes = RTEXT_IO::initialise();
-        PC_SOUND::initialise(machine.pc());
-        VOC_PC::initialise(machine);
-        exit_code = VOC_SHOW();
-    } catch (const conditions::Raised& raised) {
-        conditions::write_unhandled_report(raised);
-    } catch (const std::bad_alloc&) {
-        conditions::write_unhandled_report(
-            {&conditions::STORAGE_ERROR, __LINE__, {"   Out of memory", false, 0, {}}, conditions::current_trace()});
-    }
+    int exit_code = player::start(machine);
     // The sound ends as it was made: heard to its end, or stored.
     problem = machine.finish();
     if (!problem.empty()) {
