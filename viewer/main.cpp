@@ -19,11 +19,17 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     dos::set_command_tail(dos::make_command_tail(argc, argv));
 
+    const std::optional<std::string_view> file_name = viewer::first_parameter(dos::command_tail().text());
+    const bool text_typed_at_terminal = !file_name && ::isatty(0) == 1;
+
     // Keys come from the terminal, so the text may come from a pipe. Ctrl-C
-    // is a key like any other (the break check is off).
+    // is a key like any other (the break check is off). Text typed at the
+    // terminal must not be taken by the question for the cursor.
     std::optional<screen::Terminal> terminal;
     try {
-        terminal.emplace(screen::TerminalOptions{.alternate_screen = true, .break_key_is_a_key = true});
+        terminal.emplace(screen::TerminalOptions{.alternate_screen = true,
+                                                 .break_key_is_a_key = true,
+                                                 .ask_cursor_position = !text_typed_at_terminal});
     } catch (const screen::TerminalRefused& refused) {
         std::fprintf(stderr, "kview: %s\n", refused.what());
         return 1;
@@ -34,7 +40,7 @@ int main(int argc, char** argv) {
     console.set_attribute(terminal->cells().at(at.column, at.row).attribute);
 
     viewer::TextInput input;
-    input.file_name = viewer::first_parameter(dos::command_tail().text());
+    input.file_name = file_name;
     input.standard_input = 0;
     input.standard_input_options.line_feed_ends_line = ::isatty(0) == 1;
 

@@ -203,9 +203,11 @@ Terminal::Terminal(TerminalOptions options) {
                               "\" (TERM)");
     }
     s->restore.emplace(s->fd, s->saved);
-    detail::CursorAnswer answer = detail::query_cursor(s->fd, s->saved);
-    if (answer.position) place_cursor(answer.position->column, answer.position->row);
-    s->typed_ahead = std::move(answer.typed_before);
+    if (options.ask_cursor_position) {
+        detail::CursorAnswer answer = detail::query_cursor(s->fd, s->saved);
+        if (answer.position) place_cursor(answer.position->column, answer.position->row);
+        s->typed_ahead = std::move(answer.typed_before);
+    }
     session_ = std::move(s);
     terminal_exists = true;
 }

@@ -31,6 +31,11 @@ struct TerminalOptions {
     // it Ctrl-C raises SIGINT, which restores the terminal and ends the
     // program.
     bool break_key_is_a_key = true;
+    // Ask the terminal where its cursor stands (ESC[6n). Keys typed while
+    // the answer is on its way are taken with it, so a program whose
+    // standard input is this terminal does without; the cursor is then
+    // taken to stand at column 1, row 1.
+    bool ask_cursor_position = true;
 };
 
 // The program cannot have a screen: no terminal, an unknown terminal type,

@@ -143,7 +143,9 @@ TEST_F(KviewInTerminal, EscGivesBackTheScreenAndTheShell) {
     ASSERT_TRUE(on_page(2, 3));
     tmux->send_keys({"Escape"});
     // The user's screen as it was, and the shell's next prompt below the command.
-    ASSERT_TRUE(tmux->wait_for([](const std::string& s) { return s.find("Page") == std::string::npos; }));
+    ASSERT_TRUE(tmux->wait_for([](const std::string& s) {
+        return s.find("Page") == std::string::npos && s.find("notes.txt'\nP$") != std::string::npos;
+    })) << tmux->screen();
     const std::string back = tmux->screen();
     EXPECT_EQ(back.rfind("P$ stty -g > ", 0), 0u) << back;
     EXPECT_NE(back.find("\nMARKER-BEFORE\nP$ '"), std::string::npos) << back;
