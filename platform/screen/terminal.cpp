@@ -69,6 +69,9 @@ struct Terminal::Session {
             if (own_fd >= 0) ::close(own_fd);
             throw TerminalLost();
         }
+        // The window's own size counts, not LINES or COLUMNS left in the
+        // environment by a shell.
+        use_tioctl(TRUE);
         curses = newterm(nullptr, file, file);
         if (curses == nullptr) {
             std::fclose(file);
