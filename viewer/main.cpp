@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <exception>
+#include <new>
 #include <cstdio>
 #include <optional>
 
@@ -55,9 +57,14 @@ int main(int argc, char** argv) {
         terminal.reset();  // the message belongs on the normal screen
         dos::write_runtime_error(stop.code, stop.where);
         return dos::exit_code_of(stop.code);
-    } catch (const screen::TerminalLost& lost) {
+    } catch (const std::bad_alloc&) {
         terminal.reset();
-        std::fprintf(stderr, "kview: %s\n", lost.what());
+        dos::write_runtime_error(viewer::HEAP_OVERFLOW, viewer::STORE_TEXT_AT);
+        return dos::exit_code_of(viewer::HEAP_OVERFLOW);
+    } catch (const std::exception& failure) {
+        // Whatever went wrong, the terminal is given back first.
+        terminal.reset();
+        std::fprintf(stderr, "kview: %s\n", failure.what());
         return 1;
     }
 }
