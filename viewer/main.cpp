@@ -2,9 +2,9 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <exception>
 #include <new>
-#include <cstdio>
 #include <optional>
 
 #include "platform/dos/program_prefix.hpp"
