@@ -78,7 +78,9 @@ TEST(Execute, TheChildStartsWithDefaultSignalHandlingWhateverTheCallerHolds) {
     struct sigaction ignore {}, saved {};
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGQUIT, &ignore, &saved);
-    shell("cat /proc/$$/status > '" + (dir / "status").string() + "'");
+    // Read by the shell itself: a forked reader could catch the shell in the
+    // moment around a fork in which it blocks every signal.
+    shell("while read -r line; do echo \"$line\"; done < /proc/$$/status > '" + (dir / "status").string() + "'");
     ::sigaction(SIGQUIT, &saved, nullptr);
 
     std::ifstream in(dir / "status");
