@@ -76,7 +76,11 @@ RunResult run(const std::filesystem::path& exe, const std::vector<std::string>& 
     const pid_t pid = ::fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
-        ::setpgid(0, 0);
+        if (options.without_terminal) {
+            ::setsid();
+        } else {
+            ::setpgid(0, 0);
+        }
         if (stdin_file >= 0) {
             ::dup2(stdin_file, 0);
         } else if (options.stdin_text || options.stdin_pipe_held_open) {

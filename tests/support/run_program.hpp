@@ -20,6 +20,7 @@ struct RunOptions {
     std::optional<std::filesystem::path> stdin_file;    // or redirected from a file
     bool stdin_pipe_held_open = false;                  // a pipe that stays open and empty
     std::optional<std::filesystem::path> cwd;
+    bool without_terminal = false;                      // a session of its own: no controlling terminal
     std::chrono::milliseconds timeout{60000};
 };
 

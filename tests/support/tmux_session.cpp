@@ -92,6 +92,12 @@ bool TmuxSession::wait_for_text(const std::string& text, std::chrono::millisecon
 
 int TmuxSession::pane_pid() const { return std::stoi(tmux({"display-message", "-p", "-t", "test", "#{pane_pid}"})); }
 
+std::string TmuxSession::pane_format(const std::string& format) const {
+    std::string value = tmux({"display-message", "-p", "-t", "test", format});
+    while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
+    return value;
+}
+
 std::string shell_quoted(const std::string& text) {
     std::string quoted = "'";
     for (const char c : text) {

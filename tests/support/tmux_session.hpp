@@ -34,6 +34,8 @@ public:
 
     // The process id of the program tmux started (the shell of the pane).
     int pane_pid() const;
+    // A tmux format of the pane, such as "#{cursor_flag}" or "#{alternate_on}".
+    std::string pane_format(const std::string& format) const;
 
 private:
     std::string tmux(const std::vector<std::string>& args) const;
