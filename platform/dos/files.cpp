@@ -22,6 +22,24 @@ auto retry_on_signal(Call call) {
     return result;
 }
 
+// Moves up to `count` bytes with `step` (read or write), topping up short
+// transfers of pipes and terminals: only the end of the data, or a failure
+// after some bytes, gives fewer than asked for.
+template <class Bytes, class Step>
+Answer transfer(Bytes* bytes, std::uint16_t count, Step step) {
+    std::uint16_t done = 0;
+    while (done < count) {
+        const ssize_t n = retry_on_signal([&] { return step(bytes + done, static_cast<std::size_t>(count - done)); });
+        if (n < 0) {
+            if (done > 0) break;
+            return from_errno();
+        }
+        if (n == 0) break;
+        done = static_cast<std::uint16_t>(done + n);
+    }
+    return Answer::ok(done);
+}
+
 }  // namespace
 
 Answer open_file(const char* name, Access access) {
@@ -46,35 +64,13 @@ Answer open_file(const char* name, Access access) {
 }
 
 Answer read(Handle handle, void* buffer, std::uint16_t count) {
-    // DOS returns what it could read; a short read from a pipe is topped up
-    // so that only the end of the data gives fewer bytes than asked for.
-    auto* bytes = static_cast<unsigned char*>(buffer);
-    std::uint16_t done = 0;
-    while (done < count) {
-        const ssize_t n = retry_on_signal([&] { return ::read(handle, bytes + done, count - done); });
-        if (n < 0) {
-            if (done > 0) break;
-            return from_errno();
-        }
-        if (n == 0) break;
-        done = static_cast<std::uint16_t>(done + n);
-    }
-    return Answer::ok(done);
+    return transfer(static_cast<unsigned char*>(buffer), count,
+                    [handle](unsigned char* at, std::size_t n) { return ::read(handle, at, n); });
 }
 
 Answer write(Handle handle, const void* buffer, std::uint16_t count) {
-    const auto* bytes = static_cast<const unsigned char*>(buffer);
-    std::uint16_t done = 0;
-    while (done < count) {
-        const ssize_t n = retry_on_signal([&] { return ::write(handle, bytes + done, count - done); });
-        if (n < 0) {
-            if (done > 0) break;
-            return from_errno();
-        }
-        if (n == 0) break;
-        done = static_cast<std::uint16_t>(done + n);
-    }
-    return Answer::ok(done);
+    return transfer(static_cast<const unsigned char*>(buffer), count,
+                    [handle](const unsigned char* at, std::size_t n) { return ::write(handle, at, n); });
 }
 
 Answer skip_forward(Handle handle, std::uint32_t distance) {
