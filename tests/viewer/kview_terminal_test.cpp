@@ -135,22 +135,23 @@ TEST_F(KviewInTerminal, FindsForwardAndStopsAtTheEnd) {
 
 TEST_F(KviewInTerminal, EscGivesBackTheScreenAndTheShell) {
     start_shell();
-    type_line("stty -g > " + shell_quoted((dir / "before").string()) + "; echo MARKER-BEFORE");
+    // Short command lines, so that none wraps whatever the paths are.
+    file("notes.txt", viewer_test::numbered_text(60));
+    type_line("cd " + shell_quoted(dir.path().string()) + " && PATH=" +
+              shell_quoted(test_support::program("kview").parent_path().string()) + ":$PATH && clear");
+    ASSERT_TRUE(tmux->wait_for([](const std::string& s) { return s.rfind("P$\n", 0) == 0; })) << tmux->screen();
+    type_line("stty -g > before; echo MARKER-BEFORE");
     ASSERT_TRUE(shell_printed("MARKER-BEFORE\nP$"));
-    type_line(kview() + " " + file("notes.txt", viewer_test::numbered_text(60)));
+    type_line("kview notes.txt");
     ASSERT_TRUE(on_page(1, 3));
     tmux->send_keys({"NPage"});
     ASSERT_TRUE(on_page(2, 3));
     tmux->send_keys({"Escape"});
     // The user's screen as it was, and the shell's next prompt below the command.
-    ASSERT_TRUE(tmux->wait_for([](const std::string& s) {
-        return s.find("Page") == std::string::npos && s.find("notes.txt'\nP$") != std::string::npos;
-    })) << tmux->screen();
-    const std::string back = tmux->screen();
-    EXPECT_EQ(back.rfind("P$ stty -g > ", 0), 0u) << back;
-    EXPECT_NE(back.find("\nMARKER-BEFORE\nP$ '"), std::string::npos) << back;
-    EXPECT_NE(back.find("notes.txt'\nP$"), std::string::npos) << back;
-    type_line("stty -g | cmp -s - " + shell_quoted((dir / "before").string()) + " && echo SAME-$?");
+    const std::string expected = "P$ stty -g > before; echo MARKER-BEFORE\nMARKER-BEFORE\nP$ kview notes.txt\nP$";
+    ASSERT_TRUE(tmux->wait_for([&](const std::string& s) { return s.rfind(expected, 0) == 0; })) << tmux->screen();
+    EXPECT_EQ(tmux->screen().find("Page"), std::string::npos) << tmux->screen();
+    type_line("stty -g | cmp -s - before && echo SAME-$?");
     EXPECT_TRUE(shell_printed("SAME-0"));
 }
 
