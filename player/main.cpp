@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos/files.hpp"
 #include "platform/dos/program_prefix.hpp"
 #include "platform/dos/standard_input.hpp"
 #include "platform/sound/audio_setting.hpp"
@@ -51,6 +52,8 @@ void catch_signal(int signal_number, void (*handler)(int)) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before the sound file or the sound device opens anything.
+    dos::keep_standard_handles_open();
     // Standard output is a DOS device: a reader that goes away is not a failure.
     std::signal(SIGPIPE, SIG_IGN);
     dos::set_command_tail(dos::make_command_tail(argc, argv));

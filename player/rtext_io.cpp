@@ -10,7 +10,7 @@ using conditions::raise;
 
 dos::KeystrokeInput initialise(Here call) {
     const Frame frame{"RTEXT_IO", call};
-    dos::keep_standard_input_open();
+    dos::keep_standard_handles_open();
     return dos::KeystrokeInput{};
 }
 

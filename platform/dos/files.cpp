@@ -83,6 +83,15 @@ Answer close(Handle handle) {
     return Answer::ok(0);
 }
 
+void keep_standard_handles_open() {
+    for (int handle = 0; handle <= 2; ++handle) {
+        if (::fcntl(handle, F_GETFD) != -1 || errno != EBADF) continue;
+        // The lower handles are open, so this takes the lowest free one: `handle`.
+        const int fd = ::open("/dev/null", handle == 0 ? O_RDONLY : O_WRONLY);
+        if (fd > handle) ::close(fd);
+    }
+}
+
 Answer rename(const char* old_name, const char* new_name) {
 #ifdef SYS_renameat2
     constexpr unsigned rename_noreplace = 1;  // RENAME_NOREPLACE

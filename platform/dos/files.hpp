@@ -27,6 +27,12 @@ Answer write(Handle handle, const void* buffer, std::uint16_t count);
 // Move the file pointer forward from the current position (method 1).
 Answer skip_forward(Handle handle, std::uint32_t distance);
 Answer close(Handle handle);
+// DOS gives every program handles 0, 1 and 2. One that whoever started the
+// program left closed is opened on /dev/null, so that no file the program
+// opens takes its number: output meant for the screen would go into it.
+// Call before anything opens a file.
+void keep_standard_handles_open();
+
 // Rename that never replaces an existing file (DOS refuses with ACCESS_DENIED).
 Answer rename(const char* old_name, const char* new_name);
 

@@ -1,6 +1,5 @@
 #include "platform/dos/standard_input.hpp"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -69,13 +68,6 @@ void wait_for_input(Handle handle, std::chrono::steady_clock::time_point deadlin
         const bool pipe = S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
         if (!pipe || ::ioctl(handle, FIONREAD, &waiting) != 0 || waiting == 0) return sleep_until(deadline);
     }
-}
-
-void keep_standard_input_open() {
-    if (::fcntl(0, F_GETFD) != -1 || errno != EBADF) return;
-    // The lowest free descriptor, 0.
-    const int fd = ::open("/dev/null", O_RDONLY);
-    if (fd > 0) ::close(fd);
 }
 
 KeystrokeInput::KeystrokeInput() {

@@ -19,10 +19,6 @@ Answer input_status(Handle handle);
 // can bring nothing more (a file, /dev/null, a closed pipe) is slept past.
 void wait_for_input(Handle handle, std::chrono::steady_clock::time_point deadline);
 
-// A closed standard input reads as /dev/null, as DOS always has handle 0;
-// otherwise the first file the program opens would take its place.
-void keep_standard_input_open();
-
 // While it lives, a terminal on standard input in the foreground hands over
 // each keystroke as it is typed and does not echo it (non-canonical, no
 // echo). Its mode is put back as found; bytes waiting stay where they are.

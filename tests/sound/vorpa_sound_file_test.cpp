@@ -137,4 +137,23 @@ TEST(VorpaSoundFile, AHeldLevelShowsNoCarrier) {
     }
 }
 
+TEST(VorpaSoundFile, StandardHandlesLeftClosedTakeNothingIntoTheSoundFile) {
+    // A handle left closed must not pass to the sound file: the descriptions
+    // (standard output) and messages (standard error) would go into it.
+    TempDir dir;
+    const auto voc = VocBuilder().text("words").sound(TC_8000, 0, sine(801, 440, 8000)).silence(799, TC_8000).terminator().take();
+    const SoundFile expected = render(dir, voc, "expected.wav");
+    for (const std::string closed : {">&-", "<&- >&- 2>&-"}) {
+        SCOPED_TRACE(closed);
+        const auto wav = dir / "closed.wav";
+        test_support::RunOptions options;
+        options.env = {{"VORPA_AUDIO", "file:" + wav.string()}};
+        options.cwd = dir.path();
+        const auto result = test_support::run("/bin/sh", {"-c", "exec \"$0\" clip.voc " + closed, test_support::program("vorpa").string()}, options);
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        EXPECT_EQ(test_support::read_file(wav), test_support::read_file(dir / "expected.wav"));
+        EXPECT_EQ(read_sound_file(wav).samples, expected.samples);
+    }
+}
+
 }  // namespace
