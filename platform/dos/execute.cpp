@@ -25,9 +25,10 @@ sigset_t set_of(std::initializer_list<int> signals) {
 }
 
 // The caller's signal state for the time of one child run: SIGINT and
-// SIGQUIT ignored; SIGTERM, SIGHUP and SIGCHLD blocked, so that the wait
-// takes them one by one without a race. The caller's state comes back when
-// this goes.
+// SIGQUIT ignored; SIGCHLD at its default, since a SIGCHLD ignored from the
+// caller's parent would have the child reaped unseen and the wait never
+// woken; SIGTERM, SIGHUP and SIGCHLD blocked, so that the wait takes them
+// one by one without a race. The caller's state comes back when this goes.
 class ChildRunSignals {
 public:
     ChildRunSignals() {
@@ -36,6 +37,10 @@ public:
         sigemptyset(&ignore.sa_mask);
         ::sigaction(SIGINT, &ignore, &saved_interrupt_);
         ::sigaction(SIGQUIT, &ignore, &saved_quit_);
+        struct sigaction by_default {};
+        by_default.sa_handler = SIG_DFL;
+        sigemptyset(&by_default.sa_mask);
+        ::sigaction(SIGCHLD, &by_default, &saved_child_);
         const sigset_t blocked = waited_for();
         ::sigprocmask(SIG_BLOCK, &blocked, &saved_mask_);
     }
@@ -43,6 +48,7 @@ public:
         ::sigprocmask(SIG_SETMASK, &saved_mask_, nullptr);
         ::sigaction(SIGINT, &saved_interrupt_, nullptr);
         ::sigaction(SIGQUIT, &saved_quit_, nullptr);
+        ::sigaction(SIGCHLD, &saved_child_, nullptr);
     }
     ChildRunSignals(const ChildRunSignals&) = delete;
     ChildRunSignals& operator=(const ChildRunSignals&) = delete;
@@ -59,6 +65,7 @@ public:
 private:
     struct sigaction saved_interrupt_ {};
     struct sigaction saved_quit_ {};
+    struct sigaction saved_child_ {};
     sigset_t saved_mask_{};
 };
 

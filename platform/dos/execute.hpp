@@ -24,7 +24,8 @@ struct ExecuteOutcome {
 // SIGHUP, SIGCHLD and SIGPIPE, none of them blocked. While it runs the caller
 // ignores SIGINT and SIGQUIT, as system() does, and takes SIGTERM and SIGHUP
 // (also one already pending because the caller held it back) as the end of
-// the run. The caller's own signal state is back in force on return.
+// the run; it waits for the child even when it inherited SIGCHLD ignored.
+// The caller's own signal state is back in force on return.
 ExecuteOutcome execute(const std::string& program, const std::vector<std::string>& arguments);
 
 }  // namespace dos

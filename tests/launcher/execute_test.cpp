@@ -2,6 +2,7 @@
 // child's signal state, and the caller's while the child runs.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "platform/dos/error_codes.hpp"
 #include "platform/dos/execute.hpp"
@@ -103,6 +105,32 @@ TEST(Execute, TheCallerIgnoresInterruptsWhileTheChildRunsAndHasItsOwnHandlingBac
     struct sigaction after {};
     ::sigaction(SIGINT, nullptr, &after);
     EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+TEST(Execute, WaitsForTheChildWhenTheCallerInheritedSigchldIgnored) {
+    // In a process of its own, so that a wait that never ends is seen here
+    // as a time-out: with SIGCHLD ignored the child would be reaped unseen.
+    const pid_t caller = ::fork();
+    ASSERT_GE(caller, 0);
+    if (caller == 0) {
+        ::signal(SIGCHLD, SIG_IGN);
+        const dos::ExecuteOutcome ran = shell("sleep 0.2; exit 3");
+        struct sigaction after {};
+        ::sigaction(SIGCHLD, nullptr, &after);
+        ::_exit(ran.answer.carry ? 100 : after.sa_handler != SIG_IGN ? 101 : ran.answer.value);
+    }
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (::waitpid(caller, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(caller, SIGKILL);
+            ::waitpid(caller, &status, 0);
+            FAIL() << "the wait for the child never ended";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3) << "100: the run failed; 101: SIGCHLD not ignored again afterwards";
 }
 
 TEST(Execute, ATerminationDuringTheRunEndsTheShellAndTheProgramItStarted) {
