@@ -62,6 +62,7 @@ TEST(VorpaSoundFile, LastsAsLongAsItsBlocksSoundAndSilence) {
                          .sound(TC_8000, 0, {})                              // no samples: no sound at all
                          .sound_of_length(TC_8000, QUARTERED, 1000, 0x5A)    // 2000 samples
                          .silence(0, 0)                                      // 1/4096 s
+                         .silence(0, TC_8000)                                // DURATION 0: no time at all
                          .terminator()
                          .take();
     const SoundFile sound = render(dir, voc);
