@@ -200,10 +200,13 @@ Terminal::Terminal(TerminalOptions options) {
     if (::tcgetattr(s->fd, &s->saved) != 0) {
         throw TerminalRefused(std::string("needs a terminal, but /dev/tty is not one: ") + std::strerror(errno));
     }
-    if (!detail::terminal_type_known(s->fd)) {
-        const char* type = std::getenv("TERM");
-        throw TerminalRefused(std::string("does not know the terminal type \"") + (type != nullptr ? type : "") +
-                              "\" (TERM)");
+    if (const detail::TerminalType type = detail::terminal_type_of(s->fd); type != detail::TerminalType::usable) {
+        const char* name = std::getenv("TERM");
+        const std::string quoted = std::string("\"") + (name != nullptr ? name : "") + "\" (TERM)";
+        throw TerminalRefused(type == detail::TerminalType::unknown
+                                  ? "does not know the terminal type " + quoted
+                                  : "needs a full-screen terminal, but the terminal type " + quoted +
+                                        " cannot place the cursor");
     }
     s->restore.emplace(s->fd, s->saved);
     if (options.ask_cursor_position) {

@@ -4,11 +4,12 @@
 
 namespace screen::detail {
 
-bool terminal_type_known(int terminal_fd) {
+TerminalType terminal_type_of(int terminal_fd) {
     int error = 0;
-    if (setupterm(nullptr, terminal_fd, &error) != OK) return false;
+    if (setupterm(nullptr, terminal_fd, &error) != OK) return TerminalType::unknown;
+    const bool screen = !capability("cup").empty() && tigetflag(const_cast<char*>("hc")) <= 0;
     del_curterm(cur_term);
-    return true;
+    return screen ? TerminalType::usable : TerminalType::no_cursor;
 }
 
 std::string capability(const char* name) {

@@ -4,8 +4,14 @@
 
 namespace screen::detail {
 
-// Whether TERM names a terminal type that terminfo describes.
-bool terminal_type_known(int terminal_fd);
+enum class TerminalType {
+    usable,
+    unknown,     // terminfo does not describe TERM
+    no_cursor,   // it cannot place the cursor (dumb, hard copy): no screen
+};
+
+// What terminfo says of the terminal type that TERM names.
+TerminalType terminal_type_of(int terminal_fd);
 
 // The capability's string for the current curses terminal, its padding
 // ($<n>) removed; empty when the terminal lacks it.

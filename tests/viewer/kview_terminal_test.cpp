@@ -232,6 +232,21 @@ TEST_F(KviewInTerminal, RefusesATerminalSmallerThan80By25) {
     }
 }
 
+TEST_F(KviewInTerminal, RefusesATerminalTypeWithoutAScreen) {
+    struct Case {
+        const char* type;
+        const char* message;
+    };
+    for (const Case c : {Case{"dumb", "kview: needs a full-screen terminal, but the terminal type \"dumb\" (TERM) cannot"},
+                         {"no-such-terminal", "kview: does not know the terminal type \"no-such-terminal\" (TERM)"}}) {
+        start_shell();
+        type_line("TERM=" + std::string(c.type) + " " + kview() + " " + file("notes.txt", "text\r\n") +
+                  "; echo EXIT=$?");
+        ASSERT_TRUE(shell_printed("EXIT=1")) << tmux->screen();
+        EXPECT_NE(tmux->screen().find(c.message), std::string::npos) << tmux->screen();
+    }
+}
+
 TEST_F(KviewInTerminal, AReadFailureStopsWithARuntimeError) {
     start_shell();
     // Reading a process's own memory at offset 0 fails with an I/O error.
