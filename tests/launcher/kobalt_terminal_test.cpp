@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -305,11 +306,35 @@ TEST(KobaltInTerminal, ATerminalSmallerThanTheScreenIsRefusedBeforeAnythingHappe
     expect_player_stored(folder);
 }
 
+// Makes a file one that root may not change either (the immutable flag),
+// for as long as this lives.
+class Immutable {
+public:
+    explicit Immutable(std::filesystem::path file) : file_(std::move(file)) {
+        set_ = test_support::run("/usr/bin/chattr", {"+i", file_.string()}).exit_code == 0;
+    }
+    ~Immutable() {
+        if (set_) test_support::run("/usr/bin/chattr", {"-i", file_.string()});
+    }
+    Immutable(const Immutable&) = delete;
+    Immutable& operator=(const Immutable&) = delete;
+    bool set() const { return set_; }
+
+private:
+    std::filesystem::path file_;
+    bool set_ = false;
+};
+
 TEST(KobaltInTerminal, APlayerThatMayNotBeChangedIsRefusedWithAccessDenied) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
     ShowFolder folder;
     folder.with_player_script("touch ran.txt\n");
     std::filesystem::permissions(folder / "KOBALT.OVR", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    // Root may write a file without write permission, but not an immutable one.
+    std::optional<Immutable> immutable;
+    if (::geteuid() == 0) {
+        immutable.emplace(folder / "KOBALT.OVR");
+        if (!immutable->set()) GTEST_SKIP() << "root may write any file, and this file system has no immutable flag";
+    }
     const auto terminal = folder.start();
     ASSERT_TRUE(terminal->wait_for_text("[exit 5]")) << terminal->screen();
     EXPECT_EQ(terminal->rows()[0], "Runtime error 005 at 0000:0137.");
