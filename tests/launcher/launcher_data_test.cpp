@@ -61,6 +61,10 @@ TEST(VocWrap, RefusesWhatTheFormatCannotHold) {
         EXPECT_EQ(refused.exit_code, 1) << items[0];
         EXPECT_NE(refused.err.find("voc_wrap: "), std::string::npos) << items[0];
     }
+    // A file too short to leave the write buffer before the close.
+    const RunResult full = test_support::run(tool("voc_wrap"), {"/dev/full", "text:Hi"});
+    EXPECT_EQ(full.exit_code, 1);
+    EXPECT_NE(full.err.find("voc_wrap: cannot write /dev/full"), std::string::npos) << full.err;
 }
 
 int cells_where(bool (*test)(std::uint8_t character, std::uint8_t attribute)) {

@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
         const std::vector<std::uint8_t>& bytes = file.finish();
         std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.close();  // a short file is written only here
         if (!out) throw std::runtime_error(std::string("cannot write ") + argv[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "voc_wrap: %s\n", e.what());
