@@ -1,5 +1,7 @@
 #include "viewer/text_source.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -11,15 +13,15 @@ TextSource::TextSource(Reader reader, Options options) : reader_(std::move(reade
 
 TextSource TextSource::of_handle(dos::Handle handle, Options options) {
     return TextSource(
-        [handle, at_end = false](std::span<std::uint8_t> buffer) mutable -> std::size_t {
-            // A read gives fewer bytes than asked for only once it has met
-            // the end. A terminal's end (Ctrl-D) holds for that one read, so
-            // the next is never made.
+        [handle, terminal = ::isatty(handle) == 1, at_end = false](std::span<std::uint8_t> buffer) mutable -> std::size_t {
+            // A terminal's end (Ctrl-D) holds for that one read, so after a
+            // short read the next is never made there. Elsewhere a short read
+            // can also be a failure after some bytes, which the next read reports.
             if (at_end) return 0;
             const auto count = static_cast<std::uint16_t>(std::min<std::size_t>(buffer.size(), 0xFFFF));
             const dos::Answer answer = dos::read(handle, buffer.data(), count);
             if (answer.carry) throw RunStop{answer.value, READ_TEXT_AT};
-            at_end = answer.value < count;
+            at_end = terminal && answer.value < count;
             return answer.value;
         },
         options);

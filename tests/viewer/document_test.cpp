@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include <string>
 #include <vector>
@@ -115,18 +120,31 @@ TEST(ExpandTabs, TabsStopEveryEightColumnsAndTheResultIsCutTo80) {
 }
 
 TEST(LoadDocument, AReadFailureStopsWithTheDosErrorCode) {
-    // Reading a process's own memory at offset 0 fails with an I/O error.
-    const int fd = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    TextSource source = TextSource::of_handle(static_cast<dos::Handle>(fd));
-    try {
-        LoadDocument(source);
-        ADD_FAILURE() << "the read did not fail";
-    } catch (const viewer::RunStop& stop) {
-        EXPECT_EQ(stop.code, dos::GENERAL_FAILURE);
-        EXPECT_EQ(stop.where.offset, viewer::READ_TEXT_AT.offset);
+    // Reading a process's own memory fails with an I/O error where nothing
+    // is mapped: at offset 0, or behind a page of text whose next page is
+    // gone, so that the failure comes after a first short read.
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    void* pages = ::mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    auto* text = static_cast<char*>(pages);
+    for (std::size_t i = 0; i < page; i += 3) std::memcpy(text + i, "x\r\n", std::min<std::size_t>(3, page - i));
+    ASSERT_EQ(::munmap(text + page, page), 0);
+
+    for (const off_t offset : {off_t{0}, static_cast<off_t>(reinterpret_cast<std::uintptr_t>(text))}) {
+        const int fd = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::lseek(fd, offset, SEEK_SET), offset);
+        TextSource source = TextSource::of_handle(static_cast<dos::Handle>(fd));
+        try {
+            LoadDocument(source);
+            ADD_FAILURE() << "the read did not fail, offset " << offset;
+        } catch (const viewer::RunStop& stop) {
+            EXPECT_EQ(stop.code, dos::GENERAL_FAILURE);
+            EXPECT_EQ(stop.where.offset, viewer::READ_TEXT_AT.offset);
+        }
+        ::close(fd);
     }
-    ::close(fd);
+    ::munmap(text, page);
 }
 
 }  // namespace
