@@ -4,6 +4,7 @@
 // parameter "a" it shows only the pulsing message.
 #include <csignal>
 #include <cstdio>
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -48,7 +49,16 @@ int main(int argc, char** argv) {
         if (result.termination_signal == 0) launcher::release_termination_signals();
         return result;
     });
-    const launcher::ShowOutcome outcome = show.run(first);
+    launcher::ShowOutcome outcome;
+    try {
+        outcome = show.run(first);
+    } catch (const std::exception& failure) {
+        // The terminal gone (its window closed under nohup) or no memory:
+        // the terminal is given back first; the player bears its stored name.
+        terminal.reset();
+        std::fprintf(stderr, "kobalt: %s\n", failure.what());
+        return 1;
+    }
 
     if (outcome.stop) {
         terminal.reset();  // the message belongs on the normal screen

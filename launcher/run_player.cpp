@@ -18,11 +18,18 @@ HandOffResult RunPlayer(HandOffSystem& system, const std::function<void()>& Show
     const dos::Answer to_run_name = system.rename(STORED_NAME, RUN_NAME);
     if (to_run_name.carry) return {Stop{to_run_name.value, RENAME_TO_RUN_NAME_STEP}, 0};
 
-    ShowTitlePicture();
-
-    std::string interpreter = system.environment_value(INTERPRETER_VARIABLE);
-    if (interpreter.empty()) interpreter = FALLBACK_INTERPRETER;
-    const dos::ExecuteOutcome run = system.execute(interpreter, {"-c", PLAYER_COMMAND});
+    dos::ExecuteOutcome run{};
+    try {
+        ShowTitlePicture();
+        std::string interpreter = system.environment_value(INTERPRETER_VARIABLE);
+        if (interpreter.empty()) interpreter = FALLBACK_INTERPRETER;
+        run = system.execute(interpreter, {"-c", PLAYER_COMMAND});
+    } catch (...) {
+        // The terminal gone, or no memory: the launcher ends, but not with
+        // the player under its run name.
+        system.rename(RUN_NAME, STORED_NAME);
+        throw;
+    }
     if (run.termination_signal != 0) {
         // Told to end while the player bears its run name: its stored name
         // comes back first, whatever else fails now.

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,14 @@ TEST(HandOff, AnEndFromOutsideDuringTheRunPutsTheStoredNameBack) {
     const HandOffRun run = hand_off(system);
     EXPECT_FALSE(run.result.stop);
     EXPECT_EQ(run.result.termination_signal, 15);
+    EXPECT_EQ(system.calls.back(), "rename VORPA.EXE KOBALT.OVR");
+    EXPECT_EQ(system.files, std::set<std::string>{STORED_NAME});
+}
+
+TEST(HandOff, AFailureThatEndsTheLauncherDuringTheRunPutsTheStoredNameBack) {
+    // The terminal gone when the title picture is to be shown.
+    FakeSystem system;
+    EXPECT_THROW(RunPlayer(system, [] { throw std::runtime_error("the terminal has gone away"); }), std::runtime_error);
     EXPECT_EQ(system.calls.back(), "rename VORPA.EXE KOBALT.OVR");
     EXPECT_EQ(system.files, std::set<std::string>{STORED_NAME});
 }

@@ -341,6 +341,20 @@ TEST(KobaltInTerminal, APlayerThatMayNotBeChangedIsRefusedWithAccessDenied) {
     expect_player_stored(folder);
 }
 
+TEST(KobaltInTerminal, ATerminalThatGoesAwayUnheardEndsTheLauncherWithAMessage) {
+    ShowFolder folder;
+    folder.with_player_script("exit 0\n");
+    auto terminal = std::make_unique<TmuxSession>("cd " + test_support::shell_quoted(folder.path().string()) +
+                                                  " && trap '' HUP && ./kobalt > out.txt 2> err.txt");
+    ASSERT_TRUE(terminal->wait_for_text(MESSAGE)) << terminal->screen();
+    terminal.reset();  // the window closes; kobalt ignores the hang-up, as under nohup
+
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (read_text(folder / "err.txt").empty() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(read_text(folder / "err.txt"), "kobalt: the terminal has gone away\n");
+    expect_player_stored(folder);
+}
+
 TEST(KobaltInTerminal, EndedFromOutsideDuringTheClipPutsTheStoredNameBackAndTheTerminalTooEnds) {
     ShowFolder folder;
     folder.with_player_script("echo $$ > player.pid\nwhile :; do sleep 0.05; done\n");
