@@ -6,13 +6,11 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <cstring>
-
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.hpp"
 #include "tests/viewer/viewer_fixtures.hpp"
 #include "viewer/document.hpp"
 #include "viewer/stop.hpp"
@@ -120,15 +118,19 @@ TEST(ExpandTabs, TabsStopEveryEightColumnsAndTheResultIsCutTo80) {
 }
 
 TEST(LoadDocument, AReadFailureStopsWithTheDosErrorCode) {
-    // Reading a process's own memory fails with an I/O error where nothing
-    // is mapped: at offset 0, or behind a page of text whose next page is
-    // gone, so that the failure comes after a first short read.
+    // Reading a process's own memory fails with an I/O error where no page
+    // can be had: at offset 0, or behind a mapped page of text whose next
+    // page lies beyond the end of its file, so that the failure comes after
+    // a first short read.
     const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    void* pages = ::mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(pages, MAP_FAILED);
-    auto* text = static_cast<char*>(pages);
-    for (std::size_t i = 0; i < page; i += 3) std::memcpy(text + i, "x\r\n", std::min<std::size_t>(3, page - i));
-    ASSERT_EQ(::munmap(text + page, page), 0);
+    std::string one_page;
+    while (one_page.size() < page) one_page += "x\r\n";
+    one_page.resize(page);
+    const test_support::TempDir dir;
+    const int file = ::open(dir.write("page.txt", one_page).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(file, 0);
+    void* text = ::mmap(nullptr, 2 * page, PROT_READ, MAP_SHARED, file, 0);
+    ASSERT_NE(text, MAP_FAILED);
 
     for (const off_t offset : {off_t{0}, static_cast<off_t>(reinterpret_cast<std::uintptr_t>(text))}) {
         const int fd = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
@@ -144,7 +146,8 @@ TEST(LoadDocument, AReadFailureStopsWithTheDosErrorCode) {
         }
         ::close(fd);
     }
-    ::munmap(text, page);
+    ::munmap(text, 2 * page);
+    ::close(file);
 }
 
 }  // namespace
