@@ -7,6 +7,7 @@
 #include <new>
 #include <optional>
 
+#include "platform/dos/files.hpp"
 #include "platform/dos/program_prefix.hpp"
 #include "platform/dos/runtime_error.hpp"
 #include "platform/dos/standard_output.hpp"
@@ -19,6 +20,9 @@
 int main(int argc, char** argv) {
     // Standard output is a DOS device: a reader that goes away is not a failure.
     std::signal(SIGPIPE, SIG_IGN);
+    // A closed standard input is an empty text, not the terminal that
+    // would otherwise take its number.
+    dos::keep_standard_handles_open();
     dos::set_command_tail(dos::make_command_tail(argc, argv));
 
     const std::optional<std::string_view> file_name = viewer::first_parameter(dos::command_tail().text());

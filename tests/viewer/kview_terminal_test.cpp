@@ -166,6 +166,15 @@ TEST_F(KviewInTerminal, ReadsItsTextFromAPipeAndItsKeysFromTheTerminal) {
     EXPECT_TRUE(shell_printed("EXIT=0"));
 }
 
+TEST_F(KviewInTerminal, AClosedStandardInputIsAnEmptyText) {
+    start_shell();
+    type_line(kview() + " <&-; echo EXIT=$?");
+    ASSERT_TRUE(on_page(1, 1)) << tmux->screen();
+    EXPECT_EQ(row(1), "");
+    tmux->send_keys({"Escape"});
+    EXPECT_TRUE(shell_printed("EXIT=0"));
+}
+
 TEST_F(KviewInTerminal, ReadsLinesTypedAtTheTerminalUntilItsEndOfInput) {
     start_shell();
     type_line(kview() + "; echo EXIT=$?");
