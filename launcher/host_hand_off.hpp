@@ -10,7 +10,8 @@ public:
     dos::Answer rename(const char* old_name, const char* new_name) override;
     dos::Answer close(dos::Handle handle) override;
     std::string environment_value(std::string_view name) override;
-    dos::ExecuteOutcome execute(const std::string& program, const std::vector<std::string>& arguments) override;
+    dos::ExecuteOutcome execute(const std::string& program, const std::vector<std::string>& arguments,
+                                dos::ExecuteOptions options) override;
 };
 
 }  // namespace launcher

@@ -23,7 +23,10 @@ HandOffResult RunPlayer(HandOffSystem& system, const std::function<void()>& Show
         ShowTitlePicture();
         std::string interpreter = system.environment_value(INTERPRETER_VARIABLE);
         if (interpreter.empty()) interpreter = FALLBACK_INTERPRETER;
-        run = system.execute(interpreter, {"-c", PLAYER_COMMAND});
+        // A player that cannot be run goes by without a word: the shell's
+        // complaint would land on the title picture, where the screen
+        // layer, not knowing of it, would leave it standing.
+        run = system.execute(interpreter, {"-c", PLAYER_COMMAND}, {.quiet_error_output = true});
     } catch (...) {
         // The terminal gone, or no memory: the launcher ends, but not with
         // the player under its run name.

@@ -54,7 +54,8 @@ public:
     virtual dos::Answer rename(const char* old_name, const char* new_name) = 0;
     virtual dos::Answer close(dos::Handle handle) = 0;
     virtual std::string environment_value(std::string_view name) = 0;
-    virtual dos::ExecuteOutcome execute(const std::string& program, const std::vector<std::string>& arguments) = 0;
+    virtual dos::ExecuteOutcome execute(const std::string& program, const std::vector<std::string>& arguments,
+                                        dos::ExecuteOptions options) = 0;
 
 protected:
     HandOffSystem() = default;
@@ -65,7 +66,8 @@ protected:
 // The nine steps: open the stored player (the existence test), rename it to
 // its run name, show the title picture, run the command interpreter on the
 // player, rename it back, close it. A failed open, rename or close is a Stop.
-// Whether the player could be run at all is not looked at.
+// Whether the player could be run at all is not looked at, and nothing the
+// command interpreter says about it reaches the screen.
 HandOffResult RunPlayer(HandOffSystem& system, const std::function<void()>& ShowTitlePicture);
 
 }  // namespace launcher

@@ -1,5 +1,6 @@
 #include "platform/dos/execute.hpp"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
@@ -90,6 +91,25 @@ private:
     posix_spawnattr_t attributes_{};
 };
 
+// What the child's standard handles are to be.
+class SpawnFileActions {
+public:
+    explicit SpawnFileActions(const ExecuteOptions& options) {
+        ::posix_spawn_file_actions_init(&actions_);
+        if (options.quiet_error_output) {
+            ::posix_spawn_file_actions_addopen(&actions_, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        }
+    }
+    ~SpawnFileActions() { ::posix_spawn_file_actions_destroy(&actions_); }
+    SpawnFileActions(const SpawnFileActions&) = delete;
+    SpawnFileActions& operator=(const SpawnFileActions&) = delete;
+
+    const posix_spawn_file_actions_t* get() const { return &actions_; }
+
+private:
+    posix_spawn_file_actions_t actions_{};
+};
+
 // Makes the caller the reaper of the run's orphans for the time of one
 // run: when the shell ends, the program it started becomes the caller's
 // child, so that it can be ended and waited for as well.
@@ -126,7 +146,7 @@ void end_the_rest_of_the_run(int signal_number) {
 
 }  // namespace
 
-ExecuteOutcome execute(const std::string& program, const std::vector<std::string>& arguments) {
+ExecuteOutcome execute(const std::string& program, const std::vector<std::string>& arguments, ExecuteOptions options) {
     std::vector<std::string> argv_text{program};
     argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -136,8 +156,9 @@ ExecuteOutcome execute(const std::string& program, const std::vector<std::string
     const ChildRunSignals signals;
     const OrphanReaper reaper;
     const SpawnAttributes attributes(signals.childs_mask());
+    const SpawnFileActions file_actions(options);
     pid_t child = 0;
-    const int failed = ::posix_spawn(&child, program.c_str(), nullptr, attributes.get(), argv.data(), environ);
+    const int failed = ::posix_spawn(&child, program.c_str(), file_actions.get(), attributes.get(), argv.data(), environ);
     if (failed != 0) return {Answer::failed(error_code_of(failed)), 0};
 
     ExecuteOutcome outcome{Answer::ok(0), 0};

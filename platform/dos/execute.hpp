@@ -19,6 +19,12 @@ struct ExecuteOutcome {
     int termination_signal = 0;
 };
 
+struct ExecuteOptions {
+    // The child's standard error goes to /dev/null: nothing that it or a
+    // program it starts complains about can reach a screen the caller draws.
+    bool quiet_error_output = false;
+};
+
 // Runs `program` with `arguments` (argv[1] on) and the caller's environment.
 // The child starts with default handling of SIGINT, SIGQUIT, SIGTERM,
 // SIGHUP, SIGCHLD and SIGPIPE, none of them blocked. While it runs the caller
@@ -26,6 +32,6 @@ struct ExecuteOutcome {
 // (also one already pending because the caller held it back) as the end of
 // the run; it waits for the child even when it inherited SIGCHLD ignored.
 // The caller's own signal state is back in force on return.
-ExecuteOutcome execute(const std::string& program, const std::vector<std::string>& arguments);
+ExecuteOutcome execute(const std::string& program, const std::vector<std::string>& arguments, ExecuteOptions options = {});
 
 }  // namespace dos

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -72,6 +73,24 @@ TEST(Execute, GivesTheExitCodeOrTheDosErrorOfAFailedStart) {
     const dos::ExecuteOutcome refused = dos::execute(not_executable.string(), {});
     EXPECT_TRUE(refused.answer.carry);
     EXPECT_EQ(refused.answer.value, dos::ACCESS_DENIED);
+}
+
+TEST(Execute, QuietErrorOutputSendsOnlyTheChildsStandardErrorToTheNullDevice) {
+    TempDir dir;
+    // Read before any redirection of the shell's own.
+    const std::string script = "e=$(readlink /proc/$$/fd/2); o=$(readlink /proc/$$/fd/1); echo \"$e\" > '" +
+                               (dir / "error").string() + "'; echo \"$o\" > '" + (dir / "output").string() + "'";
+    auto target = [](const std::filesystem::path& p) {
+        std::ifstream in(p);
+        std::string line;
+        std::getline(in, line);
+        return line;
+    };
+    dos::execute("/bin/sh", {"-c", script}, {.quiet_error_output = true});
+    EXPECT_EQ(target(dir / "error"), "/dev/null");
+    EXPECT_EQ(target(dir / "output"), std::filesystem::read_symlink("/proc/self/fd/1").string());
+    dos::execute("/bin/sh", {"-c", script});
+    EXPECT_EQ(target(dir / "error"), std::filesystem::read_symlink("/proc/self/fd/2").string());
 }
 
 TEST(Execute, TheChildStartsWithDefaultSignalHandlingWhateverTheCallerHolds) {

@@ -54,9 +54,11 @@ public:
         const auto found = environment.find(std::string(name));
         return found == environment.end() ? "" : found->second;
     }
-    dos::ExecuteOutcome execute(const std::string& program, const std::vector<std::string>& arguments) override {
+    dos::ExecuteOutcome execute(const std::string& program, const std::vector<std::string>& arguments,
+                                dos::ExecuteOptions options) override {
         std::string call = "execute " + program;
         for (const std::string& a : arguments) call += " [" + a + "]";
+        if (options.quiet_error_output) call += " quietly";
         calls.push_back(call + " with " + (files.contains(RUN_NAME) ? "run name" : "stored name"));
         if (fail_execute) return {dos::Answer::failed(*fail_execute), 0};
         return {dos::Answer::ok(0), termination_signal};
@@ -90,7 +92,7 @@ TEST(HandOff, RunsTheNineStepsInOrderAndLeavesThePlayerAsStored) {
         "rename KOBALT.OVR VORPA.EXE",
         "title picture",
         "environment comspec",
-        "execute /bin/dash [-c] [./VORPA.EXE KOBALT.DAT > /dev/null] with run name",
+        "execute /bin/dash [-c] [./VORPA.EXE KOBALT.DAT > /dev/null] quietly with run name",
         "rename VORPA.EXE KOBALT.OVR",
         "close 6",
     };
@@ -101,7 +103,7 @@ TEST(HandOff, RunsTheNineStepsInOrderAndLeavesThePlayerAsStored) {
 TEST(HandOff, WithoutAnInterpreterInTheEnvironmentRunsBinSh) {
     FakeSystem system;
     hand_off(system);
-    EXPECT_EQ(system.calls[6], "execute /bin/sh [-c] [./VORPA.EXE KOBALT.DAT > /dev/null] with run name");
+    EXPECT_EQ(system.calls[6], "execute /bin/sh [-c] [./VORPA.EXE KOBALT.DAT > /dev/null] quietly with run name");
 }
 
 TEST(HandOff, APlayerThatCannotBeRunGoesByWithoutAWord) {

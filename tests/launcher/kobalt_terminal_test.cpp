@@ -201,6 +201,20 @@ TEST(KobaltInTerminal, AProgramFilePlayerRunsUnderItsRunName) {
     expect_player_stored(folder);
 }
 
+TEST(KobaltInTerminal, APlayerThatCannotBeRunGoesByWithoutAWord) {
+    // The shell's complaint about it must not land on the screen.
+    ShowFolder folder;
+    folder.with_player_script("touch ran.txt\n");
+    std::filesystem::permissions(folder / "KOBALT.OVR", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const auto terminal = folder.start();
+    ASSERT_TRUE(terminal->wait_for_text(MESSAGE)) << terminal->screen();
+    EXPECT_TRUE(only_text_on_screen(terminal->rows(), MESSAGE)) << terminal->screen();
+    EXPECT_FALSE(folder.has("ran.txt"));
+    terminal->send_keys({"x"});
+    ASSERT_TRUE(terminal->wait_for_text("[exit 0]")) << terminal->screen();
+    expect_player_stored(folder);
+}
+
 TEST(KobaltInTerminal, ShortPathLeavesTheMessageStandingAndTheKeyForTheNextReader) {
     ShowFolder folder;
     folder.with_player_script("touch ran.txt\n");
