@@ -54,6 +54,7 @@ struct Terminal::Session {
     bool shown_valid = false;
     int shown_visibility = -1;
     std::optional<Key> held;  // a key that "key pending" found behind curses' own buffer
+    bool alternate_screen_known = true;  // the terminal type has an alternate screen to leave
 
     ~Session() {
         leave();
@@ -98,6 +99,7 @@ struct Terminal::Session {
         colours = detail::set_up_colours();
 
         std::string leave_bytes;
+        alternate_screen_known = !detail::capability("rmcup").empty();
         if (options.alternate_screen) leave_bytes += detail::capability("rmcup");
         leave_bytes += detail::capability("sgr0") + detail::capability("cnorm") + detail::capability("rmkx");
         if (colours.palette_set) leave_bytes += detail::capability("oc");
@@ -219,6 +221,11 @@ Terminal::Terminal(TerminalOptions options) {
 }
 
 Terminal::~Terminal() {
+    try {
+        give_back();
+    } catch (...) {
+        // The terminal is put back below whatever happened here.
+    }
     session_.reset();
     terminal_exists = false;
 }
@@ -281,7 +288,24 @@ void Terminal::pause(std::chrono::milliseconds duration) {
     pause_monotonic(duration);
 }
 
-void Terminal::leave() { session_->leave(); }
+void Terminal::leave() { give_back(); }
+
+void Terminal::give_back() {
+    Session& s = *session_;
+    // Without an alternate screen (the Linux console, vt100) the user's
+    // screen cannot come back: the terminal keeps what the program last put
+    // in the cells, which on the way out is the user's screen as it saved it.
+    if (s.curses == nullptr || !s.options.alternate_screen || s.alternate_screen_known) {
+        s.leave();
+        return;
+    }
+    show();
+    // Curses leaves the cursor in the bottom row; it goes back to where the
+    // program's last picture had it.
+    const std::string cursor_back = detail::cursor_to(cursor_.column, cursor_.row);
+    s.leave();
+    s.write_to_terminal(cursor_back);
+}
 
 bool Terminal::in_full_screen() const { return session_->curses != nullptr; }
 

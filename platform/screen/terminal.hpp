@@ -69,6 +69,8 @@ public:
     bool in_full_screen() const;
 
 private:
+    void give_back();
+
     struct Session;
     std::unique_ptr<Session> session_;
 };

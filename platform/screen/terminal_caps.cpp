@@ -30,4 +30,11 @@ std::string capability(const char* name) {
     return bytes;
 }
 
+std::string cursor_to(int column, int row) {
+    const std::string cup = capability("cup");
+    if (cup.empty()) return {};
+    const char* bytes = tiparm(cup.c_str(), row - 1, column - 1);
+    return bytes != nullptr ? bytes : "";
+}
+
 }  // namespace screen::detail

@@ -17,4 +17,8 @@ TerminalType terminal_type_of(int terminal_fd);
 // ($<n>) removed; empty when the terminal lacks it.
 std::string capability(const char* name);
 
+// The sequence that puts the cursor at `column`, `row` (from 1); empty when
+// the terminal cannot address it.
+std::string cursor_to(int column, int row);
+
 }  // namespace screen::detail

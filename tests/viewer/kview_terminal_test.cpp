@@ -32,6 +32,13 @@ protected:
         tmux->send_keys({"Enter"});
     }
     std::string kview() const { return shell_quoted(test_support::program("kview").string()); }
+    // The shell in the test's folder with kview on its PATH, and a clear
+    // screen: short command lines, so that none wraps whatever the paths are.
+    void use_short_commands() {
+        type_line("cd " + shell_quoted(dir.path().string()) + " && PATH=" +
+                  shell_quoted(test_support::program("kview").parent_path().string()) + ":$PATH && clear");
+        ASSERT_TRUE(tmux->wait_for([](const std::string& s) { return s.rfind("P$\n", 0) == 0; })) << tmux->screen();
+    }
     std::string file(const std::string& name, const std::string& text) { return shell_quoted(dir.write(name, text).string()); }
 
     std::string row(int r) const {
@@ -135,11 +142,8 @@ TEST_F(KviewInTerminal, FindsForwardAndStopsAtTheEnd) {
 
 TEST_F(KviewInTerminal, EscGivesBackTheScreenAndTheShell) {
     start_shell();
-    // Short command lines, so that none wraps whatever the paths are.
     file("notes.txt", viewer_test::numbered_text(60));
-    type_line("cd " + shell_quoted(dir.path().string()) + " && PATH=" +
-              shell_quoted(test_support::program("kview").parent_path().string()) + ":$PATH && clear");
-    ASSERT_TRUE(tmux->wait_for([](const std::string& s) { return s.rfind("P$\n", 0) == 0; })) << tmux->screen();
+    use_short_commands();
     type_line("stty -g > before; echo MARKER-BEFORE");
     ASSERT_TRUE(shell_printed("MARKER-BEFORE\nP$"));
     type_line("kview notes.txt");
@@ -153,6 +157,25 @@ TEST_F(KviewInTerminal, EscGivesBackTheScreenAndTheShell) {
     EXPECT_EQ(tmux->screen().find("Page"), std::string::npos) << tmux->screen();
     type_line("stty -g | cmp -s - before && echo SAME-$?");
     EXPECT_TRUE(shell_printed("SAME-0"));
+}
+
+TEST_F(KviewInTerminal, WithoutAnAlternateScreenEscLeavesTheSavedScreen) {
+    // vt100 (like the Linux console) has no alternate screen to leave: what
+    // stays is the screen as kview saved it, blank, with the cursor where
+    // it stood, not its last page.
+    start_shell();
+    file("notes.txt", viewer_test::numbered_text(60));
+    use_short_commands();
+    type_line("TERM=vt100 kview notes.txt");
+    ASSERT_TRUE(on_page(1, 3));
+    tmux->send_keys({"NPage"});
+    ASSERT_TRUE(on_page(2, 3));
+    tmux->send_keys({"Escape"});
+    ASSERT_TRUE(tmux->wait_for([](const std::string& s) { return s.find("Line") == std::string::npos; }))
+        << tmux->screen();
+    const std::string expected = "\nP$\n";  // the command line was blanked too
+    EXPECT_TRUE(tmux->wait_for([&](const std::string& s) { return s.rfind(expected, 0) == 0; })) << tmux->screen();
+    EXPECT_EQ(tmux->screen().find("Page"), std::string::npos) << tmux->screen();
 }
 
 TEST_F(KviewInTerminal, ReadsItsTextFromAPipeAndItsKeysFromTheTerminal) {
