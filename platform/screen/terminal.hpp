@@ -24,7 +24,8 @@ namespace screen {
 
 struct TerminalOptions {
     // Draw on the alternate screen, so that the user's screen comes back on
-    // the way out. Without it the program draws on the normal screen, which
+    // the way out; a terminal type that has none keeps the program's last
+    // picture. Without it the program draws on the normal screen, which
     // is cleared first (like `clear`), and its last picture stays there.
     bool alternate_screen = true;
     // Ctrl-C reads as the key 3, as with the PC's break check off. Without
@@ -39,7 +40,8 @@ struct TerminalOptions {
 };
 
 // The program cannot have a screen: no terminal, an unknown terminal type,
-// or one smaller than 80 × 25. what() says which, for the user.
+// one that cannot place the cursor, or one smaller than 80 × 25. what()
+// says which, for the user.
 struct TerminalRefused : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
