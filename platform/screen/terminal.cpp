@@ -107,10 +107,12 @@ struct Terminal::Session {
 
         if (!options.alternate_screen) {
             // Curses always enters the alternate screen; it is left again at
-            // once, once curses has sent its own output, and the first
-            // picture then clears the normal screen.
+            // once, once curses has sent its own output. Leaving puts the
+            // terminal's cursor back where the user's stood, while curses
+            // holds it at the top left: the normal screen is cleared (like
+            // `clear`), which also homes the cursor, so both agree again.
             refresh();
-            write_to_terminal(detail::capability("rmcup"));
+            write_to_terminal(detail::capability("rmcup") + detail::capability("clear"));
             clearok(curscr, TRUE);
         }
         for (auto c = typed_ahead.rbegin(); c != typed_ahead.rend(); ++c) ungetch(static_cast<unsigned char>(*c));

@@ -233,6 +233,17 @@ TEST(KobaltInTerminal, ShortPathLeavesTheMessageStandingAndTheKeyForTheNextReade
     expect_player_stored(folder);
 }
 
+TEST(KobaltInTerminal, ShortPathClearsTheScreenItFindsAsClearDoes) {
+    ShowFolder folder;
+    folder.with_player_script("touch ran.txt\n");
+    // Text on the normal screen, and the cursor below it, when the launcher starts.
+    const auto terminal = folder.start("a", "printf 'line one\\nline two\\nline three\\n';");
+    ASSERT_TRUE(terminal->wait_for_text(MESSAGE)) << terminal->screen();
+    EXPECT_TRUE(only_text_on_screen(terminal->rows(), MESSAGE)) << "the screen is cleared\n" << terminal->screen();
+    terminal->send_keys({"x"});
+    EXPECT_TRUE(terminal->wait_for_text("[exit 0]")) << terminal->screen();
+}
+
 TEST(KobaltInTerminal, CtrlCDuringTheClipEndsThePlayerAndTheShowGoesOn) {
     ShowFolder folder;
     folder.with_player_script("while :; do sleep 0.05; done\n");
