@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -37,6 +38,7 @@ struct Window::Shared {
     std::string failure;
     std::deque<Key> keys;
     bool closed = false;
+    std::size_t closing_keys_read = 0;
 
     std::thread thread;
 };
@@ -44,6 +46,15 @@ struct Window::Shared {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
+
+// What the keyboard gives, over and over, once the window is closed: Esc
+// twice ends the viewer's command loop (and any key the launcher's waits);
+// in a prompt the two are typed, taken back and the entry ended, so that an
+// empty or unchanged entry leads back to the command loop.
+constexpr std::array<Key, 5> CLOSING_KEYS{{
+    ordinary_key(code::ESC), ordinary_key(code::ESC), ordinary_key(code::BACKSPACE), ordinary_key(code::BACKSPACE),
+    ordinary_key(code::ENTER),
+}};
 
 // The largest whole scale at which the picture fits the display, at most 2.
 int first_scale() {
@@ -95,6 +106,9 @@ public:
     void run() {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        // The picture is drawn in memory and put on the window as it is:
+        // no renderer, which would make the window again for OpenGL.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(SDL_GetError());
         const Uint32 wake = SDL_RegisterEvents(1);
         const int scale = first_scale();
@@ -177,7 +191,6 @@ private:
             const std::lock_guard hold(s_.lock);
             if (s_.closed) return;
             s_.closed = true;
-            s_.keys.push_back(ordinary_key(code::ESC));
         }
         s_.changed.notify_all();
     }
@@ -303,7 +316,7 @@ Key Window::read_key() {
     Shared& s = *shared_;
     std::unique_lock hold(s.lock);
     s.changed.wait(hold, [&s] { return !s.keys.empty() || s.closed; });
-    if (s.keys.empty()) return ordinary_key(code::ESC);
+    if (s.keys.empty()) return CLOSING_KEYS[s.closing_keys_read++ % CLOSING_KEYS.size()];
     const Key key = s.keys.front();
     s.keys.pop_front();
     return key;

@@ -9,8 +9,8 @@
 // the program works or waits for a child.
 //
 // Closing the window is Esc: the window goes at once, every later "key
-// pending" is true, every read gives Esc and pauses end at once, so that
-// the program runs to its end without anything to show.
+// pending" is true, reads give Esc (and what leaves a prompt) and pauses
+// end at once, so that the program runs to its end with nothing to show.
 #include <chrono>
 #include <memory>
 #include <string>
