@@ -11,14 +11,14 @@ set(KOBALT_DOS ON CACHE BOOL "Build the DOS programs" FORCE)
 
 set(kobalt_dos_flags
   "-m16 -march=i386 -mtune=i386 -ffreestanding -fno-pic -fno-pie -fno-stack-protector"
-  " -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-exceptions -fno-threadsafe-statics"
+  " -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-exceptions"
   " -fno-builtin-exit -Os -ffunction-sections -fdata-sections")
 string(CONCAT kobalt_dos_flags ${kobalt_dos_flags})
 set(CMAKE_C_FLAGS_INIT "${kobalt_dos_flags}")
-set(CMAKE_CXX_FLAGS_INIT "${kobalt_dos_flags} -fno-rtti -fno-use-cxa-atexit")
+set(CMAKE_CXX_FLAGS_INIT "${kobalt_dos_flags} -fno-rtti -fno-use-cxa-atexit -fno-threadsafe-statics")
 set(CMAKE_ASM_FLAGS_INIT "-m16")
 # The compiler's own start files and libraries are 32-bit protected-mode code.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-nostdlib -nostartfiles -static -no-pie -Wl,-m,elf_i386 -Wl,--gc-sections")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-nostdlib -nostartfiles -static -no-pie -Wl,-m,elf_i386 -Wl,--gc-sections -Wl,--build-id=none -Wl,--no-warn-rwx-segments")
 set(CMAKE_C_STANDARD_LIBRARIES "")
 set(CMAKE_CXX_STANDARD_LIBRARIES "")
 # Try-compiles cannot link without the start-up code.

@@ -73,13 +73,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     sound::Machine machine(std::move(output));
+    VOC_PC::MACHINE_ON<sound::SimulatedPc> player_machine(machine.pc(), machine);
 
     catch_signal(SIGINT, end_on_ctrl_break);
     for (const int s : {SIGTERM, SIGHUP, SIGQUIT}) catch_signal(s, end_on_signal);
 
     int exit_code = 0;
     try {
-        exit_code = player::start(machine);
+        exit_code = player::start(player_machine);
     } catch (const std::bad_alloc&) {
         // The host's sound layers take memory; the player's own logic takes none.
         conditions::write_unhandled_report(

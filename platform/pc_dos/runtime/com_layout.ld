@@ -6,6 +6,8 @@ ENTRY(_start)
 
 SECTIONS
 {
+    /* The program segment prefix that DOS builds in front of the image. */
+    __program_prefix = 0;
     . = 0x100;
     .text : { *(.text.start) *(.text .text.*) }
     .rodata : { *(.rodata .rodata.*) }

@@ -40,3 +40,5 @@ dos_break_by_dos:
     .code16gcc
     movzwl %sp, %esp
     calll dos_end_on_break
+
+    .section .note.GNU-stack, "", @progbits
