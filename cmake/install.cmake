@@ -26,3 +26,22 @@ install(CODE "
   message(STATUS \"Installing: \${player_link} -> ${player_from_data}\")
   file(CREATE_LINK \"${player_from_data}\" \"\${player_link}\" SYMBOLIC)
 ")
+
+# The Debian package (tools/package): what the install above lays out under
+# /usr, with its dependencies on the shared libraries found by dpkg-shlibdeps.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kobalt)
+set(CPACK_PACKAGE_CONTACT "Kobalt developers <kobalt@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "DOS-era presentation package: voice player, show launcher, text viewer")
+set(CPACK_PACKAGE_DESCRIPTION "vorpa describes the blocks of a Creative Voice File and sounds them as a
+PC speaker would, through pulse-width modulation on a simulated PC; kobalt
+puts on a short show in the terminal with a voice clip; kview pages through
+a text file on a full-screen PC text screen.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# man reads the manual pages; the programs run without it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS man-db)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
