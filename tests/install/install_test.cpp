@@ -136,6 +136,35 @@ TEST_F(InstalledShow, PutsTheProgramsOnThePathTheManualPagesInSectionOneAndTheSh
     EXPECT_EQ(played.exit_code, 0) << played.out;
 }
 
+TEST(DebianPackage, DependsOnTheSharedLibrariesAndHoldsTheInstall) {
+    TempDir out;
+    test_support::RunOptions options;
+    options.timeout = std::chrono::seconds(170);
+    const test_support::RunResult packed = test_support::run(
+        KOBALT_CPACK_COMMAND,
+        {"-G", "DEB", "--config", std::string(KOBALT_BUILD_DIR) + "/CPackConfig.cmake", "-B", out.path().string()}, options);
+    ASSERT_EQ(packed.exit_code, 0) << packed.out << packed.err;
+    std::vector<fs::path> debs;
+    for (const fs::path& p : entries_of(out.path())) {
+        if (p.extension() == ".deb") debs.push_back(p);
+    }
+    ASSERT_EQ(debs.size(), 1u);
+    EXPECT_EQ(debs[0].filename().string().rfind("kobalt_", 0), 0u) << debs[0];
+    EXPECT_NE(debs[0].filename().string().find("_amd64.deb"), std::string::npos) << debs[0];
+
+    const std::string depends = test_support::run("/usr/bin/dpkg-deb", {"-f", debs[0].string(), "Depends"}).out;
+    for (const char* library : {"libc6", "libstdc++6", "libsdl2-2.0-0", "libsndfile1", "libncursesw6", "libtinfo6"}) {
+        EXPECT_NE(depends.find(std::string(library) + " ("), std::string::npos) << library << " in " << depends;
+    }
+    EXPECT_EQ(test_support::run("/usr/bin/dpkg-deb", {"-f", debs[0].string(), "Recommends"}).out, "man-db\n");
+    const std::string contents = test_support::run("/usr/bin/dpkg-deb", {"-c", debs[0].string()}).out;
+    for (const char* file : {"./usr/bin/vorpa", "./usr/bin/kview", "./usr/bin/kobalt", "./usr/libexec/kobalt/kobalt",
+                             "./usr/share/kobalt/KOBALT.DAT", "./usr/share/kobalt/KOBALT.OVR -> ../../bin/vorpa",
+                             "./usr/share/man/man1/vorpa.1", "./usr/share/man/man1/kview.1", "./usr/share/man/man1/kobalt.1"}) {
+        EXPECT_NE(contents.find(std::string(file) + "\n"), std::string::npos) << file << " in\n" << contents;
+    }
+}
+
 class ManualPage : public InstalledShow, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(ManualPage, RendersWithoutWarnings) {
