@@ -13,6 +13,7 @@
 #include "platform/dos/standard_input.hpp"
 #include "platform/sound/audio_setting.hpp"
 #include "platform/sound/machine.hpp"
+#include "platform/sound/speaker_model.hpp"
 #include "player/start_up.hpp"
 
 namespace {
@@ -63,6 +64,11 @@ int main(int argc, char** argv) {
         say(std::string(sound::AUDIO_VARIABLE) + " must be device, none or file:PATH");
         return 1;
     }
+    const std::optional<sound::SpeakerKind> speaker = sound::speaker_setting(std::getenv(sound::SPEAKER_VARIABLE));
+    if (!speaker) {
+        say(std::string(sound::SPEAKER_VARIABLE) + " must be pc or line");
+        return 1;
+    }
     std::string problem;
     // Run by hand (standard output on a terminal), the player tells when there is no sound device.
     std::unique_ptr<sound::AudioOutput> output = sound::open_output(*setting, ::isatty(1) == 1, problem);
@@ -70,7 +76,7 @@ int main(int argc, char** argv) {
         say(problem);
         return 1;
     }
-    sound::Machine machine(std::move(output));
+    sound::Machine machine(std::move(output), sound::make_speaker_model(*speaker));
     VOC_PC::MACHINE_ON<sound::SimulatedPc> player_machine(machine.pc(), machine);
 
     catch_signal(SIGINT, end_on_ctrl_break);
