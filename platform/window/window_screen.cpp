@@ -128,7 +128,7 @@ public:
         }
         s_.changed.notify_all();
         loop();
-        SDL_DestroyWindow(window_);
+        if (window_ != nullptr) SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_Quit();
     }
@@ -168,7 +168,7 @@ private:
             const double frames = std::chrono::duration<double>(SteadyClock::now() - start).count() * FRAMES_PER_SECOND;
             const auto frame = static_cast<long long>(frames);
             const BlinkPhase phase = BlinkPhase::at_frame(frame);
-            if (must_draw || phase != drawn) {
+            if (window_ != nullptr && (must_draw || phase != drawn)) {
                 picture_.draw(cells, cursor, cursor_visible, phase);
                 present(window_, picture_);
                 drawn = phase;
@@ -186,7 +186,8 @@ private:
     }
 
     void close() {
-        SDL_HideWindow(window_);
+        if (window_ != nullptr) SDL_DestroyWindow(window_);
+        window_ = nullptr;
         {
             const std::lock_guard hold(s_.lock);
             if (s_.closed) return;
@@ -227,6 +228,7 @@ private:
     }
 
     bool key_down(const SDL_Keysym& key) {
+        if (window_ == nullptr) return false;
         const bool alt = (key.mod & KMOD_ALT) != 0;
         if (alt && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER)) {
             const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;

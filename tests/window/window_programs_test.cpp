@@ -29,6 +29,7 @@ using window_test::CellCheck;
 using window_test::XSession;
 
 constexpr auto LIMIT = 30s;
+constexpr const char* LEAKS_SUPPRESSED = "print_suppressions=0:suppressions=" KOBALT_SOURCE_DIR "/tests/window/system_library_leaks.supp";
 
 class WindowPrograms : public testing::Test {
 protected:
@@ -38,7 +39,7 @@ protected:
     // The program in `dir`, on the test's display, with no terminal and the
     // screen left to the choice (no KOBALT_SCREEN).
     std::unique_ptr<BackgroundProgram> start(const std::string& name, const std::vector<std::string>& args) {
-        return std::make_unique<BackgroundProgram>(dir_ / name, args, std::vector<std::pair<std::string, std::string>>{{"DISPLAY", x_->display()}},
+        return std::make_unique<BackgroundProgram>(dir_ / name, args, std::vector<std::pair<std::string, std::string>>{{"DISPLAY", x_->display()}, {"LSAN_OPTIONS", LEAKS_SUPPRESSED}},
                                                    std::vector<std::string>{"KOBALT_SCREEN", "WAYLAND_DISPLAY", "VORPA_AUDIO"},
                                                    dir_.path());
     }
@@ -157,30 +158,32 @@ TEST_F(KobaltWindow, ShortPathShowsTheMessageUntilAKeyThenTheWindowCloses) {
 
 // Closing the window is a key and the end of the show: at the message, or
 // while the player plays with its run name.
-TEST_F(KobaltWindow, ClosingTheWindowEndsTheShowWithThePlayersStoredNameBack) {
-    for (const bool during_clip : {true, false}) {
-        SCOPED_TRACE(during_clip ? "during the clip" : "at the message");
-        const auto kobalt = start("kobalt", {});
-        const unsigned long window = window_of(*kobalt);
-        ASSERT_NE(window, 0u);
-        const VideoMemory expected =
-            during_clip ? title_picture() : centred(launcher::MESSAGE_ROW, launcher::MESSAGE, screen::WHITE);
-        const CellCheck check = wait_for(window, expected);
-        ASSERT_TRUE(check.same()) << describe(check) << "\nrunning: " << kobalt->running() << " exit " << kobalt->wait(0ms).value_or(999) << " err: " << kobalt->err();
-        if (during_clip) {
-            EXPECT_TRUE(fs::exists(dir_ / "VORPA.EXE"));
-        }
-        const auto closed = std::chrono::steady_clock::now();
-        x_->close(window);
-        EXPECT_EQ(kobalt->wait(LIMIT), 0) << kobalt->err();
-        // Without the 10 s closing wait and the slide.
-        if (!during_clip) {
-            EXPECT_LT(std::chrono::steady_clock::now() - closed, 5s);
-        }
-        EXPECT_FALSE(x_->window_exists(window));
-        EXPECT_TRUE(stored_name_back());
+class KobaltWindowClosed : public KobaltWindow, public testing::WithParamInterface<bool> {};
+
+TEST_P(KobaltWindowClosed, EndsTheShowWithThePlayersStoredNameBack) {
+    const bool during_clip = GetParam();
+    const auto kobalt = start("kobalt", {});
+    const unsigned long window = window_of(*kobalt);
+    ASSERT_NE(window, 0u);
+    const VideoMemory expected = during_clip ? title_picture() : centred(launcher::MESSAGE_ROW, launcher::MESSAGE, screen::WHITE);
+    const CellCheck check = wait_for(window, expected);
+    ASSERT_TRUE(check.same()) << describe(check) << kobalt->err();
+    if (during_clip) {
+        EXPECT_TRUE(fs::exists(dir_ / "VORPA.EXE"));
     }
+    const auto closed = std::chrono::steady_clock::now();
+    x_->close(window);
+    EXPECT_EQ(kobalt->wait(LIMIT), 0) << kobalt->err();
+    // Without the 10 s closing wait and the slide.
+    if (!during_clip) {
+        EXPECT_LT(std::chrono::steady_clock::now() - closed, 5s);
+    }
+    EXPECT_FALSE(x_->window_exists(window));
+    EXPECT_TRUE(stored_name_back());
 }
+
+INSTANTIATE_TEST_SUITE_P(When, KobaltWindowClosed, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "during_the_clip" : "at_the_message"; });
 
 // The viewer's screen for a key script, from the viewer itself on the
 // in-memory screen, run in the same folder on the same file.

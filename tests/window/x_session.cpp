@@ -130,12 +130,16 @@ std::optional<int> BackgroundProgram::wait(std::chrono::milliseconds limit) {
 std::string BackgroundProgram::out() const { return read_text(out_); }
 std::string BackgroundProgram::err() const { return read_text(err_); }
 
-XSession::XSession() : scratch_(scratch_file("display")) {
+namespace {
+
+// Starts Xvfb on a free display; its pid and display number, or no number
+// when it failed (another server took the number it chose at that moment).
+std::pair<pid_t, std::string> start_server() {
     int fds[2];
     if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
-    server_ = ::fork();
-    if (server_ < 0) throw std::runtime_error("fork failed");
-    if (server_ == 0) {
+    const pid_t server = ::fork();
+    if (server < 0) throw std::runtime_error("fork failed");
+    if (server == 0) {
         ::close(fds[0]);
         const int null = ::open("/dev/null", O_RDWR);
         ::dup2(null, 0);
@@ -152,8 +156,24 @@ XSession::XSession() : scratch_(scratch_file("display")) {
     char c = 0;
     while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     ::close(fds[0]);
-    if (number.empty()) throw std::runtime_error("Xvfb did not start");
-    display_ = ":" + number;
+    if (number.empty()) {
+        int status = 0;
+        ::kill(server, SIGTERM);
+        ::waitpid(server, &status, 0);
+    }
+    return {server, number};
+}
+
+}  // namespace
+
+XSession::XSession() : scratch_(scratch_file("display")) {
+    for (int attempt = 0; attempt < 5 && display_.empty(); ++attempt) {
+        auto [server, number] = start_server();
+        if (number.empty()) continue;
+        server_ = server;
+        display_ = ":" + number;
+    }
+    if (display_.empty()) throw std::runtime_error("Xvfb did not start");
     x_ = XOpenDisplay(display_.c_str());
     if (x_ == nullptr) throw std::runtime_error("cannot reach Xvfb at " + display_);
 }
@@ -254,6 +274,7 @@ void XSession::type(unsigned long window, const std::string& text) const {
 
 void XSession::close(unsigned long window) const {
     Display* d = dpy(x_);
+    const ErrorsIgnored ignored(d);
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = window;
