@@ -5,7 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "launcher/first_parameter.hpp"
@@ -16,7 +16,7 @@
 #include "platform/dos/program_prefix.hpp"
 #include "platform/dos/runtime_error.hpp"
 #include "platform/screen/console.hpp"
-#include "platform/screen/terminal.hpp"
+#include "platform/screen/host_screen.hpp"
 
 int main(int argc, char** argv) {
     // Standard output is a DOS device: a reader that goes away is not a failure.
@@ -24,24 +24,24 @@ int main(int argc, char** argv) {
     dos::set_command_tail(dos::make_command_tail(argc, argv));
     const std::string first = launcher::first_parameter(dos::command_tail().text());
 
-    std::optional<screen::Terminal> terminal;
+    std::unique_ptr<screen::HostScreen> host;
     try {
         // The short path draws on the normal screen and leaves its message
         // standing there; the full show gives the user's screen back.
-        terminal.emplace(screen::TerminalOptions{.alternate_screen = !launcher::is_short_path(first),
-                                                 .break_key_is_a_key = false});
-    } catch (const screen::TerminalRefused& refused) {
+        host = screen::open_host_screen(
+            {.alternate_screen = !launcher::is_short_path(first), .break_key_is_a_key = false});
+    } catch (const screen::ScreenRefused& refused) {
         std::fprintf(stderr, "kobalt: %s\n", refused.what());
         return 1;
     }
 
-    screen::Console console(*terminal, *terminal);
+    screen::Console console(*host, *host);
     // The console's colours are those of the cell under the cursor, without blink.
-    const screen::CursorPosition at = terminal->cursor();
-    console.set_attribute(static_cast<screen::Attribute>(terminal->cells().at(at.column, at.row).attribute & ~screen::BLINK));
+    const screen::CursorPosition at = host->cursor();
+    console.set_attribute(static_cast<screen::Attribute>(host->cells().at(at.column, at.row).attribute & ~screen::BLINK));
 
     launcher::HostHandOff system;
-    launcher::Show show(console, *terminal, [&system](const std::function<void()>& ShowTitlePicture) {
+    launcher::Show show(console, *host, [&system](const std::function<void()>& ShowTitlePicture) {
         // From the existence test to the close the player may bear its run
         // name; an end from outside waits until the stored name is back.
         launcher::hold_termination_signals();
@@ -54,21 +54,21 @@ int main(int argc, char** argv) {
         outcome = show.run(first);
     } catch (const std::exception& failure) {
         // The terminal gone (its window closed under nohup) or no memory:
-        // the terminal is given back first; the player bears its stored name.
-        terminal.reset();
+        // the screen is given back first; the player bears its stored name.
+        host.reset();
         std::fprintf(stderr, "kobalt: %s\n", failure.what());
         return 1;
     }
 
     if (outcome.stop) {
-        terminal.reset();  // the message belongs on the normal screen
+        host.reset();  // the message belongs on the normal screen
         dos::write_runtime_error(outcome.stop->code, outcome.stop->where);
         return dos::exit_code_of(outcome.stop->code);
     }
     if (outcome.termination_signal != 0) {
-        terminal.reset();
+        host.reset();
         launcher::end_by_signal(outcome.termination_signal);
     }
-    terminal->show();
+    host->show();
     return 0;
 }

@@ -71,11 +71,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     sound::Machine machine(std::move(output));
+    VOC_PC::MACHINE_ON<sound::SimulatedPc> player_machine(machine.pc(), machine);
 
     catch_signal(SIGINT, end_on_ctrl_break);
     for (const int s : {SIGTERM, SIGHUP, SIGQUIT}) catch_signal(s, end_on_signal);
 
-    int exit_code = player::start(machine);
+    int exit_code = player::start(player_machine);
     // The sound ends as it was made: heard to its end, or stored.
     problem = machine.finish();
     if (!problem.empty()) {

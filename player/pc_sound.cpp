@@ -4,7 +4,7 @@ namespace PC_SOUND {
 
 void SET_RATE(std::uint16_t RATE, Here call) {
     const conditions::Frame frame{"PC_SOUND.SET_RATE", call};
-    body::state.TICKS_PER_SAMPLE = static_cast<std::uint16_t>(TIMER_INPUT_HZ / RATE);
+    body::state.TICKS_PER_SAMPLE = static_cast<std::uint16_t>(pc::TIMER_INPUT_HZ / RATE);
 }
 
 }  // namespace PC_SOUND

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <source_location>
 
+#include "platform/pc/speaker_ports.hpp"
 #include "player/conditions.hpp"
 
 namespace PC_SOUND {
@@ -43,14 +44,11 @@ inline constexpr std::array<std::uint16_t, 16> LEVEL_PATTERNS{
 
 constexpr int duty_of(std::uint8_t code) { return std::popcount(LEVEL_PATTERNS[code & 15]); }
 
-inline constexpr std::uint32_t TIMER_INPUT_HZ = 1'193'180;
-
 // Row n holds the 16 values for port 61h that a pass of code n writes, in order.
 using LEVEL_ROW = std::array<std::uint8_t, 16>;
 
 namespace body {
 
-inline constexpr std::uint8_t SPEAKER_DATA = 0x02;       // bit 1 of port 61h
 inline constexpr std::uint8_t LATCH_CHANNEL_0 = 0x00;    // counter latch command
 inline constexpr std::uint8_t CHANNEL_0_MODE_2 = 0x34;   // low then high byte, rate generator, binary
 inline constexpr std::uint16_t START_TICKS_PER_SAMPLE = 149;  // about 8000 samples per second
@@ -72,7 +70,7 @@ inline STATE state;
 constexpr LEVEL_ROW level_row(std::uint8_t saved, std::uint16_t pattern) {
     LEVEL_ROW row{};
     for (std::size_t j = 0; j < row.size(); ++j) {
-        row[j] = static_cast<std::uint8_t>((saved & ~SPEAKER_DATA) | (pattern & SPEAKER_DATA));
+        row[j] = static_cast<std::uint8_t>((saved & ~pc::SPEAKER_DATA) | (pattern & pc::SPEAKER_DATA));
         pattern = std::rotr(pattern, 1);
     }
     return row;

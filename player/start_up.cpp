@@ -3,11 +3,9 @@
 #include <new>
 
 #include "platform/dos/standard_input.hpp"
-#include "platform/sound/machine.hpp"
 #include "player/command_line.hpp"
 #include "player/conditions.hpp"
 #include "player/dos_io.hpp"
-#include "player/pc_sound.hpp"
 #include "player/rtext_io.hpp"
 #include "player/unhandled_report.hpp"
 #include "player/voc_data.hpp"
@@ -17,14 +15,14 @@
 
 namespace player {
 
-int start(sound::Machine& machine) {
+int start(VOC_PC::MACHINE& machine) {
     try {
         DOS_IO::initialise();
         VOC_DATA::initialise();
         VOC_IO::initialise();
         COMMAND_LINE::initialise();
         const dos::KeystrokeInput keystrokes = RTEXT_IO::initialise();
-        PC_SOUND::initialise(machine.pc());
+        machine.initialise_sound(std::source_location::current());
         VOC_PC::initialise(machine);
         return VOC_SHOW();
     } catch (const conditions::Raised& raised) {

@@ -1,6 +1,5 @@
 #include "player/voc_pc.hpp"
 
-#include "platform/sound/machine.hpp"
 #include "player/conditions.hpp"
 #include "player/rtext_io.hpp"
 
@@ -13,7 +12,7 @@ using VOC_DATA::PACK_KIND;
 using VOC_DATA::VOICE_BLOCK;
 
 // Set once at start-up.
-sound::Machine* machine = nullptr;
+MACHINE* machine = nullptr;
 
 constexpr std::int16_t START_GAIN = 8;
 constexpr std::int16_t MIN_GAIN = 4;
@@ -21,12 +20,12 @@ constexpr std::int16_t MAX_GAIN = 32;
 constexpr std::int16_t CLIP_PENALTY = 10;
 
 // DURATION counts 1/4096 s.
-sound::Machine::Time duration_of(std::int32_t DURATION) {
-    return sound::Machine::Time(static_cast<std::int64_t>(DURATION) * 1'000'000'000 / 4096);
+MACHINE::Time duration_of(std::int32_t DURATION) {
+    return MACHINE::Time(static_cast<std::int64_t>(DURATION) * 1'000'000'000 / 4096);
 }
 
 void wait_out_silence(const VOICE_BLOCK& BLOCK) {
-    const sound::Machine::Time end = machine->now() + duration_of(BLOCK.DURATION);
+    const MACHINE::Time end = machine->now() + duration_of(BLOCK.DURATION);
     while (machine->now() < end) {
         if (RTEXT_IO::KEYPRESS()) return;
         // Sleeps on the clock and standard input together, rather than
@@ -39,13 +38,13 @@ void sound_block(VOICE_BLOCK& BLOCK) {
     PC_SOUND::SET_RATE(static_cast<std::uint16_t>(BLOCK.RATE));
     if (BLOCK.PACK == PACK_KIND::UNPACKED) HALVE(BLOCK);
     // Blocks that came packed are sounded as they are, two codes per byte.
-    PC_SOUND::PLAY_LEVELS(machine->pc(), BLOCK.DATA.data(), static_cast<std::uint16_t>(BLOCK.LENGTH));
+    machine->play_levels(BLOCK.DATA.data(), static_cast<std::uint16_t>(BLOCK.LENGTH), Here::current());
     machine->sound_played();
 }
 
 }  // namespace
 
-void initialise(sound::Machine& host, Here call) {
+void initialise(MACHINE& host, Here call) {
     const Frame frame{"VOC_PC", call};
     machine = &host;
 }

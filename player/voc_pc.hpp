@@ -7,11 +7,8 @@
 #include <source_location>
 
 #include "player/pc_sound.hpp"
+#include "player/sound_machine.hpp"
 #include "player/voc_data.hpp"
-
-namespace sound {
-class Machine;
-}
 
 namespace VOC_PC {
 
@@ -19,7 +16,7 @@ using Here = std::source_location;
 
 // The package's start-up: the machine that PLAY sounds on and whose clock
 // silences wait on, for the whole run.
-void initialise(sound::Machine& machine, Here call = Here::current());
+void initialise(MACHINE& machine, Here call = Here::current());
 
 void PLAY(VOC_DATA::VOICE_BLOCK& BLOCK, Here call = Here::current());
 

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <new>
 #include <optional>
 
@@ -12,7 +13,7 @@
 #include "platform/dos/runtime_error.hpp"
 #include "platform/dos/standard_output.hpp"
 #include "platform/screen/console.hpp"
-#include "platform/screen/terminal.hpp"
+#include "platform/screen/host_screen.hpp"
 #include "viewer/parameters.hpp"
 #include "viewer/stop.hpp"
 #include "viewer/view_document.hpp"
@@ -31,19 +32,18 @@ int main(int argc, char** argv) {
     // Keys come from the terminal, so the text may come from a pipe. Ctrl-C
     // is a key like any other (the break check is off). Text typed at the
     // terminal must not be taken by the question for the cursor.
-    std::optional<screen::Terminal> terminal;
+    std::unique_ptr<screen::HostScreen> host;
     try {
-        terminal.emplace(screen::TerminalOptions{.alternate_screen = true,
-                                                 .break_key_is_a_key = true,
-                                                 .ask_cursor_position = !text_typed_at_terminal});
-    } catch (const screen::TerminalRefused& refused) {
+        host = screen::open_host_screen(
+            {.alternate_screen = true, .break_key_is_a_key = true, .ask_cursor_position = !text_typed_at_terminal});
+    } catch (const screen::ScreenRefused& refused) {
         std::fprintf(stderr, "kview: %s\n", refused.what());
         return 1;
     }
-    screen::Console console(*terminal, *terminal);
+    screen::Console console(*host, *host);
     // The console starts in the colours of the cell under the cursor.
-    const screen::CursorPosition at = terminal->cursor();
-    console.set_attribute(terminal->cells().at(at.column, at.row).attribute);
+    const screen::CursorPosition at = host->cursor();
+    console.set_attribute(host->cells().at(at.column, at.row).attribute);
 
     viewer::TextInput input;
     input.file_name = file_name;
@@ -52,22 +52,22 @@ int main(int argc, char** argv) {
 
     try {
         if (viewer::ViewDocument(console, input) == viewer::ViewEnd::FileNotFound) {
-            terminal.reset();
+            host.reset();
             dos::put("File not found");
             dos::new_line();
         }
         return 0;
     } catch (const viewer::RunStop& stop) {
-        terminal.reset();  // the message belongs on the normal screen
+        host.reset();  // the message belongs on the normal screen
         dos::write_runtime_error(stop.code, stop.where);
         return dos::exit_code_of(stop.code);
     } catch (const std::bad_alloc&) {
-        terminal.reset();
+        host.reset();
         dos::write_runtime_error(viewer::HEAP_OVERFLOW, viewer::STORE_TEXT_AT);
         return dos::exit_code_of(viewer::HEAP_OVERFLOW);
     } catch (const std::exception& failure) {
-        // Whatever went wrong, the terminal is given back first.
-        terminal.reset();
+        // Whatever went wrong, the screen is given back first.
+        host.reset();
         std::fprintf(stderr, "kview: %s\n", failure.what());
         return 1;
     }

@@ -72,7 +72,7 @@ void rendering_speed(int rate, double seconds) {
     pc.flush();
     audio.finish(pc.now());
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    const double sound_seconds = static_cast<double>(pc.now()) / sound::PIT_INPUT_HZ;
+    const double sound_seconds = static_cast<double>(pc.now()) / pc::TIMER_INPUT_HZ;
     std::printf("rendering at %5d Hz: %.1f s of sound in %.3f s: %.0fx real time (%lld samples out)\n", rate,
                 sound_seconds, wall, sound_seconds / wall, static_cast<long long>(out.samples));
 }

@@ -40,7 +40,7 @@ void use_utf8_output() {
 }  // namespace
 
 struct Terminal::Session {
-    TerminalOptions options;
+    ScreenOptions options;
     int fd = -1;
     termios saved{};
     std::optional<detail::RestoreOnSignal> restore;
@@ -186,7 +186,7 @@ struct Terminal::Session {
     }
 };
 
-Terminal::Terminal(TerminalOptions options) {
+Terminal::Terminal(ScreenOptions options) {
     if (terminal_exists) throw std::logic_error("a Terminal exists already");
     auto s = std::make_unique<Session>();
     s->options = options;

@@ -16,34 +16,14 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/screen/clock.hpp"
-#include "platform/screen/keyboard.hpp"
-#include "platform/screen/text_screen.hpp"
+#include "platform/screen/host_screen.hpp"
 
 namespace screen {
 
-struct TerminalOptions {
-    // Draw on the alternate screen, so that the user's screen comes back on
-    // the way out; a terminal type that has none keeps the program's last
-    // picture. Without it the program draws on the normal screen, which
-    // is cleared first (like `clear`), and its last picture stays there.
-    bool alternate_screen = true;
-    // Ctrl-C reads as the key 3, as with the PC's break check off. Without
-    // it Ctrl-C raises SIGINT, which restores the terminal and ends the
-    // program.
-    bool break_key_is_a_key = true;
-    // Ask the terminal where its cursor stands (ESC[6n). Keys typed while
-    // the answer is on its way are taken with it, so a program whose
-    // standard input is this terminal does without; the cursor is then
-    // taken to stand at column 1, row 1.
-    bool ask_cursor_position = true;
-};
-
-// The program cannot have a screen: no terminal, an unknown terminal type,
-// one that cannot place the cursor, or one smaller than 80 × 25. what()
-// says which, for the user.
-struct TerminalRefused : std::runtime_error {
-    using std::runtime_error::runtime_error;
+// The program cannot have a terminal: none, an unknown terminal type, one
+// that cannot place the cursor, or one smaller than 80 × 25.
+struct TerminalRefused : ScreenRefused {
+    using ScreenRefused::ScreenRefused;
 };
 
 // The terminal went away while the program waited for a key.
@@ -51,13 +31,11 @@ struct TerminalLost : std::runtime_error {
     TerminalLost() : std::runtime_error("the terminal has gone away") {}
 };
 
-class Terminal final : public TextScreen, public Keyboard, public Clock {
+class Terminal final : public HostScreen {
 public:
     // Throws TerminalRefused. Only one Terminal may exist at a time.
-    explicit Terminal(TerminalOptions options = {});
+    explicit Terminal(ScreenOptions options = {});
     ~Terminal() override;
-    Terminal(const Terminal&) = delete;
-    Terminal& operator=(const Terminal&) = delete;
 
     void show() override;
     Key read_key() override;

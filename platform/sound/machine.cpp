@@ -1,6 +1,7 @@
 #include "platform/sound/machine.hpp"
 
 #include "platform/dos/standard_input.hpp"
+#include "platform/pc/speaker_ports.hpp"
 
 namespace sound {
 namespace {
@@ -10,15 +11,15 @@ constexpr std::int64_t NS_PER_S = 1'000'000'000;
 // Rounded up, so that the machine's clock reads `time` or later afterwards.
 Tick ticks_for(Machine::Time time) {
     const auto ns = static_cast<__int128>(time.count());
-    return static_cast<Tick>((ns * PIT_INPUT_HZ + NS_PER_S - 1) / NS_PER_S);
+    return static_cast<Tick>((ns * pc::TIMER_INPUT_HZ + NS_PER_S - 1) / NS_PER_S);
 }
 
 Machine::Time time_of(Tick ticks) {
-    return Machine::Time(static_cast<std::int64_t>(static_cast<__int128>(ticks) * NS_PER_S / PIT_INPUT_HZ));
+    return Machine::Time(static_cast<std::int64_t>(static_cast<__int128>(ticks) * NS_PER_S / pc::TIMER_INPUT_HZ));
 }
 
 // A step of the line reaches this far past its own sample.
-constexpr Tick SETTLE_TICKS = (BandLimitedStep::TAPS - BandLimitedStep::LEAD + 1) * PIT_INPUT_HZ / OUTPUT_RATE_HZ + 1;
+constexpr Tick SETTLE_TICKS = (BandLimitedStep::TAPS - BandLimitedStep::LEAD + 1) * std::int64_t{pc::TIMER_INPUT_HZ} / OUTPUT_RATE_HZ + 1;
 
 }  // namespace
 
@@ -31,13 +32,13 @@ SimulatedPc::Start Machine::player_start() {
 
 Machine::Machine(std::unique_ptr<AudioOutput> output)
     : output_(std::move(output)),
-      audio_(*output_, (player_start().speaker_port & 0x02) != 0),
+      audio_(*output_, (player_start().speaker_port & pc::SPEAKER_DATA) != 0),
       pc_(player_start(), &audio_),
       started_(std::chrono::steady_clock::now()) {}
 
 Machine::~Machine() { finish(); }
 
-Machine::Time Machine::now() const {
+Machine::Time Machine::now() {
     if (real_time()) return std::chrono::duration_cast<Time>(std::chrono::steady_clock::now() - started_);
     return time_of(pc_.now());
 }

@@ -8,16 +8,15 @@
 #include <memory>
 #include <string>
 
+#include "platform/pc/sound_host.hpp"
 #include "platform/sound/audio_output.hpp"
 #include "platform/sound/simulated_pc.hpp"
 #include "platform/sound/speaker_audio.hpp"
 
 namespace sound {
 
-class Machine {
+class Machine final : public pc::SoundHost {
 public:
-    using Time = std::chrono::nanoseconds;  // from the machine's start
-
     explicit Machine(std::unique_ptr<AudioOutput> output);
     ~Machine();
     Machine(const Machine&) = delete;
@@ -31,13 +30,10 @@ public:
     SimulatedPc& pc() { return pc_; }
     bool real_time() const { return output_->real_time(); }
 
-    Time now() const;
-    // Returns at `end`, or earlier when a byte may be waiting on standard
-    // input (real time only; the caller asks again).
-    void wait_until(Time end);
-    // A piece of sound has ended: in real time the last steps of the line are
-    // heard before the player goes on.
-    void sound_played();
+    // In real time a key is a byte waiting on standard input.
+    Time now() override;
+    void wait_until(Time end) override;
+    void sound_played() override;
     // All sound out, heard or stored; returns the output's problem, or empty.
     std::string finish();
 

@@ -11,10 +11,11 @@ namespace sound {
 class RecordingPc final {
 public:
     enum class Port : std::uint16_t {
-        timer_count = 0x40,
-        timer_control = 0x43,
-        speaker = 0x61,
-        bios_ticks = 0x46C,  // the BIOS data word, logged as if it were a port
+        timer_count = pc::TIMER_COUNT_PORT,
+        timer_control = pc::TIMER_CONTROL_PORT,
+        speaker = pc::SPEAKER_PORT,
+        // The BIOS data word, logged as if it were a port at its linear address.
+        bios_ticks = pc::BIOS_DATA_SEGMENT * 16 + pc::BIOS_TICKS_OFFSET,
     };
     struct Access {
         Tick tick;  // when the access was made

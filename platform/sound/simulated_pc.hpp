@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <span>
 
-namespace sound {
+#include "platform/pc/speaker_ports.hpp"
 
-inline constexpr std::int64_t PIT_INPUT_HZ = 1'193'180;
+namespace sound {
 
 // A moment of the simulated machine, in timer input-clock ticks from its start.
 using Tick = std::int64_t;
@@ -57,7 +57,7 @@ public:
         return value;
     }
     void write_speaker_port(std::uint8_t value) {
-        if (((value ^ speaker_port_) & SPEAKER_DATA) != 0) note_change((value & SPEAKER_DATA) != 0);
+        if (((value ^ speaker_port_) & pc::SPEAKER_DATA) != 0) note_change((value & pc::SPEAKER_DATA) != 0);
         speaker_port_ = value;
         access();
     }
@@ -91,7 +91,7 @@ public:
     void idle_until(Tick tick);
     // Hands the line's changes so far to the listener.
     void flush();
-    bool speaker_high() const { return (speaker_port_ & SPEAKER_DATA) != 0; }
+    bool speaker_high() const { return (speaker_port_ & pc::SPEAKER_DATA) != 0; }
     std::uint8_t speaker_port() const { return speaker_port_; }
     // What a latch command would capture now.
     std::uint16_t timer_count() const { return count_at(now_); }
@@ -99,7 +99,6 @@ public:
     bool interrupts_enabled() const { return interrupts_enabled_; }
 
 private:
-    static constexpr std::uint8_t SPEAKER_DATA = 0x02;
     // The listener hears the line at least this often, so that a real-time
     // output keeps pace while the line holds still.
     static constexpr Tick FLUSH_INTERVAL = 4096;

@@ -9,9 +9,9 @@ namespace {
 using Step = BandLimitedStep;
 
 // Output samples per tick, as a reduced fraction: 48000 / 1193180 = 2400 / 59659.
-constexpr std::int64_t RATIO_GCD = std::gcd(OUTPUT_RATE_HZ, PIT_INPUT_HZ);
+constexpr std::int64_t RATIO_GCD = std::gcd(OUTPUT_RATE_HZ, std::int64_t{pc::TIMER_INPUT_HZ});
 constexpr std::int64_t SAMPLES_PER = OUTPUT_RATE_HZ / RATIO_GCD;
-constexpr std::int64_t TICKS_PER = PIT_INPUT_HZ / RATIO_GCD;
+constexpr std::int64_t TICKS_PER = pc::TIMER_INPUT_HZ / RATIO_GCD;
 
 std::int16_t to_sample(std::int32_t level) {
     return static_cast<std::int16_t>(std::clamp<std::int32_t>(level, -32768, 32767));

@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* argv[] = {"vorpa", name.c_str()};
     dos::set_command_tail(dos::make_command_tail(2, argv));
     sound::Machine machine(std::make_unique<Discard>());
-    const int exit_code = player::start(machine);
+    VOC_PC::MACHINE_ON<sound::SimulatedPc> player_machine(machine.pc(), machine);
+    const int exit_code = player::start(player_machine);
     machine.finish();
     // The player leaves the file to the system on a failure; so does this.
     ::close(fd);

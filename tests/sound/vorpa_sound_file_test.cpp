@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "platform/pc/speaker_ports.hpp"
 #include "player/voc_pc.hpp"
 #include "tests/sound/level_rows.hpp"
 #include "tests/sound/sound_file.hpp"
@@ -21,7 +22,7 @@ using sound_tests::SoundFile;
 using test_support::TempDir;
 using test_support::VocBuilder;
 
-constexpr double TICKS_PER_SECOND = 1'193'180;
+constexpr double TICKS_PER_SECOND = pc::TIMER_INPUT_HZ;
 constexpr double SAMPLES_PER_TICK = 48000 / TICKS_PER_SECOND;
 // Time constants and the ticks per sample of the rates they give.
 constexpr std::uint8_t TC_8000 = 131;   // 8000 Hz: 149 ticks
