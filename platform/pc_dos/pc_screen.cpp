@@ -6,10 +6,9 @@ namespace pc {
 namespace {
 
 constexpr Segment BIOS_DATA = 0x0040;
-constexpr std::uint16_t EQUIPMENT_FLAGS = 0x0010;
 constexpr std::uint16_t TICK_COUNT = 0x006C;
-constexpr std::uint8_t INITIAL_VIDEO_MASK = 0x30;  // both bits: 80 x 25 monochrome
 constexpr int MONOCHROME_MODE = 7;
+constexpr std::uint16_t COLOUR_TEXT_MODE = 0x0003;
 // The timer's 1193180 Hz divided by 65536: 54.9254 ms a tick.
 constexpr std::uint32_t TICK_MICROSECONDS = 54925;
 
@@ -53,9 +52,12 @@ int video_mode() {
     return r.ax & 0x7F;
 }
 
-Segment video_of_equipment() {
-    return (far_byte({BIOS_DATA, EQUIPMENT_FLAGS}) & INITIAL_VIDEO_MASK) == INITIAL_VIDEO_MASK ? MONOCHROME_VIDEO
-                                                                                             : COLOUR_VIDEO;
+void keep_text_mode() {
+    const int mode = video_mode();
+    if (mode == 2 || mode == 3 || mode == MONOCHROME_MODE) return;
+    VideoRegisters r;
+    r.ax = COLOUR_TEXT_MODE;
+    call_video(r);
 }
 
 Segment video_of_mode() { return video_mode() == MONOCHROME_MODE ? MONOCHROME_VIDEO : COLOUR_VIDEO; }

@@ -9,9 +9,7 @@
 #include <chrono>
 
 #include "platform/pc_dos/far_memory.hpp"
-#include "platform/screen/clock.hpp"
-#include "platform/screen/keyboard.hpp"
-#include "platform/screen/text_screen.hpp"
+#include "platform/screen/host_screen.hpp"
 
 namespace pc {
 
@@ -20,13 +18,13 @@ inline constexpr Segment MONOCHROME_VIDEO = 0xB000;
 
 // The BIOS's current video mode (INT 10h function 0Fh); 7 is monochrome.
 int video_mode();
-// The video memory that the BIOS equipment flags name (0040:0010, bits 4
-// and 5 both set: an 80 x 25 monochrome display).
-Segment video_of_equipment();
-// The video memory that the video mode names: monochrome for mode 7.
+// A text mode as it stands; a graphics mode gives way to 80 x 25 colour
+// text (mode 3).
+void keep_text_mode();
+// The video memory of the current mode: monochrome for mode 7, else colour.
 Segment video_of_mode();
 
-class PcScreen final : public screen::TextScreen, public screen::Keyboard, public screen::Clock {
+class PcScreen final : public screen::HostScreen {
 public:
     // Reads the screen and the cursor from `video` and the BIOS.
     explicit PcScreen(Segment video);

@@ -51,7 +51,7 @@ void* take(std::size_t bytes) {
     for (FreeBlock** link = &free_list; *link != nullptr; link = &(*link)->next) {
         FreeBlock* block = *link;
         if (block->size < needed) continue;
-        if (block->size - needed >= sizeof(FreeBlock) + ALIGNMENT) {
+        if (block->size >= needed + sizeof(FreeBlock) + ALIGNMENT) {
             auto* rest = reinterpret_cast<FreeBlock*>(reinterpret_cast<char*>(block) + needed);
             rest->size = static_cast<std::uint16_t>(block->size - needed);
             rest->next = block->next;
@@ -110,3 +110,7 @@ void operator delete(void* p) noexcept { dos::give_back(p); }
 void operator delete[](void* p) noexcept { dos::give_back(p); }
 void operator delete(void* p, std::size_t) noexcept { dos::give_back(p); }
 void operator delete[](void* p, std::size_t) noexcept { dos::give_back(p); }
+
+namespace std {
+const nothrow_t nothrow{};
+}  // namespace std
