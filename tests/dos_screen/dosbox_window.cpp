@@ -164,17 +164,28 @@ bool DosboxWindow::wait_until_ended(std::chrono::milliseconds timeout) {
     return false;
 }
 
-std::vector<std::string> exit_code_into(const std::string& file) {
-    // "if errorlevel N" holds for every exit code of N or more, so the last
-    // line that holds writes the code itself.
+std::vector<std::string> exit_code_into(const std::string& file, int run) {
+    // "if errorlevel N" holds for every exit code of N or more, so the first
+    // one to hold, counting down, names the code. A redirection on an "if"
+    // line would empty the file even when the condition fails: each code
+    // jumps to a line of its own. Labels count 8 characters.
+    const std::string prefix = "r" + std::to_string(run) + "c";
     std::vector<std::string> lines;
-    for (int code = 0; code < 256; ++code) lines.push_back("if errorlevel " + std::to_string(code) + " echo " + std::to_string(code) + ">" + file);
+    for (int code = 255; code >= 0; --code) lines.push_back("if errorlevel " + std::to_string(code) + " goto " + prefix + std::to_string(code));
+    for (int code = 255; code >= 0; --code) {
+        lines.push_back(":" + prefix + std::to_string(code));
+        lines.push_back("echo " + std::to_string(code) + ">" + file);
+        lines.push_back("goto " + prefix + "e");
+    }
+    lines.push_back(":" + prefix + "e");
     return lines;
 }
 
+std::filesystem::path kept_glyph_shot() { return std::filesystem::path(KOBALT_BUILD_DIR) / "dosbox_glyphs.png"; }
+
 const Glyphs& dosbox_glyphs() {
     static const std::unique_ptr<Glyphs> glyphs = [] {
-        const std::filesystem::path kept = std::filesystem::path(KOBALT_BUILD_DIR) / "dosbox_glyphs.png";
+        const std::filesystem::path kept = kept_glyph_shot();
         if (!std::filesystem::exists(kept)) {
             test_support::TempDir drive;
             drive.write("GLYPHS.COM", std::span(glyph_program::CODE));

@@ -52,9 +52,13 @@ private:
     std::string window_;
 };
 
-// The DOS commands that leave the exit code of the command before them in
-// `file` (on C:) as decimal digits.
-std::vector<std::string> exit_code_into(const std::string& file);
+// The batch lines that leave the exit code of the command before them in
+// `file` (on C:) as decimal digits; `run` tells apart the labels of several
+// in one batch.
+std::vector<std::string> exit_code_into(const std::string& file, int run);
+
+// Where the glyph screen's shot is kept in the build folder.
+std::filesystem::path kept_glyph_shot();
 
 // The glyphs and colours, read once per test run from the glyph program's
 // screen, and kept in the build folder for the other tests.
