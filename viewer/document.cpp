@@ -1,43 +1,58 @@
 #include "viewer/document.hpp"
 
-#include <algorithm>
-#include <array>
+#include "viewer/indexed_lines.hpp"
+#include "viewer/line_scanner.hpp"
+#include "viewer/stop.hpp"
 
 namespace viewer {
+namespace {
+
+constexpr std::size_t READ_BLOCK = std::size_t{1} << 20;
+
+}  // namespace
 
 std::size_t ExpandTabs(std::string_view line, std::span<char, LINE_LENGTH> out) {
-    // Whatever lies beyond column 80 is cut off at the end, so it need
-    // never be made.
-    std::size_t length = 0;
-    for (const char c : line) {
-        if (length == out.size()) break;
-        if (c == '\t') {
-            const std::size_t stop = std::min(length + TAB_WIDTH - length % TAB_WIDTH, out.size());
-            std::fill(out.begin() + static_cast<std::ptrdiff_t>(length), out.begin() + static_cast<std::ptrdiff_t>(stop), ' ');
-            length = stop;
-        } else {
-            out[length++] = c;
-        }
-    }
-    return length;
+    return ShownCells({reinterpret_cast<const std::uint8_t*>(line.data()), line.size()}, {}, out);
+}
+
+Document DocumentOf(std::unique_ptr<const LineTable> text) {
+    const LineNumber text_lines = text->count();
+    Document document;
+    document.TotalLines = (text_lines / LINES_PER_PAGE + 1) * LINES_PER_PAGE;
+    document.PageCount = document.TotalLines / LINES_PER_PAGE;
+    document.lines = DocumentLines(std::move(text), document.TotalLines);
+    return document;
 }
 
 Document LoadDocument(TextSource& source) {
-    Document document;
-    std::array<char, LINE_LENGTH> read{};
-    std::array<char, LINE_LENGTH> expanded{};
-    while (!source.ended()) {
-        const std::size_t n = source.read_line(read);
-        source.skip_line();
-        const std::size_t length = ExpandTabs({read.data(), n}, expanded);
-        document.lines.append({expanded.data(), length});
+    LineScanner scanner({source.options().line_feed_ends_line, source.options().decode_utf8});
+    std::unique_ptr<TextBytes> bytes = source.take_bytes();
+    std::uint64_t offset = source.start();
+    if (bytes) {
+        // Read where it lies: only where the lines start is kept.
+        const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(READ_BLOCK);
+        for (;;) {
+            const BytesRead read = bytes->read_at(offset, {buffer.get(), READ_BLOCK});
+            if (read.failure != 0) throw RunStop{read.failure, READ_TEXT_AT};
+            if (read.count == 0) break;
+            const bool more = scanner.scan(offset, {buffer.get(), read.count});
+            offset += read.count;
+            if (!more) break;
+        }
+    } else {
+        auto kept = std::make_unique<KeptText>();
+        for (;;) {
+            const std::span<std::uint8_t> room = kept->room();
+            const std::size_t count = source.read(room);
+            if (count == 0) break;
+            kept->keep(count);
+            const bool more = scanner.scan(offset, room.first(count));
+            offset += count;
+            if (!more) break;
+        }
+        bytes = std::move(kept);
     }
-    const LineNumber text_lines = document.lines.count();
-    document.TotalLines = (text_lines / LINES_PER_PAGE + 1) * LINES_PER_PAGE;
-    // The end line and the filler lines behind it.
-    document.lines.append_empty(document.TotalLines - text_lines);
-    document.PageCount = document.TotalLines / LINES_PER_PAGE;
-    return document;
+    return DocumentOf(std::make_unique<IndexedLines>(std::move(bytes), scanner.finish(offset)));
 }
 
 }  // namespace viewer

@@ -1,12 +1,10 @@
 #pragma once
-// The viewer's line table: every stored line is a length byte followed by
-// its characters, exactly length + 1 bytes, packed into large blocks that
-// the store owns; the table refers to them in order and grows as needed.
-// Empty lines all refer to one shared empty line.
+// The text's lines as the viewer reads them: how many, and each one as the
+// cells that show it. The loaded text on the host and the DOS build's text in
+// memory beyond the program each implement this; display and search see
+// nothing else of them.
 #include <cstdint>
-#include <memory>
 #include <string_view>
-#include <vector>
 
 namespace viewer {
 
@@ -14,25 +12,20 @@ using LineNumber = std::int64_t;  // from 1
 
 class LineTable {
 public:
-    static constexpr std::size_t MAX_LENGTH = 80;
+    virtual ~LineTable() = default;
 
-    // `text` holds at most MAX_LENGTH characters.
-    void append(std::string_view text);
-    void append_empty(LineNumber count);
-
-    LineNumber count() const { return static_cast<LineNumber>(table_.size()); }
-    std::string_view line(LineNumber number) const {
-        const std::uint8_t* stored = table_[static_cast<std::size_t>(number - 1)];
-        return {reinterpret_cast<const char*>(stored + 1), stored[0]};
-    }
-
-private:
-    static constexpr std::size_t BLOCK_SIZE = 1 << 20;
-    static constexpr std::uint8_t EMPTY_LINE[1] = {0};
-
-    std::vector<const std::uint8_t*> table_;
-    std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;
-    std::size_t block_used_ = BLOCK_SIZE;
+    virtual LineNumber count() const = 0;
+    // Line `number` (1 to count()): at most 80 cells, tabs expanded, valid
+    // until the next call on this table.
+    virtual std::string_view line(LineNumber number) const = 0;
+    // The first line from `first` to `last` that holds `upper` (given in
+    // capitals) without regard to the case of a to z; 0 when none does.
+    // This one reads line by line; a table may do it faster.
+    virtual LineNumber find(LineNumber first, LineNumber last, std::string_view upper) const;
 };
+
+// Whether `line` holds `upper` (in capitals) without regard to the case of
+// a to z in the line; compared in place.
+bool holds(std::string_view line, std::string_view upper);
 
 }  // namespace viewer

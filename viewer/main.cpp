@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <new>
@@ -16,6 +17,7 @@
 #include "platform/screen/host_screen.hpp"
 #include "viewer/parameters.hpp"
 #include "viewer/stop.hpp"
+#include "viewer/text_rules.hpp"
 #include "viewer/view_document.hpp"
 
 int main(int argc, char** argv) {
@@ -25,6 +27,15 @@ int main(int argc, char** argv) {
     // would otherwise take its number.
     dos::keep_standard_handles_open();
     dos::set_command_tail(dos::make_command_tail(argc, argv));
+
+    // The text rules are settled before the screen is taken, so that a bad
+    // setting is said on the normal screen.
+    const char* const text_setting = std::getenv("KVIEW_TEXT");
+    const std::optional<viewer::TextRules> rules = viewer::text_rules_named(text_setting);
+    if (!rules) {
+        std::fprintf(stderr, "kview: KVIEW_TEXT must be \"dos\" (DOS's text rules) or unset, not \"%s\"\n", text_setting);
+        return 1;
+    }
 
     const std::optional<std::string_view> file_name = viewer::first_parameter(dos::command_tail().text());
     const bool text_typed_at_terminal = !file_name && ::isatty(0) == 1;
@@ -48,7 +59,8 @@ int main(int argc, char** argv) {
     viewer::TextInput input;
     input.file_name = file_name;
     input.standard_input = 0;
-    input.standard_input_options.line_feed_ends_line = ::isatty(0) == 1;
+    input.standard_input_is_terminal = text_typed_at_terminal;
+    input.rules = *rules;
 
     try {
         if (viewer::ViewDocument(console, input) == viewer::ViewEnd::FileNotFound) {

@@ -1,9 +1,16 @@
+// Line entry and numbers on the status line, and the page prompt.
 #include "viewer/prompts.hpp"
 
+#include <algorithm>
+
 #include "platform/screen/keyboard.hpp"
+#include "viewer/viewer.hpp"
 
 namespace viewer {
 namespace {
+
+constexpr std::string_view PAGE_PROMPT = "Enter Page: ";
+constexpr std::size_t PAGE_ENTRY_LENGTH = 5;
 
 void erase_one(screen::Console& console) {
     console.write('\b');
@@ -50,12 +57,15 @@ long long InputNumber(screen::Console& console, long long lower, long long upper
     }
 }
 
-std::string UpperCaseText(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    }
-    return upper;
+void Viewer::GoToPage() {
+    ClearHelp();
+    console_.write(PAGE_PROMPT);
+    // Documents of more than 99999 pages need room for their page numbers.
+    const std::size_t width = std::max(PAGE_ENTRY_LENGTH, static_cast<std::size_t>(number_width_));
+    const long long n = InputNumber(console_, 1, document_.PageCount, 0, width);
+    if (n > 0) TopLine_ = (n - 1) * LINES_PER_PAGE + 1;
+    ShowHelp();
+    if (n > 0) ShowWindow(TopLine_);
 }
 
 }  // namespace viewer

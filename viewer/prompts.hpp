@@ -25,7 +25,4 @@ long long ParseNumber(std::string_view text, std::size_t width = 5);
 long long InputNumber(screen::Console& console, long long lower, long long upper, long long fallback,
                       std::size_t width = 5);
 
-// Letters a to z as A to Z; every other code stays.
-std::string UpperCaseText(std::string_view text);
-
 }  // namespace viewer

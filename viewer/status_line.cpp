@@ -11,29 +11,36 @@
 #include <algorithm>
 #include <string>
 
+#include "viewer/capitals.hpp"
+#include "viewer/cells.hpp"
 #include "viewer/viewer.hpp"
 
 namespace viewer {
 namespace {
 
 constexpr std::string_view HELP_TEXT = "<F1> Find  <F2> Next  <F3> Page  <ESC> Exit";
+constexpr std::string_view PAGE_WORD = "Page";
+constexpr int FIRST_COLUMN = 1;
+constexpr int WORD_COLUMN = 2;
+// The page number's column behind the word, and in its place when it has gone.
+constexpr int NUMBER_COLUMN = 7;
+constexpr int WIDE_NUMBER_COLUMN = WORD_COLUMN;
 constexpr int HELP_COLUMN = 18;
 constexpr int NAME_COLUMN = 67;
 constexpr std::size_t NAME_ROOM = 13;
 constexpr int STATUS_WIDTH = 79;
 constexpr int NUMBER_WIDTH = 3;
+// The widest number fields that leave room for the word.
 constexpr int WIDEST_WITH_WORD = 5;
 
 int digits_of(LineNumber n) { return static_cast<int>(std::to_string(n).size()); }
 
 }  // namespace
 
-std::string StatusName(std::string_view parameter) {
+std::string StatusName(std::string_view parameter, TextRules rules) {
     const std::size_t slash = parameter.find_last_of('/');
-    std::string name(slash == std::string_view::npos ? parameter : parameter.substr(slash + 1));
-    for (char& c : name) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    const std::string_view base = slash == std::string_view::npos ? parameter : parameter.substr(slash + 1);
+    std::string name = UpperCaseText(rules == TextRules::Host ? decoded_cells(base) : std::string(base));
     if (name.size() > NAME_ROOM) name.resize(NAME_ROOM);
     return name;
 }
@@ -42,7 +49,7 @@ Viewer::Viewer(screen::Console& console, const Document& document, std::string_v
     : console_(console), cells_(console.screen().cells()), document_(document), file_name_(file_name) {
     BlankRow_.fill(screen::Cell{' ', NORMAL});
     number_width_ = std::max(NUMBER_WIDTH, digits_of(document.PageCount));
-    number_column_ = number_width_ <= WIDEST_WITH_WORD ? 7 : 2;
+    number_column_ = number_width_ <= WIDEST_WITH_WORD ? NUMBER_COLUMN : WIDE_NUMBER_COLUMN;
 }
 
 void Viewer::Reverse() {
@@ -58,11 +65,11 @@ void Viewer::Normal() {
 void Viewer::WaitPosition() { console_.place_cursor(WAIT_COLUMN, STATUS_ROW); }
 
 void Viewer::WriteStatusLine() {
-    console_.place_cursor(1, STATUS_ROW);
+    console_.place_cursor(FIRST_COLUMN, STATUS_ROW);
     Reverse();
     console_.write(std::string(STATUS_WIDTH, ' '));
-    console_.place_cursor(2, STATUS_ROW);
-    if (number_column_ == 7) console_.write("Page");
+    console_.place_cursor(WORD_COLUMN, STATUS_ROW);
+    if (number_column_ == NUMBER_COLUMN) console_.write(PAGE_WORD);
     console_.place_cursor(number_column_ + number_width_, STATUS_ROW);
     console_.write('/');
     console_.write_number(document_.PageCount, number_width_);

@@ -1,17 +1,69 @@
 #include "viewer/text_source.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "viewer/stop.hpp"
 
 namespace viewer {
+namespace {
+
+// A file read at any offset, through a handle that stays open while it is
+// shown. A file cut short gives fewer bytes, not a fault.
+class FileBytes final : public TextBytes {
+public:
+    explicit FileBytes(dos::Handle handle) : handle_(handle) {}
+
+    BytesRead read_at(std::uint64_t offset, std::span<std::uint8_t> out) const override {
+        std::size_t count = 0;
+        while (count < out.size()) {
+            const ssize_t n = ::pread(handle_, out.data() + count, out.size() - count, static_cast<off_t>(offset + count));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return {count, count == 0 ? dos::error_code_of(errno) : dos::ErrorCode{0}};
+            if (n == 0) break;
+            count += static_cast<std::size_t>(n);
+        }
+        return {count, 0};
+    }
+
+private:
+    dos::Handle handle_;
+};
+
+// A copy of a text that was in memory.
+class MemoryBytes final : public TextBytes {
+public:
+    explicit MemoryBytes(std::string_view text) : text_(text) {}
+
+    BytesRead read_at(std::uint64_t offset, std::span<std::uint8_t> out) const override {
+        if (offset >= text_.size()) return {};
+        const std::size_t n = std::min<std::size_t>(out.size(), text_.size() - static_cast<std::size_t>(offset));
+        std::memcpy(out.data(), text_.data() + offset, n);
+        return {n, 0};
+    }
+
+private:
+    std::string text_;
+};
+
+}  // namespace
 
 TextSource::TextSource(Reader reader, Options options) : reader_(std::move(reader)), options_(options) {}
 
+TextSource::TextSource(std::unique_ptr<TextBytes> bytes, std::uint64_t start, Options options)
+    : bytes_(std::move(bytes)), start_(start), options_(options) {}
+
 TextSource TextSource::of_handle(dos::Handle handle, Options options) {
+    struct stat about {};
+    const off_t at = ::lseek(handle, 0, SEEK_CUR);
+    if (::fstat(handle, &about) == 0 && S_ISREG(about.st_mode) && at >= 0) {
+        return TextSource(std::make_unique<FileBytes>(handle), static_cast<std::uint64_t>(at), options);
+    }
     return TextSource(
         [handle, terminal = ::isatty(handle) == 1, at_end = false](std::span<std::uint8_t> buffer) mutable -> std::size_t {
             // A terminal's end (Ctrl-D) holds for that one read, so after a
@@ -27,65 +79,8 @@ TextSource TextSource::of_handle(dos::Handle handle, Options options) {
         options);
 }
 
-TextSource TextSource::of_text(std::string_view text) {
-    return TextSource(
-        [text, offset = std::size_t{0}](std::span<std::uint8_t> buffer) mutable {
-            const std::size_t n = std::min(buffer.size(), text.size() - offset);
-            std::memcpy(buffer.data(), text.data() + offset, n);
-            offset += n;
-            return n;
-        },
-        {});
-}
-
-bool TextSource::peek(std::uint8_t& byte) {
-    if (position_ == filled_) {
-        if (physical_end_) return false;
-        filled_ = reader_(buffer_);
-        position_ = 0;
-        if (filled_ == 0) {
-            physical_end_ = true;
-            return false;
-        }
-    }
-    byte = buffer_[position_];
-    return true;
-}
-
-bool TextSource::ended() {
-    std::uint8_t byte = 0;
-    return !peek(byte) || byte == CTRL_Z;
-}
-
-std::size_t TextSource::read_line(std::span<char> line) {
-    std::size_t count = 0;
-    std::uint8_t byte = 0;
-    while (count < line.size() && peek(byte) && byte != CTRL_Z && !line_end(byte)) {
-        // Take the run of ordinary bytes in the buffer at once.
-        const std::size_t room = std::min(line.size() - count, filled_ - position_);
-        std::size_t n = 0;
-        while (n < room) {
-            const std::uint8_t b = buffer_[position_ + n];
-            if (b == CTRL_Z || line_end(b)) break;
-            line[count + n] = static_cast<char>(b);
-            ++n;
-        }
-        count += n;
-        position_ += n;
-    }
-    return count;
-}
-
-void TextSource::skip_line() {
-    std::uint8_t byte = 0;
-    while (peek(byte)) {
-        if (byte == CTRL_Z) return;
-        ++position_;
-        if (line_end(byte)) {
-            if (byte == CR && peek(byte) && byte == LF) ++position_;
-            return;
-        }
-    }
+TextSource TextSource::of_text(std::string_view text, Options options) {
+    return TextSource(std::make_unique<MemoryBytes>(text), 0, options);
 }
 
 }  // namespace viewer

@@ -1,23 +1,33 @@
 #pragma once
-// A text read line by line, by the rules the viewer relies on: a carriage
-// return ends a line and a line feed directly after it is skipped; Ctrl-Z
-// or the physical end ends the text; a line feed anywhere else is an
-// ordinary character.
-#include <array>
+// Where a text comes from, and how its bytes are read: a carriage return
+// ends a line and a line feed directly after it is skipped; Ctrl-Z or the
+// physical end ends the text; a line feed anywhere else is an ordinary
+// character unless the options make it a line end too.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string_view>
 
 #include "platform/dos/files.hpp"
+#include "viewer/text_bytes.hpp"
+#include "viewer/text_rules.hpp"
 
 namespace viewer {
 
 struct TextSourceOptions {
-    // Typed at the terminal, a line ends with the line feed that Enter
-    // gives there.
+    // A line feed alone ends a line: under the host's rules, and for a
+    // text typed at the terminal, where Enter gives one.
     bool line_feed_ends_line = false;
+    // A text that is UTF-8 with a multi-byte sequence is decoded.
+    bool decode_utf8 = false;
 };
+
+// The options by which `rules` read a text.
+constexpr TextSourceOptions options_for(TextRules rules, bool typed_at_terminal) {
+    return {.line_feed_ends_line = rules == TextRules::Host || typed_at_terminal,
+            .decode_utf8 = rules == TextRules::Host};
+}
 
 class TextSource {
 public:
@@ -27,32 +37,29 @@ public:
 
     using Options = TextSourceOptions;
 
+    // A text read once from start to end, and kept as read.
     TextSource(Reader reader, Options options);
+    // A file is read again where its lines are needed; a pipe, a terminal
+    // or a device is read once and kept.
     static TextSource of_handle(dos::Handle handle, Options options = {});
-    // A text already in memory; `text` must outlive the source.
-    static TextSource of_text(std::string_view text);
+    // A text already in memory, copied.
+    static TextSource of_text(std::string_view text, Options options = {});
 
-    bool ended();
-    // Up to `line.size()` characters of the current line; the count read.
-    std::size_t read_line(std::span<char> line);
-    // On to the start of the next line, past whatever is left of this one.
-    void skip_line();
+    const Options& options() const { return options_; }
+    // The bytes of a text that can be read where it lies, once; none for
+    // one that must be kept as it is read.
+    std::unique_ptr<TextBytes> take_bytes() { return std::move(bytes_); }
+    // Where the text starts among those bytes.
+    std::uint64_t start() const { return start_; }
+    std::size_t read(std::span<std::uint8_t> buffer) { return reader_(buffer); }
 
 private:
-    static constexpr std::uint8_t CR = 0x0D;
-    static constexpr std::uint8_t LF = 0x0A;
-    static constexpr std::uint8_t CTRL_Z = 0x1A;
-
-    // The byte at the read position, refilling the buffer; false at the physical end.
-    bool peek(std::uint8_t& byte);
-    bool line_end(std::uint8_t byte) const { return byte == CR || (byte == LF && options_.line_feed_ends_line); }
+    TextSource(std::unique_ptr<TextBytes> bytes, std::uint64_t start, Options options);
 
     Reader reader_;
+    std::unique_ptr<TextBytes> bytes_;
+    std::uint64_t start_ = 0;
     Options options_;
-    std::array<std::uint8_t, 64 * 1024> buffer_{};
-    std::size_t position_ = 0;
-    std::size_t filled_ = 0;
-    bool physical_end_ = false;
 };
 
 }  // namespace viewer

@@ -1,6 +1,7 @@
 #include "viewer/view_document.hpp"
 
 #include <new>
+#include <optional>
 #include <string>
 
 #include "platform/dos/files.hpp"
@@ -23,9 +24,11 @@ Document load(TextSource&& source) {
     }
 }
 
-// Closes the file named on the command line once it has been read.
 struct OpenFile {
     dos::Handle handle;
+    explicit OpenFile(dos::Handle h) : handle(h) {}
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
     ~OpenFile() { dos::close(handle); }
 };
 
@@ -66,19 +69,23 @@ ViewEnd ViewDocument(screen::Console& console, const TextInput& input) {
     for (int r = 1; r <= WINDOW_ROWS; ++r) save.rows[static_cast<std::size_t>(r - 1)] = text_screen.cells().row(r);
     save.cursor = text_screen.cursor();
 
-    Document document;
+    // A file named on the command line stays open while it is shown: its
+    // lines are read from it where they are needed.
+    std::optional<OpenFile> file;
     std::string status_name;
+    Document document;
     if (input.file_name) {
         // Opened under the name as given (names tell capitals from small
         // letters here); the status line shows it in capitals.
         const std::string name(*input.file_name);
         const dos::Answer opened = dos::open_file(name.c_str(), dos::Access::read_only);
         if (opened.carry) return ViewEnd::FileNotFound;
-        const OpenFile file{opened.value};
-        document = load(TextSource::of_handle(file.handle));
-        status_name = StatusName(name);
+        file.emplace(opened.value);
+        document = load(TextSource::of_handle(file->handle, options_for(input.rules, false)));
+        status_name = StatusName(name, input.rules);
     } else {
-        document = load(TextSource::of_handle(input.standard_input, input.standard_input_options));
+        document = load(TextSource::of_handle(input.standard_input,
+                                              options_for(input.rules, input.standard_input_is_terminal)));
     }
 
     Viewer viewer(console, document, status_name);

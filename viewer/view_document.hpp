@@ -21,7 +21,9 @@ struct TextInput {
     // The first parameter, or nothing to read `standard_input`.
     std::optional<std::string_view> file_name;
     dos::Handle standard_input = 0;
-    TextSource::Options standard_input_options;
+    // Typed at the terminal, a line also ends with the line feed of Enter.
+    bool standard_input_is_terminal = false;
+    TextRules rules = TextRules::Dos;
 };
 
 // Reads commands and carries them out until Quit; the help text comes back

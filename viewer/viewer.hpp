@@ -8,6 +8,7 @@
 #include "platform/screen/console.hpp"
 #include "platform/screen/video_memory.hpp"
 #include "viewer/document.hpp"
+#include "viewer/text_rules.hpp"
 
 namespace viewer {
 
@@ -19,10 +20,13 @@ inline constexpr int WAIT_COLUMN = 80;
 inline constexpr screen::Attribute NORMAL = screen::attribute_of(screen::LIGHT_GREY, screen::BLACK);
 inline constexpr screen::Attribute REVERSE = screen::attribute_of(screen::BLACK, screen::LIGHT_GREY);
 
+// Half a window: of a window's 24 rows, the 13th is the first past it.
+inline constexpr LineNumber HALF_WINDOW = LINES_PER_PAGE / 2;
+
 // The page that holds the 13th line of a window whose last line is x: the
 // page with more of the window's rows, the later one when each has 12.
 // The division truncates toward zero, so any x up to 35 gives page 1.
-constexpr LineNumber PageOfLine(LineNumber x) { return (x - 12) / LINES_PER_PAGE + 1; }
+constexpr LineNumber PageOfLine(LineNumber x) { return (x - HALF_WINDOW) / LINES_PER_PAGE + 1; }
 
 class Viewer {
 public:
@@ -33,10 +37,9 @@ public:
     // The status line with the page count, the help text and the file name.
     void WriteStatusLine();
 
-    // Display (rows straight into video memory) and the page number.
+    // The window from line `top` on, rows straight into video memory, and
+    // the page number.
     void ShowWindow(LineNumber top);
-    void DrawLine(int row, LineNumber line);
-    void ShowPageNumber(LineNumber last_line);
 
     // The moves.
     void LineForward();
@@ -54,9 +57,8 @@ public:
     // or false with "Search String Not Found" on the status line.
     bool FindLine();
 
-    // The help area of the status line.
+    // The help text back in the help area of the status line.
     void ShowHelp();
-    void ClearHelp();
 
     LineNumber TopLine() const { return TopLine_; }
     const std::string& SearchText() const { return SearchText_; }
@@ -64,6 +66,9 @@ public:
     void ClearHelpPending() { HelpPending_ = false; }
 
 private:
+    void DrawLine(int row, LineNumber line);
+    void ShowPageNumber(LineNumber last_line);
+    void ClearHelp();
     void Reverse();
     void Normal();
     void WaitPosition();
@@ -82,8 +87,9 @@ private:
     bool HelpPending_ = false;
 };
 
-// The name for the status line: the part after the last '/', letters a to z
-// in capitals, cut to the 13 columns from 67 to 79.
-std::string StatusName(std::string_view parameter);
+// The name for the status line: the part after the last '/', decoded as a
+// text is under `rules`, letters a to z in capitals, cut to the 13 columns
+// from 67 to 79.
+std::string StatusName(std::string_view parameter, TextRules rules = TextRules::Dos);
 
 }  // namespace viewer

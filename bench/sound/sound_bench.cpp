@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/sound/simulated_pc.hpp"
+#include "platform/sound/small_speaker.hpp"
 #include "platform/sound/speaker_audio.hpp"
 #include "player/pc_sound.hpp"
 #include "player/voc_pc.hpp"
@@ -63,7 +64,8 @@ void rendering_speed(int rate, double seconds) {
     std::size_t samples = 0;
     std::vector<VOC_DATA::VOICE_BLOCK> chunks = chunks_for(rate, seconds, samples);
     Discard out;
-    sound::SpeakerAudio audio(out, false);
+    sound::SmallSpeaker model;
+    sound::SpeakerAudio audio(out, model, false);
     sound::SimulatedPc pc({}, &audio);
     PC_SOUND::initialise(pc);
     PC_SOUND::SET_RATE(static_cast<std::uint16_t>(rate));

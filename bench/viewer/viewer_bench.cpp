@@ -85,7 +85,6 @@ int main() {
         }
         viewer::TextSource source = viewer::TextSource::of_handle(opened.value);
         const viewer::Document document = viewer::LoadDocument(source);
-        dos::close(opened.value);
         viewer::Viewer view(console, document, "LARGE.TXT");
         view.WriteStatusLine();
         view.ShowWindow(view.TopLine());
@@ -102,6 +101,8 @@ int main() {
             std::fprintf(stderr, "the search found something\n");
             return 1;
         }
+        // Lines are read from the file while it is shown.
+        dos::close(opened.value);
     }
     std::filesystem::remove_all(dir);
 

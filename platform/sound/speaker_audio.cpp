@@ -13,14 +13,10 @@ constexpr std::int64_t RATIO_GCD = std::gcd(OUTPUT_RATE_HZ, std::int64_t{pc::TIM
 constexpr std::int64_t SAMPLES_PER = OUTPUT_RATE_HZ / RATIO_GCD;
 constexpr std::int64_t TICKS_PER = pc::TIMER_INPUT_HZ / RATIO_GCD;
 
-std::int16_t to_sample(std::int32_t level) {
-    return static_cast<std::int16_t>(std::clamp<std::int32_t>(level, -32768, 32767));
-}
-
 }  // namespace
 
-SpeakerAudio::SpeakerAudio(AudioOutput& output, bool line_high)
-    : output_(output), step_(band_limited_step()), level_(line_high ? LINE_HIGH : 0) {}
+SpeakerAudio::SpeakerAudio(AudioOutput& output, SpeakerModel& model, bool line_high)
+    : output_(output), model_(model), step_(band_limited_step()), level_(line_high ? LINE_HIGH : 0) {}
 
 std::int64_t SpeakerAudio::sample_of(Tick tick, int& phase) {
     const std::int64_t scaled = tick * SAMPLES_PER;
@@ -80,11 +76,8 @@ void SpeakerAudio::complete_until(std::int64_t sample) {
             std::int32_t& change = pending_[static_cast<std::size_t>(next_ - base_)];
             level_ += change;
             change = 0;
-            block_[filled_++] = to_sample(level_);
-            if (filled_ == block_.size()) {
-                output_.write(block_);
-                filled_ = 0;
-            }
+            block_[filled_++] = level_;
+            if (filled_ == block_.size()) send_block(filled_);
         }
     }
     if (next_ - base_ >= HALF) compact();
@@ -96,8 +89,12 @@ void SpeakerAudio::finish(Tick until) {
 }
 
 void SpeakerAudio::send() {
-    if (filled_ == 0) return;
-    output_.write({block_.data(), filled_});
+    if (filled_ > 0) send_block(filled_);
+}
+
+void SpeakerAudio::send_block(std::size_t count) {
+    model_.shape({block_.data(), count}, {sound_.data(), count});
+    output_.write({sound_.data(), count});
     filled_ = 0;
 }
 

@@ -12,54 +12,24 @@
 #include "tests/support/run_program.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/tmux_session.hpp"
+#include "tests/viewer/kview_shell.hpp"
 #include "tests/viewer/viewer_fixtures.hpp"
 
 namespace {
 
 using test_support::shell_quoted;
-using test_support::TmuxSession;
+using viewer_test::HELP;
 
-const std::string HELP = "<F1> Find  <F2> Next  <F3> Page  <ESC> Exit";
-
-class KviewInTerminal : public ::testing::Test {
+// Every case under both text rules: the host's (KVIEW_TEXT unset) and DOS's.
+class KviewInTerminal : public ::testing::TestWithParam<const char*>, protected viewer_test::KviewShell {
 protected:
     void start_shell(int columns = 80, int rows = 25) {
-        tmux = std::make_unique<TmuxSession>("HISTFILE=/dev/null PS1='P$ ' exec bash --norc --noprofile", columns, rows);
-        ASSERT_TRUE(tmux->wait_for_text("P$"));
+        KviewShell::start_shell(std::string(GetParam()) == "dos" ? "KVIEW_TEXT=dos " : "unset KVIEW_TEXT; ", columns, rows);
     }
-    void type_line(const std::string& line) {
-        tmux->send_keys({"-l", line});
-        tmux->send_keys({"Enter"});
-    }
-    std::string kview() const { return shell_quoted(test_support::program("kview").string()); }
-    // The shell in the test's folder with kview on its PATH, and a clear
-    // screen: short command lines, so that none wraps whatever the paths are.
-    void use_short_commands() {
-        type_line("cd " + shell_quoted(dir.path().string()) + " && PATH=" +
-                  shell_quoted(test_support::program("kview").parent_path().string()) + ":$PATH && clear");
-        ASSERT_TRUE(tmux->wait_for([](const std::string& s) { return s.rfind("P$\n", 0) == 0; })) << tmux->screen();
-    }
-    std::string file(const std::string& name, const std::string& text) { return shell_quoted(dir.write(name, text).string()); }
-
-    std::string row(int r) const {
-        const std::vector<std::string> rows = tmux->rows();
-        return r <= static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(r - 1)] : "";
-    }
-    // Waits until the status line shows page `page` of `count`.
-    bool on_page(int page, int count) const {
-        char status[32];
-        std::snprintf(status, sizeof status, " Page %3d/%3d    ", page, count);
-        return tmux->wait_for_text(status);
-    }
-    // Waits until the pane's shell has run a command that printed `text`.
-    bool shell_printed(const std::string& text) const { return tmux->wait_for_text(text); }
-
-    test_support::TempDir dir;
-    std::unique_ptr<TmuxSession> tmux;
 };
 
 // 60 lines: three pages.
-TEST_F(KviewInTerminal, ShowsTheFirstPageAndTheStatusLine) {
+TEST_P(KviewInTerminal, ShowsTheFirstPageAndTheStatusLine) {
     start_shell();
     type_line(kview() + " " + file("notes.txt", viewer_test::numbered_text(60)));
     ASSERT_TRUE(on_page(1, 3));
@@ -70,7 +40,7 @@ TEST_F(KviewInTerminal, ShowsTheFirstPageAndTheStatusLine) {
     EXPECT_NE(coloured.find("\x1b[30m\x1b[47m Page   1/  3"), std::string::npos) << coloured;
 }
 
-TEST_F(KviewInTerminal, PagesDownUpToTheEndAndHome) {
+TEST_P(KviewInTerminal, PagesDownUpToTheEndAndHome) {
     start_shell();
     type_line(kview() + " " + file("notes.txt", viewer_test::numbered_text(60)));
     ASSERT_TRUE(on_page(1, 3));
@@ -92,7 +62,7 @@ TEST_F(KviewInTerminal, PagesDownUpToTheEndAndHome) {
     EXPECT_EQ(row(1), "Line 1");
 }
 
-TEST_F(KviewInTerminal, GoesToATypedPage) {
+TEST_P(KviewInTerminal, GoesToATypedPage) {
     start_shell();
     type_line(kview() + " " + file("long.txt", viewer_test::numbered_text(300)));
     ASSERT_TRUE(on_page(1, 13));
@@ -116,7 +86,7 @@ TEST_F(KviewInTerminal, GoesToATypedPage) {
     EXPECT_EQ(row(1), "Line 265");
 }
 
-TEST_F(KviewInTerminal, FindsForwardAndStopsAtTheEnd) {
+TEST_P(KviewInTerminal, FindsForwardAndStopsAtTheEnd) {
     std::string text;
     for (int i = 1; i <= 60; ++i) text += "Line " + std::to_string(i) + (i == 3 || i == 40 ? " holds The word" : "") + "\r\n";
     start_shell();
@@ -140,7 +110,7 @@ TEST_F(KviewInTerminal, FindsForwardAndStopsAtTheEnd) {
     EXPECT_EQ(row(1), "Line 41");
 }
 
-TEST_F(KviewInTerminal, EscGivesBackTheScreenAndTheShell) {
+TEST_P(KviewInTerminal, EscGivesBackTheScreenAndTheShell) {
     start_shell();
     file("notes.txt", viewer_test::numbered_text(60));
     use_short_commands();
@@ -159,7 +129,7 @@ TEST_F(KviewInTerminal, EscGivesBackTheScreenAndTheShell) {
     EXPECT_TRUE(shell_printed("SAME-0"));
 }
 
-TEST_F(KviewInTerminal, WithoutAnAlternateScreenEscLeavesTheSavedScreen) {
+TEST_P(KviewInTerminal, WithoutAnAlternateScreenEscLeavesTheSavedScreen) {
     // vt100 (like the Linux console) has no alternate screen to leave: what
     // stays is the screen as kview saved it, blank, with the cursor where
     // it stood, not its last page.
@@ -178,7 +148,7 @@ TEST_F(KviewInTerminal, WithoutAnAlternateScreenEscLeavesTheSavedScreen) {
     EXPECT_EQ(tmux->screen().find("Page"), std::string::npos) << tmux->screen();
 }
 
-TEST_F(KviewInTerminal, ReadsItsTextFromAPipeAndItsKeysFromTheTerminal) {
+TEST_P(KviewInTerminal, ReadsItsTextFromAPipeAndItsKeysFromTheTerminal) {
     start_shell();
     type_line("printf 'alpha\\r\\nbeta\\tgamma\\r\\n' | " + kview() + "; echo EXIT=$?");
     ASSERT_TRUE(on_page(1, 1));
@@ -189,7 +159,7 @@ TEST_F(KviewInTerminal, ReadsItsTextFromAPipeAndItsKeysFromTheTerminal) {
     EXPECT_TRUE(shell_printed("EXIT=0"));
 }
 
-TEST_F(KviewInTerminal, AClosedStandardInputIsAnEmptyText) {
+TEST_P(KviewInTerminal, AClosedStandardInputIsAnEmptyText) {
     start_shell();
     type_line(kview() + " <&-; echo EXIT=$?");
     ASSERT_TRUE(on_page(1, 1)) << tmux->screen();
@@ -198,7 +168,7 @@ TEST_F(KviewInTerminal, AClosedStandardInputIsAnEmptyText) {
     EXPECT_TRUE(shell_printed("EXIT=0"));
 }
 
-TEST_F(KviewInTerminal, ReadsLinesTypedAtTheTerminalUntilItsEndOfInput) {
+TEST_P(KviewInTerminal, ReadsLinesTypedAtTheTerminalUntilItsEndOfInput) {
     start_shell();
     type_line(kview() + "; echo EXIT=$?");
     ASSERT_TRUE(tmux->wait_for_text("EXIT=$?\n"));
@@ -212,7 +182,7 @@ TEST_F(KviewInTerminal, ReadsLinesTypedAtTheTerminalUntilItsEndOfInput) {
     EXPECT_TRUE(shell_printed("EXIT=0"));
 }
 
-TEST_F(KviewInTerminal, KeysTypedBeforeItStartsAreItsFirstKeys) {
+TEST_P(KviewInTerminal, KeysTypedBeforeItStartsAreItsFirstKeys) {
     start_shell();
     type_line("sleep 0.5; " + kview() + " " + file("notes.txt", viewer_test::numbered_text(60)));
     tmux->send_keys({"NPage"});
@@ -220,7 +190,7 @@ TEST_F(KviewInTerminal, KeysTypedBeforeItStartsAreItsFirstKeys) {
     EXPECT_EQ(row(1), "Line 25");
 }
 
-TEST_F(KviewInTerminal, CtrlCIsAKeyAndChangesNothing) {
+TEST_P(KviewInTerminal, CtrlCIsAKeyAndChangesNothing) {
     start_shell();
     type_line(kview() + " " + file("notes.txt", viewer_test::numbered_text(60)) + "; echo EXIT=$?");
     ASSERT_TRUE(on_page(1, 3));
@@ -233,7 +203,7 @@ TEST_F(KviewInTerminal, CtrlCIsAKeyAndChangesNothing) {
     EXPECT_TRUE(shell_printed("EXIT=0"));
 }
 
-TEST_F(KviewInTerminal, HomeAndEndFromATerminalTypeThatNamesThemOtherwise) {
+TEST_P(KviewInTerminal, HomeAndEndFromATerminalTypeThatNamesThemOtherwise) {
     start_shell();
     type_line("TERM=xterm-256color " + kview() + " " + file("notes.txt", viewer_test::numbered_text(60)));
     ASSERT_TRUE(on_page(1, 3));
@@ -243,13 +213,13 @@ TEST_F(KviewInTerminal, HomeAndEndFromATerminalTypeThatNamesThemOtherwise) {
     ASSERT_TRUE(on_page(1, 3));
 }
 
-TEST_F(KviewInTerminal, SaysFileNotFoundOnTheNormalScreen) {
+TEST_P(KviewInTerminal, SaysFileNotFoundOnTheNormalScreen) {
     start_shell();
     type_line(kview() + " " + shell_quoted((dir / "missing.txt").string()) + "; echo EXIT=$?");
     EXPECT_TRUE(shell_printed("\nFile not found\nEXIT=0\nP$")) << tmux->screen();
 }
 
-TEST_F(KviewInTerminal, RefusesATerminalSmallerThan80By25) {
+TEST_P(KviewInTerminal, RefusesATerminalSmallerThan80By25) {
     struct Size {
         int columns, rows;
     };
@@ -264,7 +234,7 @@ TEST_F(KviewInTerminal, RefusesATerminalSmallerThan80By25) {
     }
 }
 
-TEST_F(KviewInTerminal, RefusesATerminalTypeWithoutAScreen) {
+TEST_P(KviewInTerminal, RefusesATerminalTypeWithoutAScreen) {
     struct Case {
         const char* type;
         const char* message;
@@ -279,21 +249,22 @@ TEST_F(KviewInTerminal, RefusesATerminalTypeWithoutAScreen) {
     }
 }
 
-TEST_F(KviewInTerminal, AReadFailureStopsWithARuntimeError) {
+TEST_P(KviewInTerminal, AReadFailureStopsWithARuntimeError) {
     start_shell();
     // Reading a process's own memory at offset 0 fails with an I/O error.
     type_line(kview() + " /proc/self/mem; echo EXIT=$?");
     EXPECT_TRUE(shell_printed("\nRuntime error 031 at 0000:0B3E.\nEXIT=31\n")) << tmux->screen();
 }
 
-TEST_F(KviewInTerminal, MemoryRunningOutStopsWithRuntimeError203) {
+TEST_P(KviewInTerminal, MemoryRunningOutStopsWithRuntimeError203) {
 #if KOBALT_SANITIZE
     GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
 #endif
-    // 4 million short lines need more than 30 MB for the line table alone.
+    // 12 million short lines need more than 30 MB for where they start
+    // alone (4 bytes a line).
     std::string text;
-    text.reserve(4'000'000 * 3);
-    for (int i = 0; i < 4'000'000; ++i) text += "x\r\n";
+    text.reserve(12'000'000 * 3);
+    for (int i = 0; i < 12'000'000; ++i) text += "x\r\n";
     const std::string big = file("big.txt", text);
     start_shell();
     type_line("(ulimit -v 30000; exec " + kview() + " " + big + "); echo EXIT=$?");
@@ -309,7 +280,7 @@ int child_of(int parent) {
     return pid;
 }
 
-TEST_F(KviewInTerminal, ASignalThatEndsItPutsTheTerminalBack) {
+TEST_P(KviewInTerminal, ASignalThatEndsItPutsTheTerminalBack) {
     for (const int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
         start_shell();
         const std::string before = shell_quoted((dir / "before").string());
@@ -333,5 +304,8 @@ TEST_F(KviewInTerminal, ASignalThatEndsItPutsTheTerminalBack) {
         EXPECT_TRUE(shell_printed("SAME-0")) << "signal " << signal_number << "\n" << tmux->screen();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(TextRules, KviewInTerminal, ::testing::Values("host", "dos"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

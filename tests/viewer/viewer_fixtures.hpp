@@ -8,6 +8,9 @@
 
 namespace viewer_test {
 
+// The text the help area shows between commands.
+inline const std::string HELP = "<F1> Find  <F2> Next  <F3> Page  <ESC> Exit";
+
 // "Line 1" to "Line n", each ended by CR LF.
 std::string numbered_text(int lines);
 

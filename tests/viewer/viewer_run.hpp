@@ -46,7 +46,4 @@ private:
     bool quit_ = false;
 };
 
-// The text the help area shows between commands.
-inline const std::string HELP = "<F1> Find  <F2> Next  <F3> Page  <ESC> Exit";
-
 }  // namespace viewer_test

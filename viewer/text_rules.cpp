@@ -1,0 +1,11 @@
+#include "viewer/text_rules.hpp"
+
+namespace viewer {
+
+std::optional<TextRules> text_rules_named(const char* setting) {
+    if (setting == nullptr || *setting == '\0') return TextRules::Host;
+    if (std::string_view(setting) == "dos") return TextRules::Dos;
+    return std::nullopt;
+}
+
+}  // namespace viewer
