@@ -69,6 +69,8 @@ public:
     // xdotool key names: "ctrl+F6", "ctrl+Break", "space".
     void key(const std::string& keys);
     std::chrono::duration<double> elapsed() const { return std::chrono::steady_clock::now() - start_; }
+    // Where Ctrl+F5 and Ctrl+F6 put their screenshots and WAV files.
+    std::filesystem::path captures_folder() const { return home_ / "captures"; }
     // The WAV files that Ctrl+F6 made, in the order made.
     std::vector<std::filesystem::path> captures() const;
 
