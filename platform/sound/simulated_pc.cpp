@@ -1,5 +1,6 @@
 #include "platform/sound/simulated_pc.hpp"
 
+#include <algorithm>
 #include <limits>
 
 namespace sound {
@@ -17,6 +18,7 @@ constexpr std::uint8_t high_byte(std::uint16_t v) { return static_cast<std::uint
 
 SimulatedPc::SimulatedPc(const Start& start, SpeakerLine* line)
     : ticks_per_access_(start.ticks_per_access),
+      whole_passes_(start.whole_passes),
       speaker_port_(start.speaker_port),
       line_(line),
       // The BIOS programmed the timer a while ago: its last interrupt came
@@ -143,6 +145,54 @@ std::uint16_t SimulatedPc::read_bios_ticks() {
     const std::uint16_t value = bios_ticks_;
     access();
     return value;
+}
+
+void SimulatedPc::run_passes(const std::array<std::uint8_t, 16>& row, std::uint16_t deadline) {
+    // A pass in accesses: writes 0 to 14, the latch, write 15, two reads.
+    constexpr Tick PASS_ACCESSES = 19;
+    constexpr Tick LATCH_ACCESS = 15;
+    constexpr std::uint16_t PASSED = 0x8000;
+    if (!whole_passes_) return;
+    // Steady: the port holds the row's last value, the channel counts down
+    // in mode 2 with no latch or byte pending.
+    if (speaker_port_ != row[15] || !counting_ || mode_ != 2 || latched_ || access_mode_ != 3 || read_high_next_) return;
+    const Tick pass = PASS_ACCESSES * ticks_per_access_;
+    const Tick start = now_;
+    const Tick latch = start + LATCH_ACCESS * ticks_per_access_;
+    // Up to the next interrupt the count is the ticks left until it.
+    const std::uint16_t count = count_at(latch);
+    if (latch >= next_interrupt_ || count != static_cast<std::uint16_t>((next_interrupt_ - latch) & 0xFFFF)) return;
+    const auto margin = static_cast<std::uint16_t>(count - deadline);
+    if (margin >= PASSED) return;
+    // The count falls by one pass's ticks from pass to pass: this many tests
+    // find the deadline not yet passed.
+    Tick passes = margin / pass + 1;
+    // The last pass's last access stays before the next interrupt and flush.
+    passes = std::min(passes, (std::min(next_interrupt_, next_flush_) - 1 - start) / pass);
+
+    std::array<Tick, 16> change_at{};
+    std::array<bool, 16> change_high{};
+    std::size_t changes_per_pass = 0;
+    std::uint8_t before = row[15];
+    for (std::size_t j = 0; j < row.size(); ++j) {
+        if (((row[j] ^ before) & pc::SPEAKER_DATA) != 0) {
+            // Write 15 comes after the latch.
+            change_at[changes_per_pass] = static_cast<Tick>(j < 15 ? j : j + 1) * ticks_per_access_;
+            change_high[changes_per_pass] = (row[j] & pc::SPEAKER_DATA) != 0;
+            ++changes_per_pass;
+        }
+        before = row[j];
+    }
+    // The log is handed on when it fills: it must not fill inside.
+    if (changes_per_pass > 0) {
+        passes = std::min(passes, static_cast<Tick>((changes_.size() - 1 - change_count_) / changes_per_pass));
+    }
+    if (passes <= 0) return;
+    for (Tick i = 0; i < passes; ++i) {
+        const Tick at = start + i * pass;
+        for (std::size_t c = 0; c < changes_per_pass; ++c) changes_[change_count_++] = {at + change_at[c], change_high[c]};
+    }
+    now_ = start + passes * pass;
 }
 
 void SimulatedPc::idle_until(Tick tick) {

@@ -41,6 +41,10 @@ struct PcStart {
     std::uint16_t bios_ticks = 0;
     // Ticks until the next timer interrupt (at most 65536).
     Tick next_bios_tick_in = 65536;
+    // Whole passes of the speaker engine computed at once where nothing can
+    // happen inside them (see run_passes); off, every access is simulated
+    // one by one, the reference that the fast way is checked against.
+    bool whole_passes = true;
 };
 
 class SimulatedPc final {
@@ -85,6 +89,16 @@ public:
     // A short pause for the timer's I/O recovery, as long as one access.
     void io_delay() { access(); }
 
+    // The speaker engine's pass (PC_SOUND's HOLD_LEVEL: 15 writes of `row`,
+    // the latch, the 16th write, the two reads of the count, the deadline
+    // test), for as many whole passes at once as certainly do not end the
+    // hold and meet no timer interrupt, flush or full change log: their
+    // line changes and time, exactly as access by access. Does nothing
+    // where that cannot be told cheaply (the first pass after another
+    // level, a timer not in the player's mode); the engine then runs its
+    // next pass access by access, and asks again.
+    void run_passes(const std::array<std::uint8_t, 16>& row, std::uint16_t deadline);
+
     // The simulation's own controls, not the PC's.
     Tick now() const { return now_; }
     // The machine does something else until `tick`: the line holds its level.
@@ -117,6 +131,7 @@ private:
 
     Tick now_ = 0;
     Tick ticks_per_access_;
+    bool whole_passes_;
     Tick next_flush_ = FLUSH_INTERVAL;
     std::uint8_t speaker_port_;
     SpeakerLine* line_;

@@ -18,25 +18,20 @@ constexpr std::int64_t TICKS_PER = pc::TIMER_INPUT_HZ / RATIO_GCD;
 SpeakerAudio::SpeakerAudio(AudioOutput& output, SpeakerModel& model, bool line_high)
     : output_(output), model_(model), step_(band_limited_step()), level_(line_high ? LINE_HIGH : 0) {}
 
-std::int64_t SpeakerAudio::sample_of(Tick tick, int& phase) {
-    const std::int64_t scaled = tick * SAMPLES_PER;
-    std::int64_t sample = scaled / TICKS_PER;
-    const std::int64_t rest = scaled % TICKS_PER;
-    phase = static_cast<int>((rest * Step::PHASES + TICKS_PER / 2) / TICKS_PER);
-    if (phase == Step::PHASES) {
-        ++sample;
-        phase = 0;
-    }
-    return sample;
+std::int64_t SpeakerAudio::position_of(Tick tick) {
+    // The tick's time in samples, rounded to the nearest 1/PHASES (one
+    // division; ticks are non-negative and far below the 2^63 / 2^22 at
+    // which the product would overflow: about 3.6 days of sound).
+    return (tick * SAMPLES_PER * Step::PHASES + TICKS_PER / 2) / TICKS_PER;
 }
 
 void SpeakerAudio::follow(std::span<const LineChange> changes, Tick known_until) {
     for (const LineChange& change : changes) {
-        int phase;
-        const std::int64_t first = sample_of(change.tick, phase) - Step::LEAD;
+        const std::int64_t at = position_of(change.tick);
+        const std::int64_t first = at / Step::PHASES - Step::LEAD;
         // Samples before the step's reach can change no more.
-        complete_until(first);
-        add_step(first, phase, change.high);
+        if (first > next_) complete_until(first);
+        add_step(first, static_cast<int>(at % Step::PHASES), change.high);
     }
     // A later change lies at known_until or after, and reaches back no further than this.
     complete_until(sample_of(known_until) - Step::LEAD);
@@ -44,6 +39,16 @@ void SpeakerAudio::follow(std::span<const LineChange> changes, Tick known_until)
 
 void SpeakerAudio::add_step(std::int64_t first_sample, int phase, bool rising) {
     const auto& row = step_.rows[static_cast<std::size_t>(phase)];
+    if (first_sample >= next_) {
+        std::int32_t* const at_first = pending_.data() + (first_sample - base_);
+        // The usual case: the whole step still ahead, one vector loop.
+        if (rising) {
+            for (int k = 0; k < Step::TAPS; ++k) at_first[k] += row[static_cast<std::size_t>(k)];
+        } else {
+            for (int k = 0; k < Step::TAPS; ++k) at_first[k] -= row[static_cast<std::size_t>(k)];
+        }
+        return;
+    }
     // Samples already complete cannot take their share of the step any more;
     // the level takes it, so that no step is ever lost.
     const auto done = static_cast<int>(std::clamp<std::int64_t>(next_ - first_sample, 0, Step::TAPS));

@@ -27,11 +27,14 @@ public:
 
     // The output sample that a tick falls in, and the tick's phase within it
     // in 1/PHASES of a sample (rounded, so a phase of PHASES moves to the next sample).
-    static std::int64_t sample_of(Tick tick, int& phase);
-    static std::int64_t sample_of(Tick tick) {
-        int phase;
-        return sample_of(tick, phase);
+    static std::int64_t sample_of(Tick tick, int& phase) {
+        const std::int64_t at = position_of(tick);
+        phase = static_cast<int>(at % BandLimitedStep::PHASES);
+        return at / BandLimitedStep::PHASES;
     }
+    static std::int64_t sample_of(Tick tick) { return position_of(tick) / BandLimitedStep::PHASES; }
+    // The same as one number: sample * PHASES + phase.
+    static std::int64_t position_of(Tick tick);
 
 private:
     static constexpr std::int64_t HALF = 4096;
