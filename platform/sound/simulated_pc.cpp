@@ -193,6 +193,7 @@ void SimulatedPc::run_passes(const std::array<std::uint8_t, 16>& row, std::uint1
         for (std::size_t c = 0; c < changes_per_pass; ++c) changes_[change_count_++] = {at + change_at[c], change_high[c]};
     }
     now_ = start + passes * pass;
+    whole_passes_run_ += passes;
 }
 
 void SimulatedPc::idle_until(Tick tick) {

@@ -98,6 +98,8 @@ public:
     // level, a timer not in the player's mode); the engine then runs its
     // next pass access by access, and asks again.
     void run_passes(const std::array<std::uint8_t, 16>& row, std::uint16_t deadline);
+    // How many passes run_passes has computed so far.
+    std::int64_t whole_passes_run() const { return whole_passes_run_; }
 
     // The simulation's own controls, not the PC's.
     Tick now() const { return now_; }
@@ -132,6 +134,7 @@ private:
     Tick now_ = 0;
     Tick ticks_per_access_;
     bool whole_passes_;
+    std::int64_t whole_passes_run_ = 0;
     Tick next_flush_ = FLUSH_INTERVAL;
     std::uint8_t speaker_port_;
     SpeakerLine* line_;
