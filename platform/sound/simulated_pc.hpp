@@ -91,13 +91,13 @@ public:
 
     // The speaker engine's pass (PC_SOUND's HOLD_LEVEL: 15 writes of `row`,
     // the latch, the 16th write, the two reads of the count, the deadline
-    // test), for as many whole passes at once as certainly do not end the
-    // hold and meet no timer interrupt, flush or full change log: their
-    // line changes and time, exactly as access by access. Does nothing
-    // where that cannot be told cheaply (the first pass after another
-    // level, a timer not in the player's mode); the engine then runs its
-    // next pass access by access, and asks again.
-    void run_passes(const std::array<std::uint8_t, 16>& row, std::uint16_t deadline);
+    // test), computed for whole passes at once up to the one that ends the
+    // hold, or fewer where a timer interrupt, a flush or a full change log
+    // would fall inside: their line changes and time exactly as access by
+    // access. True when the hold has ended. Runs nothing where the timer is
+    // not as the player sets it; the engine then runs its next pass access
+    // by access, and asks again.
+    bool run_passes(const std::array<std::uint8_t, 16>& row, std::uint16_t deadline);
     // How many passes run_passes has computed so far.
     std::int64_t whole_passes_run() const { return whole_passes_run_; }
 
