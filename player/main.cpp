@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,7 @@
 #include "platform/sound/machine.hpp"
 #include "platform/sound/speaker_model.hpp"
 #include "player/start_up.hpp"
+#include "player/unhandled_report.hpp"
 
 namespace {
 
@@ -82,7 +84,15 @@ int main(int argc, char** argv) {
     catch_signal(SIGINT, end_on_ctrl_break);
     for (const int s : {SIGTERM, SIGHUP, SIGQUIT}) catch_signal(s, end_on_signal);
 
-    int exit_code = player::start(player_machine);
+    int exit_code = 0;
+    try {
+        exit_code = player::start(player_machine);
+    } catch (const std::bad_alloc&) {
+        // The host's sound layers take memory; the player's own logic takes none.
+        conditions::write_unhandled_report(
+            {&conditions::STORAGE_ERROR, __LINE__, {"   Out of memory", false, 0, {}}, conditions::Trace{}});
+        exit_code = conditions::UNHANDLED_EXIT_CODE;
+    }
     // The sound ends as it was made: heard to its end, or stored.
     problem = machine.finish();
     if (!problem.empty()) {
