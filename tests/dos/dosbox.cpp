@@ -232,6 +232,12 @@ void Dosbox::key(const std::string& keys) {
     test_support::run(on_path("xdotool"), {"key", "--delay", "100", keys}, o);
 }
 
+std::string Dosbox::log() const {
+    std::string text = read_text(home_ / "dosbox.log");
+    if (options_.display) text += "\n-- Xvfb on " + display_ + ":\n" + read_text(home_ / "xvfb.log");
+    return text;
+}
+
 std::vector<fs::path> Dosbox::captures() const {
     std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(home_ / "captures")) {
