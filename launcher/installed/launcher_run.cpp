@@ -1,6 +1,7 @@
 #include "launcher/installed/launcher_run.hpp"
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -106,6 +107,10 @@ Ending run_launcher(const HeldSignals& signals, const std::filesystem::path& lau
 
 void end_as(const Ending& ending) {
     if (ending.signal != 0) {
+        // The launcher's ending is passed on, not a dump of this program's
+        // memory into the user's folder (SIGQUIT's default action).
+        const rlimit no_core{.rlim_cur = 0, .rlim_max = 0};
+        ::setrlimit(RLIMIT_CORE, &no_core);
         ::signal(ending.signal, SIG_DFL);
         sigset_t just_this;
         sigemptyset(&just_this);

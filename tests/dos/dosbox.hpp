@@ -75,6 +75,8 @@ public:
     std::chrono::duration<double> elapsed() const { return std::chrono::steady_clock::now() - start_; }
     // What DOSBox (and Xvfb) said, for failure messages.
     std::string log() const;
+    // Where Ctrl+F5 and Ctrl+F6 put their screenshots and WAV files.
+    std::filesystem::path captures_folder() const { return home_ / "captures"; }
     // The WAV files that Ctrl+F6 made, in the order made.
     std::vector<std::filesystem::path> captures() const;
 

@@ -5,6 +5,7 @@
 // that its private folders can be seen while it runs and missed afterwards.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cctype>
@@ -61,7 +62,15 @@ bool is_running(int pid) {
 // has nothing of the show in it, and the temporary area for the runs.
 class InstalledShow : public ::testing::Test {
 protected:
-    void SetUp() override { install_into(prefix()); }
+    void SetUp() override {
+        // Core dumps on, as far as this machine allows: a program ended by
+        // SIGQUIT must not leave one in the user's folder either.
+        rlimit core{};
+        ::getrlimit(RLIMIT_CORE, &core);
+        core.rlim_cur = core.rlim_max;
+        ::setrlimit(RLIMIT_CORE, &core);
+        install_into(prefix());
+    }
 
     fs::path prefix() const { return root_ / "prefix"; }
     const fs::path& user_folder() const { return user_.path(); }
@@ -265,7 +274,8 @@ TEST_F(InstalledShow, TheLaunchersMessageAndExitCodeComeThrough) {
 struct EndCase {
     const char* name;
     bool during_the_clip;  // else while the message pulses
-    int signal;            // sent to the installed kobalt alone; 0: Ctrl-C typed
+    int signal;            // sent to the installed kobalt alone, or 0
+    const char* key;       // else this key typed at the terminal
     int exit_code;
 };
 
@@ -291,7 +301,7 @@ TEST_P(InstalledShowEnded, GivesTheTerminalBackAndLeavesNothing) {
     if (c.signal != 0) {
         ASSERT_EQ(::kill(runner[0], c.signal), 0);
     } else {
-        terminal->send_keys({"C-c"});
+        terminal->send_keys({c.key});
     }
     ASSERT_TRUE(terminal->wait_for_text("[exit " + std::to_string(c.exit_code) + "]")) << terminal->screen();
     EXPECT_FALSE(is_running(launcher[0]));
@@ -302,11 +312,13 @@ TEST_P(InstalledShowEnded, GivesTheTerminalBackAndLeavesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, InstalledShowEnded,
-                         ::testing::Values(EndCase{"sigterm_during_the_clip", true, SIGTERM, 143},
-                                           EndCase{"sighup_during_the_clip", true, SIGHUP, 129},
-                                           EndCase{"sigterm_during_the_message", false, SIGTERM, 143},
-                                           EndCase{"sigint_during_the_message", false, SIGINT, 130},
-                                           EndCase{"ctrl_c_during_the_message", false, 0, 130}),
+                         ::testing::Values(EndCase{"sigterm_during_the_clip", true, SIGTERM, "", 143},
+                                           EndCase{"sighup_during_the_clip", true, SIGHUP, "", 129},
+                                           EndCase{"sigterm_during_the_message", false, SIGTERM, "", 143},
+                                           EndCase{"sigint_during_the_message", false, SIGINT, "", 130},
+                                           EndCase{"sigquit_during_the_message", false, SIGQUIT, "", 131},
+                                           EndCase{"ctrl_c_during_the_message", false, 0, "C-c", 130},
+                                           EndCase{"ctrl_backslash_during_the_message", false, 0, "C-\\", 131}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
