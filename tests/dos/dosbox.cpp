@@ -170,18 +170,32 @@ Dosbox::~Dosbox() {
 }
 
 void Dosbox::start_display() {
-    std::array<int, 2> fds{};
-    if (::pipe(fds.data()) != 0) throw std::runtime_error("pipe failed");
-    // Xvfb picks a free display itself and tells its number on the pipe.
-    xvfb_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {},
-                  home_ / "xvfb.log", fds[1]);
-    ::close(fds[1]);
-    std::string number;
-    char c = 0;
-    while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    ::close(fds[0]);
-    if (number.empty()) throw std::runtime_error("Xvfb did not start: " + read_text(home_ / "xvfb.log"));
-    display_ = ":" + number;
+    // A display number of its own: Xvfb's -displayfd can report a number
+    // that another Xvfb, started at the same moment, holds. A server that
+    // cannot take its number ends; the next number is tried.
+    const int first = 200 + static_cast<int>(::getpid() % 600);
+    for (int n = first; n < first + 40; ++n) {
+        const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
+        const fs::path lock = "/tmp/.X" + std::to_string(n) + "-lock";
+        if (fs::exists(socket) || fs::exists(lock)) continue;
+        xvfb_ = spawn({"Xvfb", ":" + std::to_string(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {},
+                      home_ / "xvfb.log");
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (::waitpid(xvfb_, &status, WNOHANG) == xvfb_) {
+                xvfb_ = -1;
+                break;
+            }
+            if (fs::exists(socket)) {
+                display_ = ":" + std::to_string(n);
+                return;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        end_group(xvfb_);
+    }
+    throw std::runtime_error("Xvfb did not start: " + read_text(home_ / "xvfb.log"));
 }
 
 bool Dosbox::wait_for_end() {
