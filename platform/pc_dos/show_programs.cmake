@@ -29,3 +29,14 @@ target_link_libraries(platform_dos_show PUBLIC platform_dos)
 add_dos_program(KOBALT STACK unmeasured
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/kobalt_main.cpp ${CMAKE_CURRENT_LIST_DIR}/dos_hand_off.cpp
   LIBRARIES launcher_logic platform_screen platform_dos_show)
+
+# The viewer with its text on DOS: read once through its handle, its lines
+# kept beyond the program's segment.
+add_dos_program(KVIEW STACK unmeasured
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/kview_main.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/break_check.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/far_document.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/far_line_table.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/text_source_dos.cpp
+  LIBRARIES viewer_logic platform_screen platform_dos_show)

@@ -39,3 +39,11 @@ size_t strlen(const char* s) {
     while (s[n] != '\0') ++n;
     return n;
 }
+
+void* memchr(const void* s, int c, size_t n) {
+    const unsigned char* p = s;
+    for (size_t i = 0; i < n; ++i) {
+        if (p[i] == (unsigned char)c) return (void*)(p + i);
+    }
+    return NULL;
+}
