@@ -1,12 +1,17 @@
 #include "tests/dos/dosbox.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -82,6 +87,38 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::pair<st
     }
     ::setpgid(pid, pid);
     return pid;
+}
+
+// Clients reach a local X server through its abstract socket first. That
+// name can be held by a server whose lock file this process cannot see (a
+// folder /tmp of its own, one network namespace), and a client would reach
+// that server: only a number free there too is taken.
+bool abstract_socket_free(int display) {
+    const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s < 0) return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = "/tmp/.X11-unix/X" + std::to_string(display);
+    // A leading NUL: the abstract namespace.
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    const bool free = ::bind(s, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+    ::close(s);
+    return free;
+}
+
+// A client can talk to the server: asked over and over for a while, as a
+// loaded machine may keep a fresh server busy.
+bool display_answers(const std::string& display) {
+    test_support::RunOptions o;
+    o.env.emplace_back("DISPLAY", display);
+    o.timeout = 10s;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (test_support::run(on_path("xdotool"), {"getdisplaygeometry"}, o).exit_code == 0) return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
 }
 
 void end_group(pid_t& pid) {
@@ -170,28 +207,28 @@ Dosbox::~Dosbox() {
 }
 
 void Dosbox::start_display() {
-    // A display number of its own: Xvfb's -displayfd can report a number
-    // that another Xvfb, started at the same moment, holds. A server that
-    // cannot take its number ends; the next number is tried.
+    // A display number of its own: Xvfb's choice of a free one can collide
+    // with another Xvfb started at the same moment. A server that cannot
+    // take its number ends; the next number is tried. With -displayfd, Xvfb
+    // writes the number once it accepts clients.
     const int first = 200 + static_cast<int>(::getpid() % 600);
     for (int n = first; n < first + 40; ++n) {
-        const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
-        const fs::path lock = "/tmp/.X" + std::to_string(n) + "-lock";
-        if (fs::exists(socket) || fs::exists(lock)) continue;
-        xvfb_ = spawn({"Xvfb", ":" + std::to_string(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {},
-                      home_ / "xvfb.log");
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (::waitpid(xvfb_, &status, WNOHANG) == xvfb_) {
-                xvfb_ = -1;
-                break;
-            }
-            if (fs::exists(socket)) {
-                display_ = ":" + std::to_string(n);
-                return;
-            }
-            std::this_thread::sleep_for(20ms);
+        if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+        if (!abstract_socket_free(n)) continue;
+        std::array<int, 2> fds{};
+        if (::pipe(fds.data()) != 0) throw std::runtime_error("pipe failed");
+        xvfb_ = spawn({"Xvfb", ":" + std::to_string(n), "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+                       "-nolisten", "tcp"},
+                      {}, home_ / "xvfb.log", fds[1]);
+        ::close(fds[1]);
+        pollfd ready{fds[0], POLLIN, 0};
+        std::string number;
+        char c = 0;
+        while (::poll(&ready, 1, 30000) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        ::close(fds[0]);
+        if (number == std::to_string(n) && display_answers(":" + number)) {
+            display_ = ":" + number;
+            return;
         }
         end_group(xvfb_);
     }
@@ -248,7 +285,10 @@ void Dosbox::key(const std::string& keys) {
 
 std::string Dosbox::log() const {
     std::string text = read_text(home_ / "dosbox.log");
-    if (options_.display) text += "\n-- Xvfb on " + display_ + ":\n" + read_text(home_ / "xvfb.log");
+    if (options_.display) {
+        const bool alive = xvfb_ > 0 && ::kill(xvfb_, 0) == 0;
+        text += "\n-- Xvfb on " + display_ + (alive ? " (running)" : " (gone)") + ":\n" + read_text(home_ / "xvfb.log");
+    }
     return text;
 }
 
