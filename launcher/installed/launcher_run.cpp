@@ -12,6 +12,8 @@
 #include <system_error>
 #include <vector>
 
+#include "launcher/installed/child_environment.hpp"
+
 extern char** environ;
 
 namespace installed {
@@ -81,11 +83,17 @@ Ending run_launcher(const HeldSignals& signals, const std::filesystem::path& lau
     argv.push_back(name.data());
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     argv.push_back(nullptr);
+    std::error_code no_folder;
+    const std::filesystem::path user_folder = std::filesystem::current_path(no_folder);
+    std::vector<std::string> environment = child_environment(environ, user_folder);
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
 
     pid_t child = 0;
     {
         const SpawnSetup setup(signals.mask_before(), folder);
-        const int failed = ::posix_spawn(&child, launcher.c_str(), setup.actions(), setup.attributes(), argv.data(), environ);
+        const int failed = ::posix_spawn(&child, launcher.c_str(), setup.actions(), setup.attributes(), argv.data(), envp.data());
         if (failed != 0) throw std::system_error(failed, std::generic_category(), "cannot start " + launcher.string());
     }
 

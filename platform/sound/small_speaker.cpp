@@ -54,11 +54,16 @@ SmallSpeaker::SmallSpeaker()
                 low_pass(CONE_LOW_PASS_HZ, CONE_QUALITY), low_pass_pair(CONE_LOW_PASS_HZ, CASE_LOW_PASS_HZ)} {}
 
 void SmallSpeaker::shape(std::span<const std::int32_t> line, std::span<std::int16_t> sound) {
+    // The filter's state in registers for the block, not in memory from sample to sample.
+    std::array<Section, 3> s = sections_;
     for (std::size_t i = 0; i < line.size(); ++i) {
-        const double y = filter(static_cast<double>(line[i]));
-        // Never reached (see the header); kept so that no input can wrap.
-        sound[i] = static_cast<std::int16_t>(std::clamp(std::lround(y), -32768L, 32767L));
+        const double x = static_cast<double>(line[i]);
+        // The clamp is never reached (see the header); kept so that no input can wrap.
+        const double y = std::clamp(s[2].step(s[1].step(s[0].step(x))), -32768.0, 32767.0);
+        // Rounded half away from zero.
+        sound[i] = static_cast<std::int16_t>(y < 0 ? y - 0.5 : y + 0.5);
     }
+    sections_ = s;
 }
 
 }  // namespace sound

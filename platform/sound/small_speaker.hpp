@@ -46,10 +46,7 @@ public:
         }
     };
     // The band-pass alone, on any value: for tests of its bound and response.
-    double filter(double x) {
-        for (Section& s : sections_) x = s.step(x);
-        return x;
-    }
+    double filter(double x) { return sections_[2].step(sections_[1].step(sections_[0].step(x))); }
 
 private:
     std::array<Section, 3> sections_;

@@ -239,6 +239,24 @@ TEST_F(InstalledShow, TwoFullShowsAtOnceInOneFolderEachInAFolderOfItsOwn) {
     expect_nothing_left();
 }
 
+TEST_F(InstalledShow, ASoundFileNamedInTheUsersFolderIsWrittenThere) {
+    // The player runs in the private folder; the file it is told to write
+    // must still land where the user named it.
+    fs::create_directory(user_folder() / "takes");
+    const auto terminal = start("", "VORPA_AUDIO=file:takes/clip.wav");
+    ASSERT_TRUE(terminal->wait_for_text(MESSAGE)) << terminal->screen();
+    terminal->send_keys({"x"});
+    ASSERT_TRUE(terminal->wait_for_text(FIRST_CREDIT)) << terminal->screen();
+    terminal->send_keys({"y"});
+    ASSERT_TRUE(terminal->wait_for_text("[exit 0]")) << terminal->screen();
+
+    const fs::path clip = user_folder() / "takes/clip.wav";
+    ASSERT_TRUE(fs::is_regular_file(clip));
+    EXPECT_EQ(read_text(clip).substr(0, 4), "RIFF");
+    EXPECT_GT(fs::file_size(clip), 48000u * 2u) << "holds more than a second of sound";
+    EXPECT_TRUE(private_folders().empty()) << "left in the temporary area: " << private_folders().front();
+}
+
 TEST_F(InstalledShow, AMovedPrefixStillFindsItsShow) {
     const fs::path moved = prefix().parent_path() / "moved";
     fs::rename(prefix(), moved);

@@ -15,6 +15,7 @@
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/run_program.hpp"
 #include "tests/window/cell_check.hpp"
+#include "tests/window/title_picture.hpp"
 #include "tests/window/x_session.hpp"
 #include "viewer/view_document.hpp"
 
@@ -29,7 +30,8 @@ using window_test::CellCheck;
 using window_test::XSession;
 
 constexpr auto LIMIT = 30s;
-constexpr const char* LEAKS_SUPPRESSED = "print_suppressions=0:suppressions=" KOBALT_SOURCE_DIR "/tests/window/system_library_leaks.supp";
+using window_test::LEAKS_SUPPRESSED;
+using window_test::title_picture;
 
 class WindowPrograms : public testing::Test {
 protected:
@@ -71,18 +73,6 @@ protected:
 };
 
 std::unique_ptr<XSession> WindowPrograms::x_;
-
-VideoMemory title_picture() {
-    const std::vector<std::uint8_t> image = test_support::read_file(KOBALT_TITLE_PICTURE_IMAGE);
-    VideoMemory cells;
-    for (int r = 1; r <= screen::ROWS; ++r) {
-        for (int c = 1; c <= screen::COLUMNS; ++c) {
-            const std::size_t at = static_cast<std::size_t>(((r - 1) * screen::COLUMNS + (c - 1)) * 2);
-            cells.at(c, r) = {image.at(at), image.at(at + 1)};
-        }
-    }
-    return cells;
-}
 
 // A blank screen with `text` centred on `row` in `foreground` on black.
 VideoMemory centred(int row, std::string_view text, int foreground) {

@@ -187,7 +187,7 @@ XSession::~XSession() {
     }
 }
 
-std::optional<unsigned long> XSession::wait_for_window(pid_t pid, std::chrono::milliseconds limit) const {
+std::optional<unsigned long> XSession::wait_for_window(std::optional<pid_t> pid, std::chrono::milliseconds limit) const {
     Display* d = dpy(x_);
     const Atom pid_atom = XInternAtom(d, "_NET_WM_PID", False);
     const auto until = std::chrono::steady_clock::now() + limit;
@@ -206,7 +206,7 @@ std::optional<unsigned long> XSession::wait_for_window(pid_t pid, std::chrono::m
                 if (XGetWindowProperty(d, children[i], pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
                                        &data) == Success &&
                     data != nullptr) {
-                    if (items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid &&
+                    if (items == 1 && (!pid || static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == *pid) &&
                         window_viewable(children[i])) {
                         found = children[i];
                     }

@@ -14,6 +14,11 @@
 
 namespace window_test {
 
+// For LSAN_OPTIONS of the programs under test: memory that the desktop's
+// libraries keep for the life of the process is not the programs' leak.
+inline constexpr const char* LEAKS_SUPPRESSED =
+    "print_suppressions=0:suppressions=" KOBALT_SOURCE_DIR "/tests/window/system_library_leaks.supp";
+
 // A screenshot: 8-bit RGB, rows from the top.
 struct Screenshot {
     int width = 0;
@@ -59,8 +64,9 @@ public:
 
     const std::string& display() const { return display_; }
 
-    // The window of the program with this process id, once it is mapped.
-    std::optional<unsigned long> wait_for_window(pid_t pid, std::chrono::milliseconds limit) const;
+    // The window of the program with this process id (any program's when
+    // none is given), once it is mapped.
+    std::optional<unsigned long> wait_for_window(std::optional<pid_t> pid, std::chrono::milliseconds limit) const;
     bool window_exists(unsigned long window) const;
     // Whether the window can still be seen (it is mapped).
     bool window_viewable(unsigned long window) const;
