@@ -121,8 +121,19 @@ bool display_answers(const std::string& display) {
     return false;
 }
 
+// SIGTERM first, so that an X server takes its lock and socket files with it.
 void end_group(pid_t& pid) {
     if (pid <= 0) return;
+    ::kill(-pid, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (::waitpid(pid, nullptr, WNOHANG) == pid) {
+            ::kill(-pid, SIGKILL);
+            pid = -1;
+            return;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
     ::kill(-pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
     pid = -1;
