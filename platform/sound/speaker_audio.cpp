@@ -28,10 +28,13 @@ SpeakerAudio::SpeakerAudio(AudioOutput& output, SpeakerModel& model, bool line_h
     : output_(output), model_(model), step_(band_limited_step()), level_(line_high ? LINE_HIGH : 0) {}
 
 std::int64_t SpeakerAudio::position_of(Tick tick) {
-    // The tick's time in samples, rounded to the nearest 1/PHASES (one
-    // division; ticks are non-negative and far below the 2^63 / 2^22 at
-    // which the product would overflow: about 3.6 days of sound).
-    return (tick * SAMPLES_PER * Step::PHASES + TICKS_PER / 2) / TICKS_PER;
+    // The tick's time in samples, rounded to the nearest 1/PHASES. Whole
+    // periods of the ratio apart, so that no product overflows however long
+    // the sound (divisions by constants: multiplications).
+    constexpr std::int64_t PER_PERIOD = SAMPLES_PER * Step::PHASES;
+    const std::int64_t periods = tick / TICKS_PER;
+    const std::int64_t rest = tick % TICKS_PER;
+    return periods * PER_PERIOD + (rest * PER_PERIOD + TICKS_PER / 2) / TICKS_PER;
 }
 
 // The hot loop: AVX2 where the processor has it, for the steps' adds.
@@ -69,10 +72,9 @@ inline void SpeakerAudio::add_step(std::int64_t first_sample, int phase, bool ri
 }
 
 void SpeakerAudio::compact() {
-    // Everything from next_ on moves to the front (a batch of steps may
-    // reach well past next_); there is room, as next_ is at least HALF in.
+    // Everything still pending lies within TAPS samples of next_.
     const auto from = static_cast<std::size_t>(next_ - base_);
-    for (std::size_t i = 0; from + i < pending_.size(); ++i) {
+    for (std::size_t i = 0; i < Step::TAPS; ++i) {
         pending_[i] = pending_[from + i];
         pending_[from + i] = 0;
     }
