@@ -37,20 +37,52 @@ std::int64_t SpeakerAudio::position_of(Tick tick) {
     return periods * PER_PERIOD + (rest * PER_PERIOD + TICKS_PER / 2) / TICKS_PER;
 }
 
-// The hot loop: AVX2 where the processor has it, for the steps' adds.
-__attribute__((target_clones("avx2", "default"))) void SpeakerAudio::follow(std::span<const LineChange> changes, Tick known_until) {
-    for (const LineChange& change : changes) {
-        const std::int64_t at = position_of(change.tick);
-        const std::int64_t first = at / Step::PHASES - Step::LEAD;
-        // Samples before the step's reach can change no more.
-        if (first > next_) complete_until(first);
-        add_step(first, static_cast<int>(at % Step::PHASES), change.high);
+void SpeakerAudio::follow(std::span<const LineChange> changes, Tick known_until) {
+    if (!changes.empty() && !add_steps_batched(changes)) {
+        for (const LineChange& change : changes) {
+            const std::int64_t at = position_of(change.tick);
+            const std::int64_t first = at / Step::PHASES - Step::LEAD;
+            // Samples before the step's reach can change no more.
+            if (first > next_) complete_until(first);
+            add_step(first, static_cast<int>(at % Step::PHASES), change.high);
+        }
     }
     // A later change lies at known_until or after, and reaches back no further than this.
     complete_until(sample_of(known_until) - Step::LEAD);
 }
 
-inline void SpeakerAudio::add_step(std::int64_t first_sample, int phase, bool rising) {
+__attribute__((target_clones("avx2", "default"))) bool SpeakerAudio::add_steps_batched(std::span<const LineChange> changes) {
+    // Steps that start 8 samples apart meet in memory at the same vector
+    // boundaries; added in order of their start modulo 8, each step's
+    // sums are read where the one before wrote them whole, never across
+    // its stores (which would stall the processor at every step).
+    constexpr std::size_t CLASSES = 8;
+    if (changes.size() > batch_.size()) return false;
+    const std::int64_t first = position_of(changes.front().tick) / Step::PHASES - Step::LEAD;
+    if (first > next_) complete_until(first);
+    const std::int64_t last = position_of(changes.back().tick) / Step::PHASES - Step::LEAD;
+    if (first < next_ || last + Step::TAPS - base_ > static_cast<std::int64_t>(pending_.size())) return false;
+    // Each step as one word: its offset into the sums, its phase and its direction.
+    const std::int64_t base_position = (base_ + Step::LEAD) * Step::PHASES;
+    std::array<std::uint16_t, CLASSES + 1> start{};
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const auto at = static_cast<std::uint32_t>(position_of(changes[i].tick) - base_position);
+        steps_[i] = at << 1 | (changes[i].high ? 1u : 0u);
+        ++start[((at / Step::PHASES) % CLASSES) + 1];
+    }
+    for (std::size_t c = 1; c <= CLASSES; ++c) start[c] = static_cast<std::uint16_t>(start[c] + start[c - 1]);
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const std::uint32_t step = steps_[i];
+        batch_[start[((step >> 1) / Step::PHASES) % CLASSES]++] = step;
+    }
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const std::uint32_t b = batch_[i];
+        add_row(pending_.data() + (b >> 12), step_.rows[(b >> 1) % Step::PHASES].data(), (b & 1) != 0);
+    }
+    return true;
+}
+
+void SpeakerAudio::add_step(std::int64_t first_sample, int phase, bool rising) {
     const auto& row = step_.rows[static_cast<std::size_t>(phase)];
     if (first_sample >= next_) {
         // The usual case: the whole step still ahead.
@@ -72,9 +104,10 @@ inline void SpeakerAudio::add_step(std::int64_t first_sample, int phase, bool ri
 }
 
 void SpeakerAudio::compact() {
-    // Everything still pending lies within TAPS samples of next_.
+    // Everything from next_ on moves to the front (a batch of steps may
+    // reach well past next_); there is room, as next_ is at least HALF in.
     const auto from = static_cast<std::size_t>(next_ - base_);
-    for (std::size_t i = 0; i < Step::TAPS; ++i) {
+    for (std::size_t i = 0; from + i < pending_.size(); ++i) {
         pending_[i] = pending_[from + i];
         pending_[from + i] = 0;
     }

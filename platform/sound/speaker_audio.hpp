@@ -41,6 +41,8 @@ private:
 
     void complete_until(std::int64_t sample);
     void add_step(std::int64_t first_sample, int phase, bool rising);
+    // The steps of `changes` added in one go, when they all lie ahead and fit; false otherwise.
+    bool add_steps_batched(std::span<const LineChange> changes);
     void compact();
     void send_block(std::size_t count);
 
@@ -49,6 +51,9 @@ private:
     const BandLimitedStep& step_;
     // Changes of the output level still to be summed: entry i is for sample base_ + i.
     std::array<std::int32_t, 2 * HALF> pending_{};
+    // A batch of steps as words (offset * 2 * PHASES + phase * 2 + rising), in order and by class.
+    std::array<std::uint32_t, 1024> steps_{};
+    std::array<std::uint32_t, 1024> batch_{};
     std::int64_t base_ = 0;
     std::int64_t next_ = 0;  // the first sample not yet complete
     std::int32_t level_;
