@@ -37,20 +37,6 @@ std::int64_t SpeakerAudio::position_of(Tick tick) {
     return periods * PER_PERIOD + (rest * PER_PERIOD + TICKS_PER / 2) / TICKS_PER;
 }
 
-void SpeakerAudio::follow(std::span<const LineChange> changes, Tick known_until) {
-    if (!changes.empty() && !add_steps_batched(changes)) {
-        for (const LineChange& change : changes) {
-            const std::int64_t at = position_of(change.tick);
-            const std::int64_t first = at / Step::PHASES - Step::LEAD;
-            // Samples before the step's reach can change no more.
-            if (first > next_) complete_until(first);
-            add_step(first, static_cast<int>(at % Step::PHASES), change.high);
-        }
-    }
-    // A later change lies at known_until or after, and reaches back no further than this.
-    complete_until(sample_of(known_until) - Step::LEAD);
-}
-
 __attribute__((target_clones("avx2", "default"))) bool SpeakerAudio::add_steps_batched(std::span<const LineChange> changes) {
     // Steps that start 8 samples apart meet in memory at the same vector
     // boundaries; added in order of their start modulo 8, each step's
@@ -80,6 +66,20 @@ __attribute__((target_clones("avx2", "default"))) bool SpeakerAudio::add_steps_b
         add_row(pending_.data() + (b >> 12), step_.rows[(b >> 1) % Step::PHASES].data(), (b & 1) != 0);
     }
     return true;
+}
+
+void SpeakerAudio::follow(std::span<const LineChange> changes, Tick known_until) {
+    if (!changes.empty() && !add_steps_batched(changes)) {
+        for (const LineChange& change : changes) {
+            const std::int64_t at = position_of(change.tick);
+            const std::int64_t first = at / Step::PHASES - Step::LEAD;
+            // Samples before the step's reach can change no more.
+            if (first > next_) complete_until(first);
+            add_step(first, static_cast<int>(at % Step::PHASES), change.high);
+        }
+    }
+    // A later change lies at known_until or after, and reaches back no further than this.
+    complete_until(sample_of(known_until) - Step::LEAD);
 }
 
 void SpeakerAudio::add_step(std::int64_t first_sample, int phase, bool rising) {
