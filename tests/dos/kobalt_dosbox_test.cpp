@@ -22,12 +22,30 @@ std::set<std::string> names_in(const DosDrive& drive) {
     return names;
 }
 
-// The show folder as tools/dos lays it out.
+const std::filesystem::path SHOW_FOLDER = KOBALT_DOS_SHOW_DIR;
+
+// A copy of the DOS build's show folder.
 void make_show_folder(const DosDrive& drive) {
-    drive.copy_program("KOBALT.EXE");
-    std::filesystem::copy_file(dos_tests::dos_program("VORPA.EXE"), drive / "KOBALT.OVR");
-    std::filesystem::copy_file(std::filesystem::path(KOBALT_SOURCE_DIR) / "launcher" / "KOBALT.DAT", drive / "KOBALT.DAT");
+    for (const auto& entry : std::filesystem::directory_iterator(SHOW_FOLDER))
+        std::filesystem::copy_file(entry.path(), drive.path() / entry.path().filename());
     dos_tests::add_key_wait(drive);
+}
+
+TEST(DosShowFolder, HoldsTheLauncherThePlayerAsStoredTheClipTheViewerAndACrLfText) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(SHOW_FOLDER)) names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"KOBALT.EXE", "KOBALT.OVR", "KOBALT.DAT", "KVIEW.EXE", "SHOW.TXT"}));
+    EXPECT_EQ(test_support::read_file(SHOW_FOLDER / "KOBALT.OVR"), test_support::read_file(dos_tests::dos_program("VORPA.EXE")));
+    EXPECT_EQ(test_support::read_file(SHOW_FOLDER / "KOBALT.DAT"),
+              test_support::read_file(std::filesystem::path(KOBALT_SOURCE_DIR) / "launcher" / "KOBALT.DAT"));
+    const std::vector<std::uint8_t> text = test_support::read_file(SHOW_FOLDER / "SHOW.TXT");
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "a line feed without its carriage return at " << i;
+        }
+    }
 }
 
 // The message alone on the screen in one of its colours.
