@@ -27,6 +27,11 @@ install(CODE "
   file(CREATE_LINK \"${player_from_data}\" \"\${player_link}\" SYMBOLIC)
 ")
 
+# The desktop's menu entry, which starts the installed kobalt in a window,
+# and its icon drawn from the title picture at build time.
+install(FILES ${KOBALT_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${KOBALT_ICON_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/pixmaps)
+
 # The Debian package (tools/package): what the install above lays out under
 # /usr, with its dependencies on the shared libraries found by dpkg-shlibdeps.
 set(CPACK_GENERATOR DEB)

@@ -12,9 +12,9 @@ dos::Answer HostHandOff::close(dos::Handle handle) { return dos::close(handle); 
 
 std::string HostHandOff::environment_value(std::string_view name) { return dos::environment_value(name); }
 
-dos::ExecuteOutcome HostHandOff::execute(const std::string& program, const std::vector<std::string>& arguments,
-                                         dos::ExecuteOptions options) {
-    return dos::execute(program, arguments, options);
+dos::ExecuteOutcome HostHandOff::run_interpreter(const std::string& interpreter) {
+    return dos::execute(interpreter.empty() ? FALLBACK_INTERPRETER : interpreter, {"-c", PLAYER_COMMAND},
+                        {.quiet_error_output = true});
 }
 
 }  // namespace launcher

@@ -4,14 +4,21 @@
 
 namespace launcher {
 
+inline constexpr const char* FALLBACK_INTERPRETER = "/bin/sh";
+// The player on the voice clip, its description lines sent to the null device.
+inline constexpr const char* PLAYER_COMMAND = "./VORPA.EXE KOBALT.DAT > /dev/null";
+
 class HostHandOff final : public HandOffSystem {
 public:
     dos::Answer open_file(const char* name, dos::Access access) override;
     dos::Answer rename(const char* old_name, const char* new_name) override;
     dos::Answer close(dos::Handle handle) override;
     std::string environment_value(std::string_view name) override;
-    dos::ExecuteOutcome execute(const std::string& program, const std::vector<std::string>& arguments,
-                                dos::ExecuteOptions options) override;
+    // `interpreter` -c "./VORPA.EXE KOBALT.DAT > /dev/null", /bin/sh when
+    // no interpreter is named. A player that cannot be run goes by without
+    // a word: the shell's complaint would land on the title picture, where
+    // the screen layer, not knowing of it, would leave it standing.
+    dos::ExecuteOutcome run_interpreter(const std::string& interpreter) override;
 };
 
 }  // namespace launcher

@@ -1,6 +1,26 @@
 #include "launcher/run_player.hpp"
 
 namespace launcher {
+namespace {
+
+// Puts the stored name back unless released: for a way out past the
+// hand-off's own steps.
+class RunNameGuard {
+public:
+    explicit RunNameGuard(HandOffSystem& system) : system_(system) {}
+    ~RunNameGuard() {
+        if (armed_) system_.rename(RUN_NAME, STORED_NAME);
+    }
+    RunNameGuard(const RunNameGuard&) = delete;
+    RunNameGuard& operator=(const RunNameGuard&) = delete;
+    void release() { armed_ = false; }
+
+private:
+    HandOffSystem& system_;
+    bool armed_ = true;
+};
+
+}  // namespace
 
 HandOffResult RunPlayer(HandOffSystem& system, const std::function<void()>& ShowTitlePicture) {
     // The existence test opens for reading and writing, so that a player the
@@ -19,19 +39,13 @@ HandOffResult RunPlayer(HandOffSystem& system, const std::function<void()>& Show
     if (to_run_name.carry) return {Stop{to_run_name.value, RENAME_TO_RUN_NAME_STEP}, 0};
 
     dos::ExecuteOutcome run{};
-    try {
+    {
+        // The terminal gone, or no memory, ends the launcher on the way
+        // through here, but not with the player under its run name.
+        RunNameGuard guard(system);
         ShowTitlePicture();
-        std::string interpreter = system.environment_value(INTERPRETER_VARIABLE);
-        if (interpreter.empty()) interpreter = FALLBACK_INTERPRETER;
-        // A player that cannot be run goes by without a word: the shell's
-        // complaint would land on the title picture, where the screen
-        // layer, not knowing of it, would leave it standing.
-        run = system.execute(interpreter, {"-c", PLAYER_COMMAND}, {.quiet_error_output = true});
-    } catch (...) {
-        // The terminal gone, or no memory: the launcher ends, but not with
-        // the player under its run name.
-        system.rename(RUN_NAME, STORED_NAME);
-        throw;
+        run = system.run_interpreter(system.environment_value(INTERPRETER_VARIABLE));
+        guard.release();
     }
     if (run.termination_signal != 0) {
         // Told to end while the player bears its run name: its stored name

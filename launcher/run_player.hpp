@@ -18,9 +18,6 @@ namespace launcher {
 inline constexpr const char* STORED_NAME = "KOBALT.OVR";
 inline constexpr const char* RUN_NAME = "VORPA.EXE";
 inline constexpr std::string_view INTERPRETER_VARIABLE = "comspec";
-inline constexpr const char* FALLBACK_INTERPRETER = "/bin/sh";
-// The player on the voice clip, its description lines sent to the null device.
-inline constexpr const char* PLAYER_COMMAND = "./VORPA.EXE KOBALT.DAT > /dev/null";
 
 // Where each failing file step stops the launcher, shown as SSSS:OOOO.
 inline constexpr dos::CodeLocation OPEN_STEP{0x0000, 0x0137};
@@ -54,8 +51,11 @@ public:
     virtual dos::Answer rename(const char* old_name, const char* new_name) = 0;
     virtual dos::Answer close(dos::Handle handle) = 0;
     virtual std::string environment_value(std::string_view name) = 0;
-    virtual dos::ExecuteOutcome execute(const std::string& program, const std::vector<std::string>& arguments,
-                                        dos::ExecuteOptions options) = 0;
+    // Runs the command interpreter at `interpreter` on the player under its
+    // run name, with the voice clip as its parameter and its output sent
+    // to the null device, and waits for it to end. The command is the
+    // interpreter's own (DOS: " /C VORPA KOBALT.DAT > NUL").
+    virtual dos::ExecuteOutcome run_interpreter(const std::string& interpreter) = 0;
 
 protected:
     HandOffSystem() = default;

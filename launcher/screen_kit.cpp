@@ -7,23 +7,21 @@ namespace launcher {
 
 void ScreenKit::save_screen(int slot) {
     if (!valid(slot)) return;
-    try {
-        auto saved = std::make_unique<SavedScreen>();
-        saved->cursor = screen_.cursor();
-        saved->cursor_visible = screen_.cursor_visible();
-        saved->rows.reserve(screen::ROWS);
-        for (int row = 1; row <= screen::ROWS; ++row) saved->rows.push_back(screen_.cells().row(row));
-        slots_[static_cast<std::size_t>(slot - 1)] = std::move(saved);
-    } catch (const std::bad_alloc&) {
-        // No memory for the copy: the slot stays as it was.
-    }
+    // No memory for the copy: the slot stays as it was.
+    std::unique_ptr<SavedScreen> saved(new (std::nothrow) SavedScreen);
+    if (!saved) return;
+    saved->cursor = screen_.cursor();
+    saved->cursor_visible = screen_.cursor_visible();
+    saved->row_count = screen::ROWS;
+    for (int row = 1; row <= screen::ROWS; ++row) saved->rows[static_cast<std::size_t>(row - 1)] = screen_.cells().row(row);
+    slots_[static_cast<std::size_t>(slot - 1)] = std::move(saved);
 }
 
 void ScreenKit::slide_restore(int slot, int direction) {
     if (!valid(slot) || direction != SLIDE_FROM_TOP) return;
     const SavedScreen* saved = slots_[static_cast<std::size_t>(slot - 1)].get();
     if (saved == nullptr) return;
-    const int rows = static_cast<int>(saved->rows.size());
+    const int rows = saved->row_count;
     // Step i shows the saved rows R - i + 1 to R on screen rows 1 to i.
     for (int step = 1; step <= rows; ++step) {
         for (int row = 1; row <= step; ++row) {

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 #include "platform/screen/clock.hpp"
 #include "platform/screen/keyboard.hpp"
@@ -51,7 +50,8 @@ private:
     struct SavedScreen {
         screen::CursorPosition cursor;
         bool cursor_visible = true;
-        std::vector<screen::Row> rows;
+        int row_count = 0;
+        std::array<screen::Row, screen::ROWS> rows;
     };
     static bool valid(int slot) { return slot >= 1 && slot <= SLOT_COUNT; }
 

@@ -24,7 +24,13 @@ Trace current_trace() noexcept {
 void raise(const Condition& condition, std::source_location where) { raise(condition, Reason{}, where); }
 
 void raise(const Condition& condition, Reason reason, std::source_location where) {
-    throw Raised{&condition, where.line(), reason, current_trace()};
+    mechanism::propagate(Raised{&condition, where.line(), reason, current_trace()});
 }
+
+void raise_again(const Raised& raised) { mechanism::propagate(raised); }
+
+std::size_t active_depth() noexcept { return active.depth; }
+
+void leave_to(std::size_t depth) noexcept { active.depth = depth; }
 
 }  // namespace conditions

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <source_location>
 #include <string_view>
+#include <type_traits>
 
 namespace conditions {
 
@@ -76,6 +77,49 @@ Trace current_trace() noexcept;
                         std::source_location where = std::source_location::current());
 [[noreturn]] void raise(const Condition& condition, Reason reason,
                         std::source_location where = std::source_location::current());
+
+// Raises a caught condition again, as it was: a handler that does not act on it.
+[[noreturn]] void raise_again(const Raised& raised);
+
+// How a raise reaches its handler: the platform provides it (C++ exceptions
+// on Linux, a jump back to the handler's frame on DOS). Nothing after the
+// raise inside `body` runs, so every handler either ends what it guards or
+// raises again.
+namespace mechanism {
+using Body = void (*)(void* context);
+using Handler = void (*)(void* context, const Raised& raised);
+void run_handled(Body body, void* body_context, Handler handler, void* handler_context);
+[[noreturn]] void propagate(const Raised& raised);
+}  // namespace mechanism
+
+// The record of active operations, for handling: a handler starts with the
+// operations of its own frame, as they stood when `body` began.
+std::size_t active_depth() noexcept;
+void leave_to(std::size_t depth) noexcept;
+
+// Runs body(); when a condition is raised inside it, handler(raised) runs in
+// its place and gives the result. Both give the same type.
+template <class BodyCall, class HandlerCall>
+auto handle(BodyCall body, HandlerCall handler) -> decltype(body()) {
+    using Result = decltype(body());
+    const std::size_t depth = active_depth();
+    auto on_raise = [&](const Raised& raised) {
+        leave_to(depth);
+        return handler(raised);
+    };
+    if constexpr (std::is_void_v<Result>) {
+        mechanism::run_handled([](void* b) { (*static_cast<BodyCall*>(b))(); }, &body,
+                               [](void* h, const Raised& r) { (*static_cast<decltype(on_raise)*>(h))(r); }, &on_raise);
+    } else {
+        Result result{};
+        auto run_body = [&] { result = body(); };
+        auto run_handler = [&](const Raised& raised) { result = on_raise(raised); };
+        mechanism::run_handled([](void* b) { (*static_cast<decltype(run_body)*>(b))(); }, &run_body,
+                               [](void* h, const Raised& r) { (*static_cast<decltype(run_handler)*>(h))(r); },
+                               &run_handler);
+        return result;
+    }
+}
 
 // A range check on a value read from outside: CONSTRAINT_ERROR with the
 // offending value when it lies outside lo .. hi.

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -13,7 +14,9 @@
 #include "platform/dos/standard_input.hpp"
 #include "platform/sound/audio_setting.hpp"
 #include "platform/sound/machine.hpp"
+#include "platform/sound/speaker_model.hpp"
 #include "player/start_up.hpp"
+#include "player/unhandled_report.hpp"
 
 namespace {
 
@@ -63,6 +66,11 @@ int main(int argc, char** argv) {
         say(std::string(sound::AUDIO_VARIABLE) + " must be device, none or file:PATH");
         return 1;
     }
+    const std::optional<sound::SpeakerKind> speaker = sound::speaker_setting(std::getenv(sound::SPEAKER_VARIABLE));
+    if (!speaker) {
+        say(std::string(sound::SPEAKER_VARIABLE) + " must be pc or line");
+        return 1;
+    }
     std::string problem;
     // Run by hand (standard output on a terminal), the player tells when there is no sound device.
     std::unique_ptr<sound::AudioOutput> output = sound::open_output(*setting, ::isatty(1) == 1, problem);
@@ -70,13 +78,21 @@ int main(int argc, char** argv) {
         say(problem);
         return 1;
     }
-    sound::Machine machine(std::move(output));
+    sound::Machine machine(std::move(output), sound::make_speaker_model(*speaker));
     VOC_PC::MACHINE_ON<sound::SimulatedPc> player_machine(machine.pc(), machine);
 
     catch_signal(SIGINT, end_on_ctrl_break);
     for (const int s : {SIGTERM, SIGHUP, SIGQUIT}) catch_signal(s, end_on_signal);
 
-    int exit_code = player::start(player_machine);
+    int exit_code = 0;
+    try {
+        exit_code = player::start(player_machine);
+    } catch (const std::bad_alloc&) {
+        // The host's sound layers take memory; the player's own logic takes none.
+        conditions::write_unhandled_report(
+            {&conditions::STORAGE_ERROR, __LINE__, {"   Out of memory", false, 0, {}}, conditions::Trace{}});
+        exit_code = conditions::UNHANDLED_EXIT_CODE;
+    }
     // The sound ends as it was made: heard to its end, or stored.
     problem = machine.finish();
     if (!problem.empty()) {

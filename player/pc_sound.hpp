@@ -76,6 +76,12 @@ constexpr LEVEL_ROW level_row(std::uint8_t saved, std::uint16_t pattern) {
     return row;
 }
 
+// A simulated PC may offer to run whole passes at once (see HOLD_LEVEL).
+template <class Pc>
+concept RUNS_WHOLE_PASSES = requires(Pc& pc, const LEVEL_ROW& row, std::uint16_t deadline) {
+    { pc.run_passes(row, deadline) } -> std::same_as<bool>;  // true: the hold has ended
+};
+
 // Private operations.
 
 template <SPEAKER_AND_TIMER Pc>
@@ -97,6 +103,11 @@ void HOLD_LEVEL(Pc& pc, std::uint8_t CODE, std::uint16_t DEADLINE, Here call = H
     const conditions::Frame frame{"PC_SOUND.HOLD_LEVEL", call};
     const LEVEL_ROW& row = state.LEVEL_TABLE[CODE & 15];
     while (true) {
+        // Only a simulation: it computes the passes that follow, up to the
+        // one that ends the hold, exactly as the loop below would run them.
+        if constexpr (RUNS_WHOLE_PASSES<Pc>) {
+            if (pc.run_passes(row, DEADLINE)) return;
+        }
         // Straight-line: 15 writes with nothing computed in between.
         pc.write_speaker_port(row[0]);
         pc.write_speaker_port(row[1]);

@@ -1,7 +1,5 @@
 #include "player/start_up.hpp"
 
-#include <new>
-
 #include "platform/dos/standard_input.hpp"
 #include "player/command_line.hpp"
 #include "player/conditions.hpp"
@@ -16,22 +14,21 @@
 namespace player {
 
 int start(VOC_PC::MACHINE& machine) {
-    try {
-        DOS_IO::initialise();
-        VOC_DATA::initialise();
-        VOC_IO::initialise();
-        COMMAND_LINE::initialise();
-        const dos::KeystrokeInput keystrokes = RTEXT_IO::initialise();
-        machine.initialise_sound(std::source_location::current());
-        VOC_PC::initialise(machine);
-        return VOC_SHOW();
-    } catch (const conditions::Raised& raised) {
-        conditions::write_unhandled_report(raised);
-    } catch (const std::bad_alloc&) {
-        conditions::write_unhandled_report(
-            {&conditions::STORAGE_ERROR, __LINE__, {"   Out of memory", false, 0, {}}, conditions::current_trace()});
-    }
-    return conditions::UNHANDLED_EXIT_CODE;
+    return conditions::handle(
+        [&] {
+            DOS_IO::initialise();
+            VOC_DATA::initialise();
+            VOC_IO::initialise();
+            COMMAND_LINE::initialise();
+            const dos::KeystrokeInput keystrokes = RTEXT_IO::initialise();
+            machine.initialise_sound(std::source_location::current());
+            VOC_PC::initialise(machine);
+            return VOC_SHOW();
+        },
+        [](const conditions::Raised& raised) {
+            conditions::write_unhandled_report(raised);
+            return conditions::UNHANDLED_EXIT_CODE;
+        });
 }
 
 }  // namespace player

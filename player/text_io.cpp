@@ -10,6 +10,24 @@ std::uint64_t magnitude(std::int64_t v) {
     return v < 0 ? ~static_cast<std::uint64_t>(v) + 1 : static_cast<std::uint64_t>(v);
 }
 
+// The next decimal digit of rest / den, with rest set to 10 * rest mod den:
+// ten additions modulo den, each wrap one unit of the digit, so that no
+// product can overflow whatever the denominator.
+std::uint8_t next_digit(std::uint64_t& rest, std::uint64_t den) {
+    std::uint64_t tenfold = 0;
+    std::uint8_t digit = 0;
+    for (int i = 0; i < 10; ++i) {
+        if (tenfold >= den - rest) {
+            tenfold -= den - rest;
+            ++digit;
+        } else {
+            tenfold += rest;
+        }
+    }
+    rest = tenfold;
+    return digit;
+}
+
 }  // namespace
 
 Image integer_image(std::int64_t value) {
@@ -25,23 +43,29 @@ Image integer_image(std::int64_t value) {
 
 Image fixed_image(std::int64_t numerator, std::int64_t denominator, int decimals) {
     const bool negative = (numerator < 0) != (denominator < 0) && numerator != 0;
-    const std::uint64_t num = magnitude(numerator);
     const std::uint64_t den = magnitude(denominator);
-    std::uint64_t scale = 1;
-    for (int i = 0; i < decimals; ++i) scale *= 10;
-    // Whole value in units of 10^-decimals, rounded: (2 * num * scale + den) / (2 * den).
-    const unsigned __int128 scaled = (static_cast<unsigned __int128>(num) * scale * 2 + den) / (2 * static_cast<unsigned __int128>(den));
-    std::uint64_t units = static_cast<std::uint64_t>(scaled);
-    Image image;
-    for (int i = 0; i < decimals; ++i) {
-        image.prepend(static_cast<char>('0' + units % 10));
-        units /= 10;
+    std::uint64_t whole = magnitude(numerator) / den;
+    std::uint64_t rest = magnitude(numerator) % den;
+    std::array<std::uint8_t, MAX_DECIMALS> digits{};
+    const auto count = static_cast<std::size_t>(decimals < 0 ? 0 : decimals > MAX_DECIMALS ? MAX_DECIMALS : decimals);
+    for (std::size_t i = 0; i < count; ++i) digits[i] = next_digit(rest, den);
+    // Rounded to the nearest, halves up: what is left is at least half a unit.
+    if (rest >= den - rest) {
+        std::size_t i = count;
+        while (i > 0 && digits[i - 1] == 9) digits[--i] = 0;
+        if (i > 0) {
+            ++digits[i - 1];
+        } else {
+            ++whole;
+        }
     }
-    if (decimals > 0) image.prepend('.');
+    Image image;
+    for (std::size_t i = count; i > 0; --i) image.prepend(static_cast<char>('0' + digits[i - 1]));
+    if (count > 0) image.prepend('.');
     do {
-        image.prepend(static_cast<char>('0' + units % 10));
-        units /= 10;
-    } while (units != 0);
+        image.prepend(static_cast<char>('0' + whole % 10));
+        whole /= 10;
+    } while (whole != 0);
     image.prepend(negative ? '-' : ' ');
     return image;
 }

@@ -26,8 +26,10 @@ Image integer_image(std::int64_t value);
 
 // numerator / denominator with exactly `decimals` digits after the point,
 // rounded to the nearest (halves away from zero), with the same leading
-// blank or sign: 4096 / 4096 with 4 decimals gives " 1.0000".
+// blank or sign: 4096 / 4096 with 4 decimals gives " 1.0000". At most
+// MAX_DECIMALS decimals.
 Image fixed_image(std::int64_t numerator, std::int64_t denominator, int decimals);
+inline constexpr int MAX_DECIMALS = 16;
 
 void put(std::string_view text);
 void new_line();

@@ -36,7 +36,9 @@ inline constexpr std::int16_t MAX_DATA = 20000;
 inline constexpr std::int16_t MIN_RATE = 3906;
 inline constexpr std::int16_t MAX_RATE = 32767;
 
-// One block or chunk. Fields that a kind does not carry keep their defaults.
+// One block or chunk, a variant record: fields that a kind does not carry
+// keep their defaults, and the sample and text areas share one storage (a
+// block is either), which keeps the record small enough for a DOS stack.
 struct VOICE_BLOCK {
     BLOCK_KIND KIND = BLOCK_KIND::TERMINATOR;
     std::int16_t LENGTH = 0;      // bytes in DATA (VOICE_DATA) or characters in CHARS (TEXT)
@@ -45,8 +47,10 @@ struct VOICE_BLOCK {
     std::int32_t DURATION = 0;    // SILENCE, in 1/4096 s
     std::int32_t MARK = 1;        // MARKER
     std::int32_t COUNT = 1;       // START_REPEAT
-    std::array<std::uint8_t, MAX_DATA> DATA{};  // positions 1 .. LENGTH at indices 0 .. LENGTH - 1
-    std::array<char, MAX_DATA> CHARS{};
+    union {
+        std::array<std::uint8_t, MAX_DATA> DATA{};  // VOICE_DATA: positions 1 .. LENGTH at indices 0 .. LENGTH - 1
+        std::array<char, MAX_DATA> CHARS;           // TEXT
+    };
 };
 
 void initialise(std::source_location call = std::source_location::current());

@@ -80,12 +80,11 @@ void initialise(Here call) { const Frame frame{"VOC_IO", call}; }
 
 void OPEN(VOC_FILE& FILE, std::string_view NAME, Here call) {
     const Frame frame{"VOC_IO.OPEN", call};
-    try {
-        DOS_IO::OPEN(FILE.DOS_FILE, NAME);
-    } catch (const conditions::Raised& r) {
-        if (r.is(DOS_IO::NAME_ERROR)) raise(NAME_ERROR);
-        throw;
-    }
+    conditions::handle([&] { DOS_IO::OPEN(FILE.DOS_FILE, NAME); },
+                       [](const conditions::Raised& r) {
+                           if (r.is(DOS_IO::NAME_ERROR)) raise(NAME_ERROR);
+                           conditions::raise_again(r);
+                       });
     FILE.READING = true;
     std::array<std::uint8_t, HEADER_SIZE> header{};
     if (DOS_IO::READ(FILE.DOS_FILE, header.data(), HEADER_SIZE) < HEADER_SIZE) {

@@ -72,20 +72,22 @@ int VOC_SHOW(std::source_location call) {
         return BLOCK.KIND == BLOCK_KIND::TERMINATOR ? BLOCK_STATE::FINISHED : BLOCK_STATE::MORE_TO_COME;
     };
 
-    try {
-        if (COMMAND_LINE::PARAMETER_COUNT() != 1) {
-            put(USAGE);
+    return conditions::handle(
+        [&] {
+            if (COMMAND_LINE::PARAMETER_COUNT() != 1) {
+                put(USAGE);
+                return 1;
+            }
+            VOC_IO::OPEN(FILE, COMMAND_LINE::PARAMETER(1).view());
+            while (HANDLE_BLOCK() != BLOCK_STATE::FINISHED) {
+            }
+            VOC_IO::CLOSE(FILE);
+            return 0;
+        },
+        [](const conditions::Raised& raised) {
+            if (!raised.is(VOC_IO::NAME_ERROR)) conditions::raise_again(raised);
+            put(NOT_FOUND);
+            put(COMMAND_LINE::PARAMETER(1).view());
             return 1;
-        }
-        VOC_IO::OPEN(FILE, COMMAND_LINE::PARAMETER(1).view());
-        while (HANDLE_BLOCK() != BLOCK_STATE::FINISHED) {
-        }
-        VOC_IO::CLOSE(FILE);
-        return 0;
-    } catch (const conditions::Raised& raised) {
-        if (!raised.is(VOC_IO::NAME_ERROR)) throw;
-        put(NOT_FOUND);
-        put(COMMAND_LINE::PARAMETER(1).view());
-        return 1;
-    }
+        });
 }

@@ -1,6 +1,5 @@
 #include "viewer/view_document.hpp"
 
-#include <new>
 #include <optional>
 #include <string>
 
@@ -16,13 +15,9 @@ struct ScreenSave {
     screen::CursorPosition cursor;
 };
 
-Document load(TextSource&& source) {
-    try {
-        return LoadDocument(source);
-    } catch (const std::bad_alloc&) {
-        throw RunStop{HEAP_OVERFLOW, STORE_TEXT_AT};
-    }
-}
+// Memory that runs out stops the viewer with HEAP_OVERFLOW: on the PC at
+// once; on Linux std::bad_alloc reaches main, which says so.
+Document load(TextSource&& source) { return LoadDocument(source); }
 
 struct OpenFile {
     dos::Handle handle;

@@ -1,8 +1,14 @@
-// Prints how fast the speaker sound renders and how much memory vorpa needs
-// for the longest sound block a voice file can hold.
+// Prints how fast the speaker sound renders, on one processor core: the
+// engine alone, and vorpa on the longest sound block a voice file can hold
+// (16 MB at 8000 Hz, about 35 minutes of sound) to a sound file, side by side
+// with sox converting the same file to 48 kHz 16-bit; vorpa's start-up
+// against a program that only loads the same shared libraries; its peak
+// memory; and its share of the processor while it plays the show's clip in
+// real time.
 //
-//   sound_bench [SECONDS]   (default 60 seconds of sound per rate)
+//   sound_bench [SECONDS]   (default 60 seconds of sound per rate for the engine alone)
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,9 +21,11 @@
 #include <fstream>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/sound/simulated_pc.hpp"
+#include "platform/sound/small_speaker.hpp"
 #include "platform/sound/speaker_audio.hpp"
 #include "player/pc_sound.hpp"
 #include "player/voc_pc.hpp"
@@ -63,7 +71,8 @@ void rendering_speed(int rate, double seconds) {
     std::size_t samples = 0;
     std::vector<VOC_DATA::VOICE_BLOCK> chunks = chunks_for(rate, seconds, samples);
     Discard out;
-    sound::SpeakerAudio audio(out, false);
+    sound::SmallSpeaker model;
+    sound::SpeakerAudio audio(out, model, false);
     sound::SimulatedPc pc({}, &audio);
     PC_SOUND::initialise(pc);
     PC_SOUND::SET_RATE(static_cast<std::uint16_t>(rate));
@@ -77,7 +86,8 @@ void rendering_speed(int rate, double seconds) {
                 sound_seconds, wall, sound_seconds / wall, static_cast<long long>(out.samples));
 }
 
-// A voice file of one sound block of `bytes` samples at 22222 Hz.
+// A voice file of one sound block of `bytes` speech-like samples (two tones
+// and a little noise, as for the engine alone) at 8000 Hz.
 void write_voice_file(const std::filesystem::path& path, std::uint32_t bytes) {
     std::ofstream f(path, std::ios::binary);
     const unsigned char header[26] = {'C', 'r', 'e', 'a', 't', 'i', 'v', 'e', ' ', 'V', 'o', 'i', 'c',
@@ -85,10 +95,18 @@ void write_voice_file(const std::filesystem::path& path, std::uint32_t bytes) {
     f.write(reinterpret_cast<const char*>(header), sizeof header);
     const std::uint32_t length = bytes + 2;
     const unsigned char block[6] = {1, static_cast<unsigned char>(length), static_cast<unsigned char>(length >> 8),
-                                    static_cast<unsigned char>(length >> 16), 211, 0};
+                                    static_cast<unsigned char>(length >> 16), 131, 0};
     f.write(reinterpret_cast<const char*>(block), sizeof block);
-    std::vector<char> samples(1 << 20);
-    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<char>(128 + 40 * std::sin(i * 0.07));
+    // Five seconds of it, repeated.
+    std::vector<char> samples(40000);
+    std::uint32_t noise = 1;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double t = static_cast<double>(i) / 8000;
+        noise = noise * 1103515245 + 12345;
+        const double v = 60 * std::sin(2 * std::numbers::pi * 220 * t) + 30 * std::sin(2 * std::numbers::pi * 1250 * t) +
+                         static_cast<double>((noise >> 16) % 17) - 8;
+        samples[i] = static_cast<char>(std::lround(128 + v));
+    }
     for (std::uint32_t left = bytes; left > 0;) {
         const auto n = std::min<std::uint32_t>(left, static_cast<std::uint32_t>(samples.size()));
         f.write(samples.data(), n);
@@ -98,51 +116,123 @@ void write_voice_file(const std::filesystem::path& path, std::uint32_t bytes) {
 }
 
 struct Run {
-    double seconds;
+    double wall;  // seconds
+    double cpu;   // user and system, seconds
     long peak_kib;
     int status;
 };
 
-Run run_vorpa(const std::filesystem::path& voc, const std::string& audio) {
+// Runs a program with its standard handles on /dev/null and the environment given on top of ours.
+Run run(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env = {}) {
     const auto start = Clock::now();
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int null = ::open("/dev/null", O_RDWR);
         ::dup2(null, 0);
         ::dup2(null, 1);
-        ::setenv("VORPA_AUDIO", audio.c_str(), 1);
-        const std::string exe = std::string(KOBALT_BIN_DIR) + "/vorpa";
-        ::execl(exe.c_str(), exe.c_str(), voc.c_str(), static_cast<char*>(nullptr));
+        ::dup2(null, 2);
+        for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        ::execvp(args[0], args.data());
         ::_exit(127);
     }
     int status = 0;
     rusage usage{};
     ::wait4(pid, &status, 0, &usage);
-    return {std::chrono::duration<double>(Clock::now() - start).count(), usage.ru_maxrss, status};
+    const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return {std::chrono::duration<double>(Clock::now() - start).count(), cpu, usage.ru_maxrss, status};
+}
+
+std::string bin(const char* name) { return std::string(KOBALT_BIN_DIR) + "/" + name; }
+
+// The shared libraries a program loads, as the dynamic loader lists them.
+int shared_libraries(const std::string& program) {
+    const std::string command = "LD_TRACE_LOADED_OBJECTS=1 " + program + " 2>/dev/null";
+    FILE* p = ::popen(command.c_str(), "r");
+    if (p == nullptr) return -1;
+    int lines = 0;
+    for (int c; (c = std::fgetc(p)) != EOF;) lines += c == '\n';
+    ::pclose(p);
+    return lines;
+}
+
+// The least CPU time of many runs: what the program costs when nothing else gets in its way.
+double least_cpu(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env, int runs) {
+    double least = 1e9;
+    for (int i = 0; i < runs; ++i) least = std::min(least, run(argv, env).cpu);
+    return least;
+}
+
+// Keeps this process and its children on one core, the first one it may use.
+int pin_to_one_core() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0) return -1;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed)) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpu, &one);
+            return ::sched_setaffinity(0, sizeof one, &one) == 0 ? cpu : -1;
+        }
+    }
+    return -1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 60;
+    const int core = pin_to_one_core();
+    std::printf("on core %d alone\n", core);
     rendering_speed(8000, seconds);
     rendering_speed(22050, seconds);
 
     const auto dir = std::filesystem::temp_directory_path() / ("sound_bench." + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
+    const auto tiny = dir / "tiny.voc";
     const auto small = dir / "small.voc";
     const auto large = dir / "large.voc";
+    write_voice_file(tiny, 100);
     write_voice_file(small, 20000);
-    write_voice_file(large, 16'777'215 - 2);  // the largest block length field
-    const Run small_run = run_vorpa(small, "file:/dev/null");
-    const Run large_run = run_vorpa(large, "file:/dev/null");
-    const Run large_wav = run_vorpa(large, "file:" + (dir / "large.wav").string());
-    const double large_sound = (16'777'215.0 - 2) / 22222;
-    std::printf("vorpa peak memory: %ld KiB for a 20000-byte block, %ld KiB for a 16 MB block (%.0f s of sound)\n",
-                small_run.peak_kib, large_run.peak_kib, large_sound);
-    std::printf("vorpa on the 16 MB block: %.2f s to /dev/null (%.0fx real time), %.2f s to a WAV file (%.0fx), %ld KiB peak\n",
-                large_run.seconds, large_sound / large_run.seconds, large_wav.seconds, large_sound / large_wav.seconds,
-                large_wav.peak_kib);
+    constexpr std::uint32_t LARGE = 16'777'215 - 2;  // the largest block length field
+    write_voice_file(large, LARGE);
+    const std::string vorpa = bin("vorpa");
+    const auto to_file = [&](const std::string& name) { return std::vector<std::pair<std::string, std::string>>{{"VORPA_AUDIO", "file:" + (dir / name).string()}}; };
+
+    // Ticks per sample at 8000 Hz: 149, so the sound lasts LARGE * 149 ticks.
+    const double large_sound = LARGE * 149.0 / 1'193'180;
+    const Run large_run = run({vorpa, large.string()}, to_file("large.wav"));
+    std::printf("vorpa, 16 MB block at 8000 Hz (%.0f s of sound) to a WAV file: %.2f s (%.2f s CPU), %.0fx real time\n",
+                large_sound, large_run.wall, large_run.cpu, large_sound / large_run.wall);
+    const Run sox = run({"sox", large.string(), "-r", "48000", "-b", "16", (dir / "sox.wav").string()});
+    if (sox.status == 0) {
+        std::printf("sox, the same file to 48 kHz 16-bit WAV:                 %.2f s (%.2f s CPU), %.0fx real time\n", sox.wall,
+                    sox.cpu, large_sound / sox.wall);
+    } else {
+        std::printf("sox: not run (not installed?)\n");
+    }
+    std::filesystem::remove(dir / "large.wav");
+    std::filesystem::remove(dir / "sox.wav");
+
+    constexpr int RUNS = 40;
+    const double start_up = least_cpu({vorpa, tiny.string()}, to_file("tiny.wav"), RUNS);
+    const std::string empty = bin("empty_linked");
+    const double loading = least_cpu({empty}, {}, RUNS);
+    std::printf("start-up, a 100-sample file to a WAV file: %.2f ms CPU; loading the same %d shared libraries (%d for vorpa) alone: %.2f ms; "
+                "difference %.2f ms (least of %d runs each)\n",
+                start_up * 1e3, shared_libraries(empty), shared_libraries(vorpa), loading * 1e3, (start_up - loading) * 1e3, RUNS);
+
+    const Run small_run = run({vorpa, small.string()}, to_file("small.wav"));
+    std::printf("vorpa peak memory: %ld KiB for a 20000-byte block, %ld KiB for the 16 MB block\n", small_run.peak_kib,
+                large_run.peak_kib);
+
+    const Run clip = run({vorpa, KOBALT_CLIP}, {{"VORPA_AUDIO", "none"}});
+    std::printf("real time, the show's clip with VORPA_AUDIO=none: %.2f s, %.3f s CPU: %.1f%% of a core\n", clip.wall, clip.cpu,
+                100 * clip.cpu / clip.wall);
     std::filesystem::remove_all(dir);
-    return small_run.status == 0 && large_run.status == 0 && large_wav.status == 0 ? 0 : 1;
+    return small_run.status == 0 && large_run.status == 0 && clip.status == 0 ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "launcher/installed/launcher_run.hpp"
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,8 @@
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "launcher/installed/child_environment.hpp"
 
 extern char** environ;
 
@@ -80,11 +83,17 @@ Ending run_launcher(const HeldSignals& signals, const std::filesystem::path& lau
     argv.push_back(name.data());
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     argv.push_back(nullptr);
+    std::error_code no_folder;
+    const std::filesystem::path user_folder = std::filesystem::current_path(no_folder);
+    std::vector<std::string> environment = child_environment(environ, user_folder);
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
 
     pid_t child = 0;
     {
         const SpawnSetup setup(signals.mask_before(), folder);
-        const int failed = ::posix_spawn(&child, launcher.c_str(), setup.actions(), setup.attributes(), argv.data(), environ);
+        const int failed = ::posix_spawn(&child, launcher.c_str(), setup.actions(), setup.attributes(), argv.data(), envp.data());
         if (failed != 0) throw std::system_error(failed, std::generic_category(), "cannot start " + launcher.string());
     }
 
@@ -106,6 +115,10 @@ Ending run_launcher(const HeldSignals& signals, const std::filesystem::path& lau
 
 void end_as(const Ending& ending) {
     if (ending.signal != 0) {
+        // The launcher's ending is passed on, not a dump of this program's
+        // memory into the user's folder (SIGQUIT's default action).
+        const rlimit no_core{.rlim_cur = 0, .rlim_max = 0};
+        ::setrlimit(RLIMIT_CORE, &no_core);
         ::signal(ending.signal, SIG_DFL);
         sigset_t just_this;
         sigemptyset(&just_this);

@@ -1,6 +1,6 @@
 #pragma once
 // The launcher's run in its private folder: started with the user's
-// environment and signal state, signals meant for this program passed on to
+// environment (see child_environment.hpp) and signal state, signals meant for this program passed on to
 // it, and its end reported so that this program can end the same way.
 #include <signal.h>
 

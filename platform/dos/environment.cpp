@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-extern char** environ;
-
 namespace dos {
 
 std::string environment_value(std::string_view name, const char* const* entries) {
@@ -19,7 +17,5 @@ std::string environment_value(std::string_view name, const char* const* entries)
     }
     return {};
 }
-
-std::string environment_value(std::string_view name) { return environment_value(name, environ); }
 
 }  // namespace dos

@@ -111,3 +111,9 @@ Answer rename(const char* old_name, const char* new_name) {
 }
 
 }  // namespace dos
+
+namespace dos {
+
+bool short_read_ends_input(Handle handle) { return ::isatty(handle) == 1; }
+
+}  // namespace dos

@@ -33,6 +33,12 @@ Answer close(Handle handle);
 // Call before anything opens a file.
 void keep_standard_handles_open();
 
+// Whether a read that gives fewer bytes than asked for is the input's end:
+// on a terminal the end-of-file key ends only the read it comes in, so
+// nothing may be read after it. DOS's console ends its input with Ctrl-Z
+// instead, and gives a line a read.
+bool short_read_ends_input(Handle handle);
+
 // Rename that never replaces an existing file (DOS refuses with ACCESS_DENIED).
 Answer rename(const char* old_name, const char* new_name);
 

@@ -1,21 +1,28 @@
 #include "platform/dos/runtime_error.hpp"
 
-#include <cstdio>
-
-#include "platform/dos/standard_output.hpp"
-
 namespace dos {
+namespace {
 
-std::string runtime_error_text(ErrorCode code, CodeLocation where) {
-    char text[48];
-    std::snprintf(text, sizeof text, "Runtime error %03u at %04X:%04X.", static_cast<unsigned>(code),
-                  static_cast<unsigned>(where.segment), static_cast<unsigned>(where.offset));
-    return text;
+void append_hex(std::string& text, std::uint16_t value) {
+    constexpr char DIGITS[] = "0123456789ABCDEF";
+    for (int shift = 12; shift >= 0; shift -= 4) text += DIGITS[(value >> shift) & 0x0F];
 }
 
-void write_runtime_error(ErrorCode code, CodeLocation where) {
-    const std::string line = runtime_error_text(code, where) + std::string(LINE_END);
-    for (const char c : line) put(std::string_view(&c, 1));
+}  // namespace
+
+std::string runtime_error_text(ErrorCode code, CodeLocation where) {
+    // Three decimal digits: DOS keeps the number in a byte.
+    const unsigned number = code % 1000u;
+    std::string text = "Runtime error ";
+    text += static_cast<char>('0' + number / 100);
+    text += static_cast<char>('0' + number / 10 % 10);
+    text += static_cast<char>('0' + number % 10);
+    text += " at ";
+    append_hex(text, where.segment);
+    text += ':';
+    append_hex(text, where.offset);
+    text += '.';
+    return text;
 }
 
 }  // namespace dos

@@ -22,6 +22,17 @@ std::string runtime_error_text(ErrorCode code, CodeLocation where);
 // it has left full-screen mode.
 void write_runtime_error(ErrorCode code, CodeLocation where);
 
+// A run-time error stop on its way to the program's end.
+struct RuntimeStop {
+    ErrorCode code;
+    CodeLocation where;
+};
+
+// Stops the program with the run-time error. On the PC that is the line and
+// the end at once, nothing tidied up; on Linux a RuntimeStop is thrown, so
+// that the terminal is given back before main writes the line.
+[[noreturn]] void stop_with_runtime_error(ErrorCode code, CodeLocation where);
+
 // The exit code of a run-time error stop: the error number as DOS keeps it.
 constexpr int exit_code_of(ErrorCode code) { return code & 0xFF; }
 

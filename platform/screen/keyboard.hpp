@@ -47,6 +47,7 @@ inline constexpr std::uint8_t PAGE_DOWN = 81;
 inline constexpr std::uint8_t INSERT = 82;
 inline constexpr std::uint8_t DELETE = 83;
 inline constexpr std::uint8_t SHIFT_TAB = 15;
+inline constexpr std::uint8_t CTRL_AT = 3;  // Ctrl-@, the PC's NUL key
 }  // namespace scan
 
 constexpr Key ordinary_key(std::uint8_t character) { return {character, 0}; }

@@ -1,11 +1,10 @@
 #include "platform/screen/terminal_keys.hpp"
 #include "platform/screen/curses.hpp"
 
-
 #include <array>
 #include <utility>
 
-#include "platform/screen/code_page_437.hpp"
+#include "platform/screen/character_key.hpp"
 
 namespace screen::detail {
 namespace {
@@ -64,13 +63,7 @@ std::optional<Key> key_of(bool is_key_code, unsigned value) {
         }
         return std::nullopt;
     }
-    // Most terminals send DEL for the Backspace key.
-    if (value == 0x7F) return ordinary_key(code::BACKSPACE);
-    // Ctrl-@ sends NUL; on the PC it is an extended key of its own.
-    if (value == 0) return extended_key(3);
-    if (value < 0x80) return ordinary_key(static_cast<std::uint8_t>(value));
-    if (const auto c = code_page_437_of(static_cast<char32_t>(value))) return ordinary_key(*c);
-    return std::nullopt;
+    return key_of_character(static_cast<char32_t>(value));
 }
 
 }  // namespace screen::detail

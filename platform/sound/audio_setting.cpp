@@ -10,11 +10,10 @@ namespace sound {
 
 std::optional<AudioSetting> audio_setting(const char* value) {
     const std::string_view text = value == nullptr ? std::string_view{} : std::string_view{value};
-    constexpr std::string_view FILE_PREFIX = "file:";
     if (text.empty() || text == "device") return AudioSetting{AudioSetting::Where::device, {}};
     if (text == "none") return AudioSetting{AudioSetting::Where::none, {}};
-    if (text.starts_with(FILE_PREFIX) && text.size() > FILE_PREFIX.size()) {
-        return AudioSetting{AudioSetting::Where::file, std::string(text.substr(FILE_PREFIX.size()))};
+    if (text.starts_with(AUDIO_FILE_PREFIX) && text.size() > AUDIO_FILE_PREFIX.size()) {
+        return AudioSetting{AudioSetting::Where::file, std::string(text.substr(AUDIO_FILE_PREFIX.size()))};
     }
     return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/sound/audio_output.hpp"
 
@@ -18,6 +19,7 @@ struct AudioSetting {
 };
 
 inline constexpr const char* AUDIO_VARIABLE = "VORPA_AUDIO";
+inline constexpr std::string_view AUDIO_FILE_PREFIX = "file:";
 
 // nullopt for a value that is none of the above.
 std::optional<AudioSetting> audio_setting(const char* value);

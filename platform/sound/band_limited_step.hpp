@@ -25,7 +25,7 @@ struct BandLimitedStep {
     std::array<std::array<std::int16_t, TAPS>, PHASES> rows;
 };
 
-// Built once, on first use.
+// Made once, when the program is built.
 const BandLimitedStep& band_limited_step();
 
 }  // namespace sound

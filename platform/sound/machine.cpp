@@ -30,9 +30,10 @@ SimulatedPc::Start Machine::player_start() {
     return start;
 }
 
-Machine::Machine(std::unique_ptr<AudioOutput> output)
+Machine::Machine(std::unique_ptr<AudioOutput> output, std::unique_ptr<SpeakerModel> model)
     : output_(std::move(output)),
-      audio_(*output_, (player_start().speaker_port & pc::SPEAKER_DATA) != 0),
+      model_(std::move(model)),
+      audio_(*output_, *model_, (player_start().speaker_port & pc::SPEAKER_DATA) != 0),
       pc_(player_start(), &audio_),
       started_(std::chrono::steady_clock::now()) {}
 

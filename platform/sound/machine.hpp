@@ -12,12 +12,13 @@
 #include "platform/sound/audio_output.hpp"
 #include "platform/sound/simulated_pc.hpp"
 #include "platform/sound/speaker_audio.hpp"
+#include "platform/sound/speaker_model.hpp"
 
 namespace sound {
 
 class Machine final : public pc::SoundHost {
 public:
-    explicit Machine(std::unique_ptr<AudioOutput> output);
+    Machine(std::unique_ptr<AudioOutput> output, std::unique_ptr<SpeakerModel> model);
     ~Machine();
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
@@ -39,6 +40,7 @@ public:
 
 private:
     std::unique_ptr<AudioOutput> output_;
+    std::unique_ptr<SpeakerModel> model_;
     SpeakerAudio audio_;
     SimulatedPc pc_;
     std::chrono::steady_clock::time_point started_;

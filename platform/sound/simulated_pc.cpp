@@ -1,5 +1,8 @@
 #include "platform/sound/simulated_pc.hpp"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
 #include <limits>
 
 namespace sound {
@@ -17,6 +20,7 @@ constexpr std::uint8_t high_byte(std::uint16_t v) { return static_cast<std::uint
 
 SimulatedPc::SimulatedPc(const Start& start, SpeakerLine* line)
     : ticks_per_access_(start.ticks_per_access),
+      whole_passes_(start.whole_passes),
       speaker_port_(start.speaker_port),
       line_(line),
       // The BIOS programmed the timer a while ago: its last interrupt came
@@ -143,6 +147,86 @@ std::uint16_t SimulatedPc::read_bios_ticks() {
     const std::uint16_t value = bios_ticks_;
     access();
     return value;
+}
+
+namespace {
+
+// A pass's line changes: when (ticks after the pass's start) and to what.
+struct PassChanges {
+    std::array<Tick, 16> at;
+    std::array<bool, 16> high;
+    std::size_t count;
+};
+
+// Bit j: the speaker bit of write j.
+std::uint32_t speaker_bits(const std::array<std::uint8_t, 16>& row) {
+    static_assert(pc::SPEAKER_DATA == 0x02);
+    std::uint64_t half[2];
+    std::memcpy(half, row.data(), sizeof half);
+    std::uint32_t bits = 0;
+    for (int h = 0; h < 2; ++h) {
+        // Bit 1 of each byte moved to bit 0, then all eight gathered into
+        // the top byte, byte k's at bit k (bytes in memory order: little-endian).
+        const std::uint64_t ones = (half[h] >> 1) & 0x0101010101010101ULL;
+        bits |= static_cast<std::uint32_t>((ones * 0x0102040810204080ULL) >> 56) << (8 * h);
+    }
+    return bits;
+}
+
+PassChanges changes_of(const std::array<std::uint8_t, 16>& row, std::uint8_t before, Tick ticks_per_access) {
+    PassChanges c;
+    c.count = 0;
+    const std::uint32_t bits = speaker_bits(row);
+    const std::uint32_t previous = (bits << 1 | ((before & pc::SPEAKER_DATA) != 0 ? 1u : 0u)) & 0xFFFF;
+    for (std::uint32_t changed = bits ^ previous; changed != 0; changed &= changed - 1) {
+        const int j = std::countr_zero(changed);
+        // Write 15 comes after the latch.
+        c.at[c.count] = static_cast<Tick>(j < 15 ? j : j + 1) * ticks_per_access;
+        c.high[c.count] = ((bits >> j) & 1u) != 0;
+        ++c.count;
+    }
+    return c;
+}
+
+}  // namespace
+
+bool SimulatedPc::run_passes(const std::array<std::uint8_t, 16>& row, std::uint16_t deadline) {
+    // A pass in accesses: writes 0 to 14, the latch, write 15, two reads.
+    constexpr Tick PASS_ACCESSES = 19;
+    constexpr Tick LATCH_ACCESS = 15;
+    constexpr std::uint16_t PASSED = 0x8000;
+    if (!whole_passes_) return false;
+    // The channel counts down in mode 2 with no latch or byte pending.
+    if (!counting_ || mode_ != 2 || latched_ || access_mode_ != 3 || read_high_next_) return false;
+    const Tick pass = PASS_ACCESSES * ticks_per_access_;
+    const Tick start = now_;
+    const Tick latch = start + LATCH_ACCESS * ticks_per_access_;
+    // Up to the next interrupt the count is the ticks left until it.
+    const std::uint16_t count = count_at(latch);
+    if (latch >= next_interrupt_ || count != static_cast<std::uint16_t>((next_interrupt_ - latch) & 0xFFFF)) return false;
+    // The count falls by one pass's ticks from pass to pass: the hold ends
+    // with the first pass whose test finds the deadline passed.
+    const auto margin = static_cast<std::uint16_t>(count - deadline);
+    const Tick holding = margin >= PASSED ? 1 : margin / pass + 2;
+    // The last pass's last access stays before the next interrupt and flush.
+    Tick passes = std::min(holding, (std::min(next_interrupt_, next_flush_) - 1 - start) / pass);
+
+    const PassChanges first = changes_of(row, speaker_port_, ticks_per_access_);
+    const PassChanges steady = changes_of(row, row[15], ticks_per_access_);
+    // The log is handed on when it fills: it must not fill inside.
+    const std::size_t room = changes_.size() - 1 - change_count_;
+    if (first.count > room) return false;
+    if (steady.count > 0) passes = std::min(passes, static_cast<Tick>((room - first.count) / steady.count) + 1);
+    if (passes <= 0) return false;
+    for (std::size_t c = 0; c < first.count; ++c) changes_[change_count_++] = {start + first.at[c], first.high[c]};
+    for (Tick i = 1; i < passes; ++i) {
+        const Tick at = start + i * pass;
+        for (std::size_t c = 0; c < steady.count; ++c) changes_[change_count_++] = {at + steady.at[c], steady.high[c]};
+    }
+    speaker_port_ = row[15];
+    now_ = start + passes * pass;
+    whole_passes_run_ += passes;
+    return passes == holding;
 }
 
 void SimulatedPc::idle_until(Tick tick) {

@@ -41,6 +41,10 @@ struct PcStart {
     std::uint16_t bios_ticks = 0;
     // Ticks until the next timer interrupt (at most 65536).
     Tick next_bios_tick_in = 65536;
+    // Whole passes of the speaker engine computed at once where nothing can
+    // happen inside them (see run_passes); off, every access is simulated
+    // one by one, the reference that the fast way is checked against.
+    bool whole_passes = true;
 };
 
 class SimulatedPc final {
@@ -85,6 +89,18 @@ public:
     // A short pause for the timer's I/O recovery, as long as one access.
     void io_delay() { access(); }
 
+    // The speaker engine's pass (PC_SOUND's HOLD_LEVEL: 15 writes of `row`,
+    // the latch, the 16th write, the two reads of the count, the deadline
+    // test), computed for whole passes at once up to the one that ends the
+    // hold, or fewer where a timer interrupt, a flush or a full change log
+    // would fall inside: their line changes and time exactly as access by
+    // access. True when the hold has ended. Runs nothing where the timer is
+    // not as the player sets it; the engine then runs its next pass access
+    // by access, and asks again.
+    bool run_passes(const std::array<std::uint8_t, 16>& row, std::uint16_t deadline);
+    // How many passes run_passes has computed so far.
+    std::int64_t whole_passes_run() const { return whole_passes_run_; }
+
     // The simulation's own controls, not the PC's.
     Tick now() const { return now_; }
     // The machine does something else until `tick`: the line holds its level.
@@ -117,6 +133,8 @@ private:
 
     Tick now_ = 0;
     Tick ticks_per_access_;
+    bool whole_passes_;
+    std::int64_t whole_passes_run_ = 0;
     Tick next_flush_ = FLUSH_INTERVAL;
     std::uint8_t speaker_port_;
     SpeakerLine* line_;

@@ -13,41 +13,79 @@ constexpr std::int64_t RATIO_GCD = std::gcd(OUTPUT_RATE_HZ, std::int64_t{pc::TIM
 constexpr std::int64_t SAMPLES_PER = OUTPUT_RATE_HZ / RATIO_GCD;
 constexpr std::int64_t TICKS_PER = pc::TIMER_INPUT_HZ / RATIO_GCD;
 
-std::int16_t to_sample(std::int32_t level) {
-    return static_cast<std::int16_t>(std::clamp<std::int32_t>(level, -32768, 32767));
+// One step's row added to (or taken from) the sums it reaches: a few vector adds.
+inline void add_row(std::int32_t* at, const std::int16_t* row, bool rising) {
+    if (rising) {
+        for (int k = 0; k < Step::TAPS; ++k) at[k] += row[k];
+    } else {
+        for (int k = 0; k < Step::TAPS; ++k) at[k] -= row[k];
+    }
 }
 
 }  // namespace
 
-SpeakerAudio::SpeakerAudio(AudioOutput& output, bool line_high)
-    : output_(output), step_(band_limited_step()), level_(line_high ? LINE_HIGH : 0) {}
+SpeakerAudio::SpeakerAudio(AudioOutput& output, SpeakerModel& model, bool line_high)
+    : output_(output), model_(model), step_(band_limited_step()), level_(line_high ? LINE_HIGH : 0) {}
 
-std::int64_t SpeakerAudio::sample_of(Tick tick, int& phase) {
-    const std::int64_t scaled = tick * SAMPLES_PER;
-    std::int64_t sample = scaled / TICKS_PER;
-    const std::int64_t rest = scaled % TICKS_PER;
-    phase = static_cast<int>((rest * Step::PHASES + TICKS_PER / 2) / TICKS_PER);
-    if (phase == Step::PHASES) {
-        ++sample;
-        phase = 0;
-    }
-    return sample;
+std::int64_t SpeakerAudio::position_of(Tick tick) {
+    // The tick's time in samples, rounded to the nearest 1/PHASES (one
+    // division; ticks are non-negative and far below the 2^63 / 2^22 at
+    // which the product would overflow: about 3.6 days of sound).
+    return (tick * SAMPLES_PER * Step::PHASES + TICKS_PER / 2) / TICKS_PER;
 }
 
 void SpeakerAudio::follow(std::span<const LineChange> changes, Tick known_until) {
-    for (const LineChange& change : changes) {
-        int phase;
-        const std::int64_t first = sample_of(change.tick, phase) - Step::LEAD;
-        // Samples before the step's reach can change no more.
-        complete_until(first);
-        add_step(first, phase, change.high);
+    if (!changes.empty() && !add_steps_batched(changes)) {
+        for (const LineChange& change : changes) {
+            const std::int64_t at = position_of(change.tick);
+            const std::int64_t first = at / Step::PHASES - Step::LEAD;
+            // Samples before the step's reach can change no more.
+            if (first > next_) complete_until(first);
+            add_step(first, static_cast<int>(at % Step::PHASES), change.high);
+        }
     }
     // A later change lies at known_until or after, and reaches back no further than this.
     complete_until(sample_of(known_until) - Step::LEAD);
 }
 
+__attribute__((target_clones("avx2", "default"))) bool SpeakerAudio::add_steps_batched(std::span<const LineChange> changes) {
+    // Steps that start 8 samples apart meet in memory at the same vector
+    // boundaries; added in order of their start modulo 8, each step's
+    // sums are read where the one before wrote them whole, never across
+    // its stores (which would stall the processor at every step).
+    constexpr std::size_t CLASSES = 8;
+    if (changes.size() > batch_.size()) return false;
+    const std::int64_t first = position_of(changes.front().tick) / Step::PHASES - Step::LEAD;
+    if (first > next_) complete_until(first);
+    const std::int64_t last = position_of(changes.back().tick) / Step::PHASES - Step::LEAD;
+    if (first < next_ || last + Step::TAPS - base_ > static_cast<std::int64_t>(pending_.size())) return false;
+    // Each step as one word: its offset into the sums, its phase and its direction.
+    const std::int64_t base_position = (base_ + Step::LEAD) * Step::PHASES;
+    std::array<std::uint16_t, CLASSES + 1> start{};
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const auto at = static_cast<std::uint32_t>(position_of(changes[i].tick) - base_position);
+        steps_[i] = at << 1 | (changes[i].high ? 1u : 0u);
+        ++start[((at / Step::PHASES) % CLASSES) + 1];
+    }
+    for (std::size_t c = 1; c <= CLASSES; ++c) start[c] = static_cast<std::uint16_t>(start[c] + start[c - 1]);
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const std::uint32_t step = steps_[i];
+        batch_[start[((step >> 1) / Step::PHASES) % CLASSES]++] = step;
+    }
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const std::uint32_t b = batch_[i];
+        add_row(pending_.data() + (b >> 12), step_.rows[(b >> 1) % Step::PHASES].data(), (b & 1) != 0);
+    }
+    return true;
+}
+
 void SpeakerAudio::add_step(std::int64_t first_sample, int phase, bool rising) {
     const auto& row = step_.rows[static_cast<std::size_t>(phase)];
+    if (first_sample >= next_) {
+        // The usual case: the whole step still ahead.
+        add_row(pending_.data() + (first_sample - base_), row.data(), rising);
+        return;
+    }
     // Samples already complete cannot take their share of the step any more;
     // the level takes it, so that no step is ever lost.
     const auto done = static_cast<int>(std::clamp<std::int64_t>(next_ - first_sample, 0, Step::TAPS));
@@ -63,9 +101,10 @@ void SpeakerAudio::add_step(std::int64_t first_sample, int phase, bool rising) {
 }
 
 void SpeakerAudio::compact() {
-    // Everything still pending lies within TAPS samples of next_.
+    // Everything from next_ on moves to the front (a batch of steps may
+    // reach well past next_); there is room, as next_ is at least HALF in.
     const auto from = static_cast<std::size_t>(next_ - base_);
-    for (std::size_t i = 0; i < Step::TAPS; ++i) {
+    for (std::size_t i = 0; from + i < pending_.size(); ++i) {
         pending_[i] = pending_[from + i];
         pending_[from + i] = 0;
     }
@@ -80,11 +119,8 @@ void SpeakerAudio::complete_until(std::int64_t sample) {
             std::int32_t& change = pending_[static_cast<std::size_t>(next_ - base_)];
             level_ += change;
             change = 0;
-            block_[filled_++] = to_sample(level_);
-            if (filled_ == block_.size()) {
-                output_.write(block_);
-                filled_ = 0;
-            }
+            block_[filled_++] = level_;
+            if (filled_ == block_.size()) send_block(filled_);
         }
     }
     if (next_ - base_ >= HALF) compact();
@@ -96,8 +132,12 @@ void SpeakerAudio::finish(Tick until) {
 }
 
 void SpeakerAudio::send() {
-    if (filled_ == 0) return;
-    output_.write({block_.data(), filled_});
+    if (filled_ > 0) send_block(filled_);
+}
+
+void SpeakerAudio::send_block(std::size_t count) {
+    model_.shape({block_.data(), count}, {sound_.data(), count});
+    output_.write({sound_.data(), count});
     filled_ = 0;
 }
 

@@ -2,7 +2,7 @@
 // The speaker line heard at 48 kHz: every change of the line adds a
 // band-limited step, so the cost per change does not depend on the timer's
 // rate, and the line reads 0 when low and LINE_HIGH when high, seen through
-// the low-pass and nothing else.
+// the low-pass and nothing else. The speaker model makes the sound of it.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -10,12 +10,13 @@
 #include "platform/sound/audio_output.hpp"
 #include "platform/sound/band_limited_step.hpp"
 #include "platform/sound/simulated_pc.hpp"
+#include "platform/sound/speaker_model.hpp"
 
 namespace sound {
 
 class SpeakerAudio final : public SpeakerLine {
 public:
-    SpeakerAudio(AudioOutput& output, bool line_high);
+    SpeakerAudio(AudioOutput& output, SpeakerModel& model, bool line_high);
 
     void follow(std::span<const LineChange> changes, Tick known_until) override;
     // Completes the sound up to `until`, the line holding its level from
@@ -26,28 +27,39 @@ public:
 
     // The output sample that a tick falls in, and the tick's phase within it
     // in 1/PHASES of a sample (rounded, so a phase of PHASES moves to the next sample).
-    static std::int64_t sample_of(Tick tick, int& phase);
-    static std::int64_t sample_of(Tick tick) {
-        int phase;
-        return sample_of(tick, phase);
+    static std::int64_t sample_of(Tick tick, int& phase) {
+        const std::int64_t at = position_of(tick);
+        phase = static_cast<int>(at % BandLimitedStep::PHASES);
+        return at / BandLimitedStep::PHASES;
     }
+    static std::int64_t sample_of(Tick tick) { return position_of(tick) / BandLimitedStep::PHASES; }
+    // The same as one number: sample * PHASES + phase.
+    static std::int64_t position_of(Tick tick);
 
 private:
     static constexpr std::int64_t HALF = 4096;
 
     void complete_until(std::int64_t sample);
     void add_step(std::int64_t first_sample, int phase, bool rising);
+    // The steps of `changes` added in one go, when they all lie ahead and fit; false otherwise.
+    bool add_steps_batched(std::span<const LineChange> changes);
     void compact();
+    void send_block(std::size_t count);
 
     AudioOutput& output_;
+    SpeakerModel& model_;
     const BandLimitedStep& step_;
     // Changes of the output level still to be summed: entry i is for sample base_ + i.
     std::array<std::int32_t, 2 * HALF> pending_{};
+    // A batch of steps as words (offset * 2 * PHASES + phase * 2 + rising), in order and by class.
+    std::array<std::uint32_t, 1024> steps_{};
+    std::array<std::uint32_t, 1024> batch_{};
     std::int64_t base_ = 0;
     std::int64_t next_ = 0;  // the first sample not yet complete
     std::int32_t level_;
     // 10 ms, so that a real-time output can keep its pace closely.
-    std::array<std::int16_t, 480> block_{};
+    std::array<std::int32_t, 480> block_{};
+    std::array<std::int16_t, 480> sound_{};
     std::size_t filled_ = 0;
 };
 

@@ -13,6 +13,7 @@
 #include "platform/dos/program_prefix.hpp"
 #include "platform/sound/audio_output.hpp"
 #include "platform/sound/machine.hpp"
+#include "platform/sound/speaker_model.hpp"
 #include "player/start_up.hpp"
 
 namespace {
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string name = "/proc/self/fd/" + std::to_string(fd);
     const char* argv[] = {"vorpa", name.c_str()};
     dos::set_command_tail(dos::make_command_tail(2, argv));
-    sound::Machine machine(std::make_unique<Discard>());
+    sound::Machine machine(std::make_unique<Discard>(), sound::make_speaker_model(sound::SpeakerKind::pc));
     VOC_PC::MACHINE_ON<sound::SimulatedPc> player_machine(machine.pc(), machine);
     const int exit_code = player::start(player_machine);
     machine.finish();

@@ -5,10 +5,12 @@
 // that its private folders can be seen while it runs and missed afterwards.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -51,13 +53,24 @@ std::vector<int> children_of(int pid) {
     return children;
 }
 
-bool is_running(int pid) { return ::kill(pid, 0) == 0 && read_text("/proc/" + std::to_string(pid) + "/stat").find(") Z") == std::string::npos; }
+// Alive and not a zombie.
+bool is_running(int pid) {
+    return ::kill(pid, 0) == 0 && read_text("/proc/" + std::to_string(pid) + "/stat").find(") Z") == std::string::npos;
+}
 
 // A prefix made by cmake --install from this build, a user's folder that
 // has nothing of the show in it, and the temporary area for the runs.
 class InstalledShow : public ::testing::Test {
 protected:
-    void SetUp() override { install_into(prefix()); }
+    void SetUp() override {
+        // Core dumps on, as far as this machine allows: a program ended by
+        // SIGQUIT must not leave one in the user's folder either.
+        rlimit core{};
+        ::getrlimit(RLIMIT_CORE, &core);
+        core.rlim_cur = core.rlim_max;
+        ::setrlimit(RLIMIT_CORE, &core);
+        install_into(prefix());
+    }
 
     fs::path prefix() const { return root_ / "prefix"; }
     const fs::path& user_folder() const { return user_.path(); }
@@ -92,17 +105,21 @@ protected:
         EXPECT_TRUE(private_folders().empty()) << "left in the temporary area: " << private_folders().front();
     }
 
-    // Waits until a run's private folder holds the player under its run name:
-    // the clip plays.
-    bool wait_for_the_clip(std::size_t runs = 1) const {
+    // Waits until `ready` holds of the private folders.
+    bool wait_for_folders(const std::function<bool(const std::vector<fs::path>&)>& ready) const {
         const auto deadline = std::chrono::steady_clock::now() + 20s;
         while (std::chrono::steady_clock::now() < deadline) {
-            std::size_t playing = 0;
-            for (const fs::path& folder : private_folders()) playing += fs::exists(folder / "VORPA.EXE") ? 1 : 0;
-            if (playing == runs) return true;
+            if (ready(private_folders())) return true;
             std::this_thread::sleep_for(20ms);
         }
         return false;
+    }
+    // Waits until the one run's private folder holds the player under its
+    // run name: the clip plays.
+    bool wait_for_the_clip() const {
+        return wait_for_folders([](const std::vector<fs::path>& folders) {
+            return folders.size() == 1 && fs::exists(folders[0] / "VORPA.EXE");
+        });
     }
 
 private:
@@ -128,12 +145,42 @@ TEST_F(InstalledShow, PutsTheProgramsOnThePathTheManualPagesInSectionOneAndTheSh
     EXPECT_EQ(played.exit_code, 0) << played.out;
 }
 
+TEST(DebianPackage, DependsOnTheSharedLibrariesAndHoldsTheInstall) {
+    TempDir out;
+    test_support::RunOptions options;
+    options.timeout = std::chrono::seconds(170);
+    const test_support::RunResult packed = test_support::run(
+        KOBALT_CPACK_COMMAND,
+        {"-G", "DEB", "--config", std::string(KOBALT_BUILD_DIR) + "/CPackConfig.cmake", "-B", out.path().string()}, options);
+    ASSERT_EQ(packed.exit_code, 0) << packed.out << packed.err;
+    std::vector<fs::path> debs;
+    for (const fs::path& p : entries_of(out.path())) {
+        if (p.extension() == ".deb") debs.push_back(p);
+    }
+    ASSERT_EQ(debs.size(), 1u);
+    EXPECT_EQ(debs[0].filename().string().rfind("kobalt_", 0), 0u) << debs[0];
+    EXPECT_NE(debs[0].filename().string().find("_amd64.deb"), std::string::npos) << debs[0];
+
+    const std::string depends = test_support::run("/usr/bin/dpkg-deb", {"-f", debs[0].string(), "Depends"}).out;
+    for (const char* library : {"libc6", "libstdc++6", "libsdl2-2.0-0", "libsndfile1", "libncursesw6", "libtinfo6"}) {
+        EXPECT_NE(depends.find(std::string(library) + " ("), std::string::npos) << library << " in " << depends;
+    }
+    EXPECT_EQ(test_support::run("/usr/bin/dpkg-deb", {"-f", debs[0].string(), "Recommends"}).out, "man-db\n");
+    const std::string contents = test_support::run("/usr/bin/dpkg-deb", {"-c", debs[0].string()}).out;
+    for (const char* file : {"./usr/bin/vorpa", "./usr/bin/kview", "./usr/bin/kobalt", "./usr/libexec/kobalt/kobalt",
+                             "./usr/share/kobalt/KOBALT.DAT", "./usr/share/kobalt/KOBALT.OVR -> ../../bin/vorpa",
+                             "./usr/share/man/man1/vorpa.1", "./usr/share/man/man1/kview.1", "./usr/share/man/man1/kobalt.1"}) {
+        EXPECT_NE(contents.find(std::string(file) + "\n"), std::string::npos) << file << " in\n" << contents;
+    }
+}
+
 class ManualPage : public InstalledShow, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(ManualPage, RendersWithoutWarnings) {
     const fs::path page = prefix() / "share/man/man1" / (GetParam() + ".1");
     test_support::RunOptions options;
-    options.env = {{"MANWIDTH", "80"}};
+    // A locale that always exists: man complains on standard error of one that does not.
+    options.env = {{"MANWIDTH", "80"}, {"LC_ALL", "C.UTF-8"}};
     const test_support::RunResult shown = test_support::run("/usr/bin/man", {"--warnings", "-l", page.string()}, options);
     ASSERT_EQ(shown.exit_code, 0) << shown.err;
     EXPECT_EQ(shown.err, "");
@@ -176,8 +223,9 @@ TEST_F(InstalledShow, ShortPathFromAnUnrelatedFolderLeavesOnlyTheMessage) {
 TEST_F(InstalledShow, TwoFullShowsAtOnceInOneFolderEachInAFolderOfItsOwn) {
     const auto first = start("");
     const auto second = start("");
-    ASSERT_TRUE(wait_for_the_clip(2)) << "both clips play at once\n" << first->screen() << second->screen();
-    EXPECT_EQ(private_folders().size(), 2u);
+    // Neither run ends before its message has had a key: both stand at once.
+    ASSERT_TRUE(wait_for_folders([](const std::vector<fs::path>& folders) { return folders.size() == 2; }))
+        << first->screen() << second->screen();
 
     for (const auto* terminal : {first.get(), second.get()}) {
         ASSERT_TRUE(terminal->wait_for_text(MESSAGE)) << terminal->screen();
@@ -189,6 +237,24 @@ TEST_F(InstalledShow, TwoFullShowsAtOnceInOneFolderEachInAFolderOfItsOwn) {
         ASSERT_TRUE(terminal->wait_for_text("[exit 0]")) << terminal->screen();
     }
     expect_nothing_left();
+}
+
+TEST_F(InstalledShow, ASoundFileNamedInTheUsersFolderIsWrittenThere) {
+    // The player runs in the private folder; the file it is told to write
+    // must still land where the user named it.
+    fs::create_directory(user_folder() / "takes");
+    const auto terminal = start("", "VORPA_AUDIO=file:takes/clip.wav");
+    ASSERT_TRUE(terminal->wait_for_text(MESSAGE)) << terminal->screen();
+    terminal->send_keys({"x"});
+    ASSERT_TRUE(terminal->wait_for_text(FIRST_CREDIT)) << terminal->screen();
+    terminal->send_keys({"y"});
+    ASSERT_TRUE(terminal->wait_for_text("[exit 0]")) << terminal->screen();
+
+    const fs::path clip = user_folder() / "takes/clip.wav";
+    ASSERT_TRUE(fs::is_regular_file(clip));
+    EXPECT_EQ(read_text(clip).substr(0, 4), "RIFF");
+    EXPECT_GT(fs::file_size(clip), 48000u * 2u) << "holds more than a second of sound";
+    EXPECT_TRUE(private_folders().empty()) << "left in the temporary area: " << private_folders().front();
 }
 
 TEST_F(InstalledShow, AMovedPrefixStillFindsItsShow) {
@@ -226,9 +292,12 @@ TEST_F(InstalledShow, TheLaunchersMessageAndExitCodeComeThrough) {
 struct EndCase {
     const char* name;
     bool during_the_clip;  // else while the message pulses
-    int signal;            // sent to the installed kobalt alone; 0: Ctrl-C typed
+    int signal;            // sent to the installed kobalt alone, or 0
+    const char* key;       // else this key typed at the terminal
     int exit_code;
 };
+
+void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
 
 class InstalledShowEnded : public InstalledShow, public ::testing::WithParamInterface<EndCase> {};
 
@@ -250,7 +319,7 @@ TEST_P(InstalledShowEnded, GivesTheTerminalBackAndLeavesNothing) {
     if (c.signal != 0) {
         ASSERT_EQ(::kill(runner[0], c.signal), 0);
     } else {
-        terminal->send_keys({"C-c"});
+        terminal->send_keys({c.key});
     }
     ASSERT_TRUE(terminal->wait_for_text("[exit " + std::to_string(c.exit_code) + "]")) << terminal->screen();
     EXPECT_FALSE(is_running(launcher[0]));
@@ -261,11 +330,13 @@ TEST_P(InstalledShowEnded, GivesTheTerminalBackAndLeavesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, InstalledShowEnded,
-                         ::testing::Values(EndCase{"sigterm_during_the_clip", true, SIGTERM, 143},
-                                           EndCase{"sighup_during_the_clip", true, SIGHUP, 129},
-                                           EndCase{"sigterm_during_the_message", false, SIGTERM, 143},
-                                           EndCase{"sigint_during_the_message", false, SIGINT, 130},
-                                           EndCase{"ctrl_c_during_the_message", false, 0, 130}),
+                         ::testing::Values(EndCase{"sigterm_during_the_clip", true, SIGTERM, "", 143},
+                                           EndCase{"sighup_during_the_clip", true, SIGHUP, "", 129},
+                                           EndCase{"sigterm_during_the_message", false, SIGTERM, "", 143},
+                                           EndCase{"sigint_during_the_message", false, SIGINT, "", 130},
+                                           EndCase{"sigquit_during_the_message", false, SIGQUIT, "", 131},
+                                           EndCase{"ctrl_c_during_the_message", false, 0, "C-c", 130},
+                                           EndCase{"ctrl_backslash_during_the_message", false, 0, "C-\\", 131}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -54,12 +54,8 @@ public:
         const auto found = environment.find(std::string(name));
         return found == environment.end() ? "" : found->second;
     }
-    dos::ExecuteOutcome execute(const std::string& program, const std::vector<std::string>& arguments,
-                                dos::ExecuteOptions options) override {
-        std::string call = "execute " + program;
-        for (const std::string& a : arguments) call += " [" + a + "]";
-        if (options.quiet_error_output) call += " quietly";
-        calls.push_back(call + " with " + (files.contains(RUN_NAME) ? "run name" : "stored name"));
+    dos::ExecuteOutcome run_interpreter(const std::string& interpreter) override {
+        calls.push_back("run [" + interpreter + "] with " + (files.contains(RUN_NAME) ? "run name" : "stored name"));
         if (fail_execute) return {dos::Answer::failed(*fail_execute), 0};
         return {dos::Answer::ok(0), termination_signal};
     }
@@ -92,7 +88,7 @@ TEST(HandOff, RunsTheNineStepsInOrderAndLeavesThePlayerAsStored) {
         "rename KOBALT.OVR VORPA.EXE",
         "title picture",
         "environment comspec",
-        "execute /bin/dash [-c] [./VORPA.EXE KOBALT.DAT > /dev/null] quietly with run name",
+        "run [/bin/dash] with run name",
         "rename VORPA.EXE KOBALT.OVR",
         "close 6",
     };
@@ -100,10 +96,10 @@ TEST(HandOff, RunsTheNineStepsInOrderAndLeavesThePlayerAsStored) {
     EXPECT_EQ(system.files, std::set<std::string>{STORED_NAME});
 }
 
-TEST(HandOff, WithoutAnInterpreterInTheEnvironmentRunsBinSh) {
+TEST(HandOff, WithoutAnInterpreterInTheEnvironmentLeavesTheChoiceToTheSystem) {
     FakeSystem system;
     hand_off(system);
-    EXPECT_EQ(system.calls[6], "execute /bin/sh [-c] [./VORPA.EXE KOBALT.DAT > /dev/null] quietly with run name");
+    EXPECT_EQ(system.calls[6], "run [] with run name");
 }
 
 TEST(HandOff, APlayerThatCannotBeRunGoesByWithoutAWord) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/launcher/kobalt_show_folder.hpp"
+#include "tests/launcher/show_screens.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -279,13 +280,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, KobaltBreak,
                          ::testing::Values(BreakCase{"ctrl_c", "C-c", 130}, BreakCase{"ctrl_backslash", "C-\\", 131}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct FailureCase {
-    const char* name;
-    bool stored_player;
-    bool run_name_taken;
-    std::string message;
-    int exit_code;
-};
+using launcher_tests::FailureCase;
 
 class KobaltHandOffFailure : public ::testing::TestWithParam<FailureCase> {};
 
@@ -316,9 +311,7 @@ TEST_P(KobaltHandOffFailure, StopsWithTheRuntimeErrorAndChangesNoName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KobaltHandOffFailure,
-    ::testing::Values(FailureCase{"player_missing", false, false, "Runtime error 002 at 0000:0137.", 2},
-                      FailureCase{"run_name_taken", true, true, "Runtime error 005 at 0000:0176.", 5},
-                      FailureCase{"player_missing_run_name_present", false, true, "Runtime error 002 at 0000:0137.", 2}),
+    ::testing::ValuesIn(launcher_tests::HAND_OFF_FAILURES),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KobaltInTerminal, ATerminalSmallerThanTheScreenIsRefusedBeforeAnythingHappens) {

@@ -12,6 +12,7 @@
 #include "launcher/title_picture.hpp"
 #include "platform/screen/console.hpp"
 #include "platform/screen/memory_screen.hpp"
+#include "tests/launcher/show_screens.hpp"
 
 namespace {
 
@@ -79,7 +80,12 @@ TEST_F(ShowTest, PulseMessageEndsAfterTheFrameInWhichAKeyArrivesAndLeavesItPendi
     screen.type_at(2500ms, {screen::ordinary_key('k')});
     show.PulseMessage();
     // Frames every 200 ms; the key typed at 2.5 s is seen after the 13th.
-    EXPECT_EQ(message_colours(), (std::vector<int>{0, 8, 7, 15, 7, 8, 0, 8, 7, 15, 7, 8, 0}));
+    std::vector<int> two_cycles_and_one = launcher_tests::MESSAGE_COLOURS;
+    two_cycles_and_one.insert(two_cycles_and_one.end(), launcher_tests::MESSAGE_COLOURS.begin(), launcher_tests::MESSAGE_COLOURS.end());
+    two_cycles_and_one.push_back(launcher_tests::MESSAGE_COLOURS.front());
+    EXPECT_EQ(message_colours(), two_cycles_and_one);
+    // Each frame is the message alone in its colour.
+    EXPECT_EQ(screen.frames().back().cells, launcher_tests::message_screen(screen::BLACK));
     EXPECT_EQ(screen.now(), 2600ms);
     ASSERT_TRUE(screen.key_pending());
     EXPECT_EQ(screen.read_key(), screen::ordinary_key('k'));
@@ -108,12 +114,7 @@ TEST_F(ShowTest, FullShowFromTitlePictureToTheUserScreenGivenBack) {
     EXPECT_EQ(hand_offs, 1);
 
     // The title picture, byte for byte, with the cursor hidden.
-    for (int row = 1; row <= 25; ++row) {
-        for (int column = 1; column <= 80; ++column) {
-            const std::size_t at = static_cast<std::size_t>((row - 1) * 80 + column - 1) * 2;
-            ASSERT_EQ(during_clip.at(column, row), (Cell{TITLE_PICTURE[at], TITLE_PICTURE[at + 1]}));
-        }
-    }
+    EXPECT_EQ(during_clip, launcher_tests::title_picture_screen());
     EXPECT_FALSE(cursor_visible_during_clip);
 
     // The user's screen is back where it was, with the cursor.
@@ -137,18 +138,10 @@ TEST_F(ShowTest, FullShowCreditsStandAloneUntilTheSlideCoversThem) {
         return f.cells.text(FIRST_CREDIT_ROW).find(FIRST_CREDIT) != std::string::npos;
     });
     ASSERT_NE(credits, frames.end());
-    for (int row = 1; row <= 25; ++row) {
-        const std::string text = credits->cells.text(row);
-        if (row == FIRST_CREDIT_ROW) {
-            EXPECT_EQ(text.find(FIRST_CREDIT), static_cast<std::size_t>(40 - FIRST_CREDIT.size() / 2 - 1));
-            EXPECT_EQ(credits->cells.at(40, row).attribute, 0x0D);
-        } else if (row == SECOND_CREDIT_ROW) {
-            EXPECT_EQ(text.find(SECOND_CREDIT), static_cast<std::size_t>(40 - SECOND_CREDIT.size() / 2 - 1));
-            EXPECT_EQ(credits->cells.at(40, row).attribute, 0x0B);
-        } else {
-            EXPECT_EQ(text, std::string(80, ' ')) << "row " << row;
-        }
-    }
+    EXPECT_EQ(credits->cells, launcher_tests::credits_screen());
+    EXPECT_EQ(credits->cells.text(FIRST_CREDIT_ROW).find(FIRST_CREDIT), static_cast<std::size_t>(40 - FIRST_CREDIT.size() / 2 - 1));
+    EXPECT_EQ(credits->cells.at(40, FIRST_CREDIT_ROW).attribute, 0x0D);
+    EXPECT_EQ(credits->cells.at(40, SECOND_CREDIT_ROW).attribute, 0x0B);
     EXPECT_EQ(credits->cursor, (screen::CursorPosition{1, 25}));
     EXPECT_FALSE(credits->cursor_visible);
     EXPECT_EQ(console.attribute(), 0x07);

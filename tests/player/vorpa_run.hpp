@@ -16,19 +16,4 @@ inline test_support::RunResult run_vorpa(const test_support::TempDir& dir, const
     return test_support::run(test_support::program("vorpa"), args, options);
 }
 
-// The lines of a report or description, split at CR LF.
-inline std::vector<std::string> crlf_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find("\r\n", start);
-        if (end == std::string::npos) {
-            if (start < text.size()) lines.push_back(text.substr(start));
-            return lines;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-}
-
 }  // namespace player_tests

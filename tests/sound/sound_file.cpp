@@ -52,10 +52,13 @@ double mean(std::span<const std::int16_t> samples, std::size_t from, std::size_t
     return sum / static_cast<double>(to - from);
 }
 
-double strongest_component_dbfs(std::span<const std::int16_t> stretch) {
+namespace {
+
+// The stretch through a Blackman-Harris window, transformed; `window_sum` the window's sum.
+std::vector<std::complex<double>> windowed_spectrum(std::span<const std::int16_t> stretch, double& window_sum) {
     const std::size_t n = stretch.size();
     std::vector<std::complex<double>> a(n);
-    double window_sum = 0;
+    window_sum = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const double x = 2 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(n);
         const double w = 0.35875 - 0.48829 * std::cos(x) + 0.14128 * std::cos(2 * x) - 0.01168 * std::cos(3 * x);
@@ -63,6 +66,26 @@ double strongest_component_dbfs(std::span<const std::int16_t> stretch) {
         a[i] = w * stretch[i];
     }
     fft(a);
+    return a;
+}
+
+}  // namespace
+
+double band_power(std::span<const std::int16_t> stretch, double rate_hz, double from_hz) {
+    double window_sum = 0;
+    const std::vector<std::complex<double>> a = windowed_spectrum(stretch, window_sum);
+    const double n = static_cast<double>(stretch.size());
+    double power = 0;
+    for (std::size_t k = static_cast<std::size_t>(std::ceil(from_hz * n / rate_hz)); k <= stretch.size() / 2; ++k) {
+        power += std::norm(a[k]);
+    }
+    return power;
+}
+
+double strongest_component_dbfs(std::span<const std::int16_t> stretch) {
+    const std::size_t n = stretch.size();
+    double window_sum = 0;
+    const std::vector<std::complex<double>> a = windowed_spectrum(stretch, window_sum);
     // The window's main lobe spans four bins each side of the mean.
     double strongest = 0;
     for (std::size_t k = 5; k <= n / 2; ++k) strongest = std::max(strongest, std::abs(a[k]));

@@ -24,4 +24,9 @@ double mean(std::span<const std::int16_t> samples, std::size_t from, std::size_t
 // Blackman-Harris window keeps the mean's own skirt out of the bins looked at.
 double strongest_component_dbfs(std::span<const std::int16_t> stretch);
 
+// The power of a stretch (its length a power of two) from `from_hz` up to
+// half the rate, through the same window, in arbitrary units: for comparing
+// two stretches of the same length.
+double band_power(std::span<const std::int16_t> stretch, double rate_hz, double from_hz);
+
 }  // namespace sound_tests

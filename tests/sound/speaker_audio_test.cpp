@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/sound/band_limited_step.hpp"
+#include "platform/sound/exact_line.hpp"
 #include "platform/sound/speaker_audio.hpp"
 
 namespace {
@@ -31,7 +32,8 @@ TEST(BandLimitedStep, EveryPhaseAddsUpToExactlyOneStep) {
 
 TEST(SpeakerAudio, ALineThatSettlesReadsExactlyZeroOrFullLevelWhateverItsPast) {
     Capture out;
-    SpeakerAudio audio(out, false);
+    sound::ExactLine line;
+    SpeakerAudio audio(out, line, false);
     // A burst of edges at awkward ticks, ending high, then low.
     std::vector<LineChange> changes;
     bool high = false;
@@ -54,7 +56,8 @@ TEST(SpeakerAudio, TheMeanOfASquareWaveIsItsDuty) {
     for (const int high_ticks : {1, 5, 10, 18}) {
         SCOPED_TRACE(testing::Message() << high_ticks << " of 19 ticks high");
         Capture out;
-        SpeakerAudio audio(out, false);
+        sound::ExactLine line;
+        SpeakerAudio audio(out, line, false);
         std::vector<LineChange> changes;
         const Tick end = 19 * 100000;
         for (Tick t = 0; t < end; t += 19) {

@@ -71,6 +71,7 @@ public:
             ::dup2(null, 2);
             ::close(out[0]);
             ::setenv("VORPA_AUDIO", audio.c_str(), 1);
+            ::setenv("VORPA_SPEAKER", "line", 1);
             if (sdl_driver != nullptr) ::setenv("SDL_AUDIODRIVER", sdl_driver, 1);
             const std::string exe = test_support::program("vorpa").string();
             ::execl(exe.c_str(), exe.c_str(), voc.c_str(), static_cast<char*>(nullptr));
@@ -269,7 +270,7 @@ TEST(VorpaSettings, AnUnknownSettingOrAFileThatCannotBeWrittenIsRefused) {
                           Case{"file:/dev/full", "vorpa: cannot write the sound file /dev/full: "}}) {
         SCOPED_TRACE(c.setting);
         test_support::RunOptions options;
-        options.env = {{"VORPA_AUDIO", c.setting}};
+        options.env = {{"VORPA_AUDIO", c.setting}, {"VORPA_SPEAKER", "line"}};
         const auto result = test_support::run(test_support::program("vorpa"), {voc.string()}, options);
         EXPECT_EQ(result.exit_code, 1);
         EXPECT_EQ(result.out, "");

@@ -38,7 +38,7 @@ SoundFile render(const TempDir& dir, const std::vector<std::uint8_t>& voc, const
     const auto file = dir.write("clip.voc", voc);
     const auto sound_path = dir / name;
     test_support::RunOptions options;
-    options.env = {{"VORPA_AUDIO", "file:" + sound_path.string()}};
+    options.env = {{"VORPA_AUDIO", "file:" + sound_path.string()}, {"VORPA_SPEAKER", "line"}};
     const auto result = test_support::run(test_support::program("vorpa"), {file.string()}, options);
     EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
     EXPECT_EQ(result.err, "");
@@ -149,7 +149,7 @@ TEST(VorpaSoundFile, StandardHandlesLeftClosedTakeNothingIntoTheSoundFile) {
         SCOPED_TRACE(closed);
         const auto wav = dir / "closed.wav";
         test_support::RunOptions options;
-        options.env = {{"VORPA_AUDIO", "file:" + wav.string()}};
+        options.env = {{"VORPA_AUDIO", "file:" + wav.string()}, {"VORPA_SPEAKER", "line"}};
         options.cwd = dir.path();
         const auto result = test_support::run("/bin/sh", {"-c", "exec \"$0\" clip.voc " + closed, test_support::program("vorpa").string()}, options);
         EXPECT_EQ(result.exit_code, 0) << result.err;

@@ -21,7 +21,9 @@ RunOptions detached(const TempDir& dir) {
     RunOptions o;
     o.without_terminal = true;
     o.cwd = dir.path();
-    o.unset_env = {"VORPA_AUDIO"};  // the sound device, which these machines do not have
+    // The sound device, which these machines do not have, and any display
+    // or screen setting of the machine's own.
+    o.unset_env = {"VORPA_AUDIO", "DISPLAY", "WAYLAND_DISPLAY", "KOBALT_SCREEN"};
     return o;
 }
 
@@ -41,6 +43,8 @@ struct ScreenProgram {
     const char* program;
     std::vector<std::string> args;
     std::optional<std::string> stdin_text;
+    std::optional<std::string> screen_setting = {};  // KOBALT_SCREEN
+    const char* message_part = "terminal";
 };
 
 void PrintTo(const ScreenProgram& p, std::ostream* os) { *os << p.name; }
@@ -54,10 +58,12 @@ TEST_P(NoTerminalScreen, IsRefusedWithAMessageAndExitCode1) {
     fs::copy_file(test_support::program("vorpa"), dir / "KOBALT.OVR");
     RunOptions o = detached(dir);
     o.stdin_text = GetParam().stdin_text;
+    if (GetParam().screen_setting) o.env = {{"KOBALT_SCREEN", *GetParam().screen_setting}};
     const auto r = test_support::run(test_support::program(GetParam().program), GetParam().args, o);
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_NE(r.err.find("terminal"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(GetParam().message_part), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(std::string(GetParam().program) + ": "), 0u) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_TRUE(fs::exists(dir / "KOBALT.OVR"));
     EXPECT_FALSE(fs::exists(dir / "VORPA.EXE"));
@@ -67,7 +73,14 @@ INSTANTIATE_TEST_SUITE_P(Programs, NoTerminalScreen,
                          testing::Values(ScreenProgram{"kview_file", "kview", {"TEXT.TXT"}, {}},
                                          ScreenProgram{"kview_pipe", "kview", {}, "piped text\r\n"},
                                          ScreenProgram{"kobalt_show", "kobalt", {}, {}},
-                                         ScreenProgram{"kobalt_short_path", "kobalt", {"a"}, {}}),
+                                         ScreenProgram{"kobalt_short_path", "kobalt", {"a"}, {}},
+                                         // A window needs a display; a bad setting is refused first.
+                                         ScreenProgram{"kview_window", "kview", {"TEXT.TXT"}, {}, "window", "needs a display"},
+                                         ScreenProgram{"kobalt_window", "kobalt", {}, {}, "window", "needs a display"},
+                                         ScreenProgram{"kview_bad_setting", "kview", {"TEXT.TXT"}, {}, "windows",
+                                                       "KOBALT_SCREEN must be \"terminal\" or \"window\", not \"windows\""},
+                                         ScreenProgram{"kobalt_empty_setting_is_unset", "kobalt", {"a"}, {}, "", "terminal"},
+                                         ScreenProgram{"kobalt_terminal", "kobalt", {}, {}, "terminal", "terminal"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

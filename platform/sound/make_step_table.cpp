@@ -1,8 +1,12 @@
-#include "platform/sound/band_limited_step.hpp"
-
+// Writes the band-limited step table as C++ source on standard output; the
+// build runs it once, so the player starts without computing it.
 #include <cmath>
+#include <cstdio>
+#include <memory>
 #include <numbers>
 #include <vector>
+
+#include "platform/sound/band_limited_step.hpp"
 
 namespace sound {
 namespace {
@@ -71,10 +75,18 @@ Table build() {
 }
 
 }  // namespace
-
-const BandLimitedStep& band_limited_step() {
-    static const Table table = build();
-    return table;
-}
-
 }  // namespace sound
+
+int main() {
+    const auto table = std::make_unique<sound::Table>(sound::build());
+    std::printf("// Made by make_step_table at build time.\n");
+    std::printf("#include \"platform/sound/band_limited_step.hpp\"\n\n");
+    std::printf("namespace sound {\n\nalignas(64) constinit const BandLimitedStep BAND_LIMITED_STEP{{{\n");
+    for (const auto& row : table->rows) {
+        std::printf("    {{");
+        for (std::size_t k = 0; k < row.size(); ++k) std::printf("%s%d", k == 0 ? "" : ", ", row[k]);
+        std::printf("}},\n");
+    }
+    std::printf("}}};\n\nconst BandLimitedStep& band_limited_step() { return BAND_LIMITED_STEP; }\n\n}  // namespace sound\n");
+    return std::ferror(stdout) != 0 ? 1 : 0;
+}

@@ -1,0 +1,26 @@
+// Standard input on DOS: function 4406h tells whether a byte waits (the
+// keyboard for the console, not yet at its end for a file) without reading.
+#include "platform/dos/standard_input.hpp"
+
+#include "platform/pc_dos/ctrl_break.hpp"
+#include "platform/pc_dos/int21.hpp"
+
+namespace dos {
+
+Answer input_status(Handle handle) {
+    end_if_break_pressed();
+    Registers r;
+    r.ax = 0x4406;
+    r.bx = handle;
+    const bool carry = call_dos(r);
+    return {carry, carry ? r.ax : static_cast<std::uint16_t>(r.ax & 0xFF)};
+}
+
+
+// The console hands over keystrokes as they come on DOS: nothing to change.
+KeystrokeInput::KeystrokeInput() = default;
+KeystrokeInput::~KeystrokeInput() = default;
+
+void restore_terminal_input() noexcept {}
+
+}  // namespace dos

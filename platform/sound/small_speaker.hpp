@@ -1,0 +1,55 @@
+#pragma once
+// A PC's small speaker: the line through a band-pass, no DC, little bass and
+// little above a few kHz, as the listener heard it from the PC's case.
+//
+// The figures: published models of the PC speaker in emulators put its
+// high-pass between about 120 and 500 Hz and its low-pass at about 4 to
+// 5 kHz, of orders 2 to 5. Here:
+//   - 300 Hz, 2nd order (Butterworth): the small cone moves little air
+//     below a few hundred Hz, and the line's DC (half of its swing for a
+//     middle level) goes within a few milliseconds of a sound's start;
+//   - 4 kHz, 3rd order, its pole pair damped as a Bessel filter's (quality
+//     0.69): the cone's roll-off, without the ringing of a sharper corner;
+//   - 1.5 kHz, 1st order: the case and its grille, a gentle loss of highs
+//     from well below the cone's limit. With the damped cone it keeps a
+//     sound's start from clicking: the steepest step there is about a
+//     ninth of the line's, while a 1 kHz tone loses about 2 dB.
+// All sections are recursive (three biquads), so the model costs a few
+// operations per sample.
+//
+// No clipping: with no gain at DC the output is the filter's response to
+// the line less its middle value LINE_HIGH / 2, so |output| <= L1 * V *
+// LINE_HIGH / 2, where L1 (about 1.6) is the sum of |impulse response| of
+// the band-pass and V (a little over 1) the total variation of the line's
+// band-limited step, relative to the step: about 14000, well inside 16
+// bits for any line whatever. The tests compute both figures.
+#include <array>
+
+#include "platform/sound/speaker_model.hpp"
+
+namespace sound {
+
+class SmallSpeaker final : public SpeakerModel {
+public:
+    SmallSpeaker();
+    void shape(std::span<const std::int32_t> line, std::span<std::int16_t> sound) override;
+
+    // One biquad, transposed direct form II.
+    struct Section {
+        double b0, b1, b2, a1, a2;
+        double s1 = 0, s2 = 0;
+        double step(double x) {
+            const double y = b0 * x + s1;
+            s1 = b1 * x - a1 * y + s2;
+            s2 = b2 * x - a2 * y;
+            return y;
+        }
+    };
+    // The band-pass alone, on any value: for tests of its bound and response.
+    double filter(double x) { return sections_[2].step(sections_[1].step(sections_[0].step(x))); }
+
+private:
+    std::array<Section, 3> sections_;
+};
+
+}  // namespace sound

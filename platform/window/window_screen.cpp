@@ -1,0 +1,341 @@
+#include "platform/window/window_screen.hpp"
+
+#include <SDL.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "platform/screen/pc_colours.hpp"
+#include "platform/window/text_picture.hpp"
+#include "platform/window/window_keys.hpp"
+
+namespace screen {
+
+// What the program and the window's thread share, under `lock`.
+struct Window::Shared {
+    std::mutex lock;
+    std::condition_variable changed;
+    ScreenOptions options;
+    std::string title;
+
+    // From the program.
+    VideoMemory cells;
+    CursorPosition cursor;
+    bool cursor_visible = true;
+    bool picture_new = false;
+    bool wake_sent = false;
+    bool stop = false;
+
+    // From the window.
+    Uint32 wake_event = 0;
+    bool ready = false;
+    std::string failure;
+    std::deque<Key> keys;
+    bool closed = false;
+    std::size_t closing_keys_read = 0;
+
+    std::thread thread;
+};
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// What the keyboard gives, over and over, once the window is closed: Esc
+// twice ends the viewer's command loop (and any key the launcher's waits);
+// in a prompt the two are typed, taken back and the entry ended, so that an
+// empty or unchanged entry leads back to the command loop.
+constexpr std::array<Key, 5> CLOSING_KEYS{{
+    ordinary_key(code::ESC), ordinary_key(code::ESC), ordinary_key(code::BACKSPACE), ordinary_key(code::BACKSPACE),
+    ordinary_key(code::ENTER),
+}};
+
+// The largest whole scale at which the picture fits the display, at most 2.
+int first_scale() {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    return usable.w >= 2 * PICTURE_WIDTH && usable.h >= 2 * PICTURE_HEIGHT ? 2 : 1;
+}
+
+void put_pixel(std::uint8_t* at, int bytes_per_pixel, Uint32 value) {
+    switch (bytes_per_pixel) {
+        case 4: *reinterpret_cast<Uint32*>(at) = value; break;
+        case 2: *reinterpret_cast<Uint16*>(at) = static_cast<Uint16>(value); break;
+        case 1: *at = static_cast<std::uint8_t>(value); break;
+        default: SDL_memcpy(at, &value, static_cast<std::size_t>(bytes_per_pixel)); break;
+    }
+}
+
+// The picture in the middle of the window, each pixel `scale` × `scale`,
+// the rest black.
+void present(SDL_Window* window, const TextPicture& picture) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr) return;
+    const int scale = std::max(1, std::min(surface->w / PICTURE_WIDTH, surface->h / PICTURE_HEIGHT));
+    const int left = std::max(0, (surface->w - PICTURE_WIDTH * scale) / 2);
+    const int top = std::max(0, (surface->h - PICTURE_HEIGHT * scale) / 2);
+    const int width = std::min(surface->w - left, PICTURE_WIDTH * scale);
+    const int height = std::min(surface->h - top, PICTURE_HEIGHT * scale);
+    Uint32 colours[16];
+    for (std::size_t i = 0; i < 16; ++i) {
+        colours[i] = SDL_MapRGB(surface->format, PC_PALETTE[i].red, PC_PALETTE[i].green, PC_PALETTE[i].blue);
+    }
+    SDL_FillRect(surface, nullptr, colours[BLACK]);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    const int bpp = surface->format->BytesPerPixel;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* from = picture.row(y / scale);
+        auto* out = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(top + y) * surface->pitch +
+                    static_cast<std::ptrdiff_t>(left) * bpp;
+        for (int x = 0; x < width; ++x) put_pixel(out + static_cast<std::ptrdiff_t>(x) * bpp, bpp, colours[from[x / scale]]);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(window);
+}
+
+class WindowThread {
+public:
+    explicit WindowThread(Window::Shared& shared) : s_(shared) {}
+
+    void run() {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        // The picture is drawn in memory and put on the window as it is:
+        // no renderer, which would make the window again for OpenGL.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(SDL_GetError());
+        const Uint32 wake = SDL_RegisterEvents(1);
+        const int scale = first_scale();
+        window_ = SDL_CreateWindow(s_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   PICTURE_WIDTH * scale, PICTURE_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
+        if (window_ == nullptr || wake == static_cast<Uint32>(-1)) {
+            const std::string why = SDL_GetError();
+            if (window_ != nullptr) SDL_DestroyWindow(window_);
+            return fail(why);
+        }
+        SDL_SetWindowMinimumSize(window_, PICTURE_WIDTH, PICTURE_HEIGHT);
+        SDL_StartTextInput();
+        {
+            const std::lock_guard hold(s_.lock);
+            s_.wake_event = wake;
+            s_.ready = true;
+        }
+        s_.changed.notify_all();
+        loop();
+        if (window_ != nullptr) SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();
+    }
+
+private:
+    void fail(const std::string& why) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();
+        {
+            const std::lock_guard hold(s_.lock);
+            s_.failure = why.empty() ? "SDL cannot open a window" : why;
+        }
+        s_.changed.notify_all();
+    }
+
+    void loop() {
+        const SteadyClock::time_point start = SteadyClock::now();
+        VideoMemory cells;
+        CursorPosition cursor;
+        bool cursor_visible = true;
+        bool must_draw = true;
+        BlinkPhase drawn{};
+        for (;;) {
+            {
+                const std::lock_guard hold(s_.lock);
+                if (s_.stop) return;
+                if (s_.picture_new) {
+                    cells = s_.cells;
+                    cursor = s_.cursor;
+                    cursor_visible = s_.cursor_visible;
+                    s_.picture_new = false;
+                    must_draw = true;
+                }
+                s_.wake_sent = false;
+                if (s_.closed) must_draw = false;
+            }
+            const double frames = std::chrono::duration<double>(SteadyClock::now() - start).count() * FRAMES_PER_SECOND;
+            const auto frame = static_cast<long long>(frames);
+            const BlinkPhase phase = BlinkPhase::at_frame(frame);
+            if (window_ != nullptr && (must_draw || phase != drawn)) {
+                picture_.draw(cells, cursor, cursor_visible, phase);
+                present(window_, picture_);
+                drawn = phase;
+                must_draw = false;
+            }
+            // Awake again at the cursor's next change, or at an event.
+            const long long next = (frame / CURSOR_BLINK_FRAMES + 1) * CURSOR_BLINK_FRAMES;
+            const int wait_ms = std::max(1, static_cast<int>((static_cast<double>(next) - frames) * 1000.0 / FRAMES_PER_SECOND) + 1);
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, wait_ms) != 0) {
+                must_draw |= handle(event);
+                while (SDL_PollEvent(&event) != 0) must_draw |= handle(event);
+            }
+        }
+    }
+
+    void close() {
+        if (window_ != nullptr) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        {
+            const std::lock_guard hold(s_.lock);
+            if (s_.closed) return;
+            s_.closed = true;
+        }
+        s_.changed.notify_all();
+    }
+
+    void type(const std::vector<Key>& keys) {
+        if (keys.empty()) return;
+        {
+            const std::lock_guard hold(s_.lock);
+            if (s_.closed) return;
+            s_.keys.insert(s_.keys.end(), keys.begin(), keys.end());
+        }
+        s_.changed.notify_all();
+    }
+
+    // Whether the window must be drawn again.
+    bool handle(const SDL_Event& event) {
+        switch (event.type) {
+            case SDL_QUIT: close(); return false;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    close();
+                    return false;
+                }
+                return event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                       event.window.event == SDL_WINDOWEVENT_RESTORED;
+            case SDL_KEYDOWN: return key_down(event.key.keysym);
+            case SDL_TEXTINPUT:
+                // Ctrl with a letter comes as a key press; AltGr (Ctrl and Alt) types.
+                if ((SDL_GetModState() & KMOD_CTRL) != 0 && (SDL_GetModState() & KMOD_ALT) == 0) return false;
+                type(detail::keys_of_text(event.text.text));
+                return false;
+            default: return false;
+        }
+    }
+
+    bool key_down(const SDL_Keysym& key) {
+        if (window_ == nullptr) return false;
+        const bool alt = (key.mod & KMOD_ALT) != 0;
+        if (alt && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER)) {
+            const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            return true;
+        }
+        const std::optional<Key> bios = detail::key_of_press(key.sym, key.mod);
+        if (!bios) return false;
+        bool break_key = false;
+        {
+            const std::lock_guard hold(s_.lock);
+            break_key = *bios == ordinary_key(3) && !s_.options.break_key_is_a_key;
+        }
+        // As the terminal does with the break check on: Ctrl-C ends the program.
+        if (break_key) {
+            ::kill(::getpid(), SIGINT);
+            return false;
+        }
+        type({*bios});
+        return false;
+    }
+
+    Window::Shared& s_;
+    SDL_Window* window_ = nullptr;
+    TextPicture picture_;
+};
+
+// The window's thread takes no signals: they go to the program's own
+// thread, which may be holding them back.
+std::thread start_thread(Window::Shared& shared) {
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
+    std::thread thread([&shared] { WindowThread(shared).run(); });
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return thread;
+}
+
+}  // namespace
+
+Window::Window(ScreenOptions options, const std::string& title) : shared_(std::make_unique<Shared>()) {
+    Shared& s = *shared_;
+    s.options = options;
+    s.title = title;
+    s.thread = start_thread(s);
+    std::unique_lock hold(s.lock);
+    s.changed.wait(hold, [&s] { return s.ready || !s.failure.empty(); });
+    if (!s.ready) {
+        const std::string why = s.failure;
+        hold.unlock();
+        s.thread.join();
+        throw WindowRefused("cannot open a window: " + why);
+    }
+}
+
+Window::~Window() {
+    Shared& s = *shared_;
+    {
+        // The wake-up is sent under the lock: the thread cannot see `stop`
+        // and shut SDL down before it has gone out.
+        const std::lock_guard hold(s.lock);
+        s.stop = true;
+        SDL_Event wake{};
+        wake.type = s.wake_event;
+        SDL_PushEvent(&wake);
+    }
+    s.thread.join();
+}
+
+void Window::show() {
+    Shared& s = *shared_;
+    const std::lock_guard hold(s.lock);
+    s.cells = cells_;
+    s.cursor = cursor_;
+    s.cursor_visible = cursor_visible_;
+    s.picture_new = true;
+    if (!s.wake_sent) {
+        SDL_Event wake{};
+        wake.type = s.wake_event;
+        SDL_PushEvent(&wake);
+        s.wake_sent = true;
+    }
+}
+
+Key Window::read_key() {
+    show();
+    Shared& s = *shared_;
+    std::unique_lock hold(s.lock);
+    s.changed.wait(hold, [&s] { return !s.keys.empty() || s.closed; });
+    if (s.keys.empty()) return CLOSING_KEYS[s.closing_keys_read++ % CLOSING_KEYS.size()];
+    const Key key = s.keys.front();
+    s.keys.pop_front();
+    return key;
+}
+
+bool Window::key_pending() {
+    show();
+    Shared& s = *shared_;
+    const std::lock_guard hold(s.lock);
+    return !s.keys.empty() || s.closed;
+}
+
+void Window::pause(std::chrono::milliseconds duration) {
+    show();
+    Shared& s = *shared_;
+    std::unique_lock hold(s.lock);
+    s.changed.wait_until(hold, SteadyClock::now() + duration, [&s] { return s.closed; });
+}
+
+}  // namespace screen

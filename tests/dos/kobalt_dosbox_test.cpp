@@ -1,0 +1,148 @@
+// KOBALT.EXE in DOSBox, screen by screen against the expectations that the
+// Linux tests check too: the full show from the title picture to the
+// user's screen given back, the short path, and the hand-off's failures,
+// with the player's names after every run.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "tests/dos/screen_checks.hpp"
+#include "tests/launcher/show_screens.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using dos_tests::Dosbox;
+using dos_tests::DosDrive;
+using dos_tests::ScreenShot;
+
+std::set<std::string> names_in(const DosDrive& drive) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(drive.path())) names.insert(entry.path().filename().string());
+    return names;
+}
+
+// The show folder as tools/dos lays it out.
+void make_show_folder(const DosDrive& drive) {
+    drive.copy_program("KOBALT.EXE");
+    std::filesystem::copy_file(dos_tests::dos_program("VORPA.EXE"), drive / "KOBALT.OVR");
+    std::filesystem::copy_file(std::filesystem::path(KOBALT_SOURCE_DIR) / "launcher" / "KOBALT.DAT", drive / "KOBALT.DAT");
+    dos_tests::add_key_wait(drive);
+}
+
+// The message alone on the screen in one of its colours.
+std::optional<int> message_colour(const ScreenShot& shot) {
+    for (const int colour : launcher_tests::MESSAGE_COLOURS)
+        if (!shot.first_difference(launcher_tests::message_screen(colour))) return colour;
+    return std::nullopt;
+}
+
+bool has(const DosDrive& drive, const std::string& name) { return std::filesystem::exists(drive / name); }
+
+TEST(KobaltInDosbox, FullShowFromTheTitlePictureToTheSavedScreenGivenBack) {
+    DosDrive drive;
+    make_show_folder(drive);
+    drive.line("cls");
+    drive.line("echo SAVED SCREEN");
+    drive.line("KOBALT");
+    drive.record_exit_code("kobalt");
+    drive.line("WAITKEY");
+    Dosbox dosbox(drive, {.display = true});
+
+    // The title picture while the clip plays, the player under its run name.
+    ASSERT_TRUE(dos_tests::shows(dosbox, launcher_tests::title_picture_screen()));
+    EXPECT_TRUE(has(drive, "VORPA.EXE"));
+    EXPECT_FALSE(has(drive, "KOBALT.OVR"));
+
+    // The message pulses: every screen is the message alone in one of its
+    // colours, until light grey and one of the others have been seen.
+    ASSERT_TRUE(dos_tests::shows_that(
+        dosbox, [](const ScreenShot& s) { return s.first_difference(launcher_tests::title_picture_screen()).has_value(); },
+        "left the title picture"));
+    std::set<int> seen;
+    ASSERT_TRUE(dos_tests::shows_that(
+        dosbox,
+        [&](const ScreenShot& s) {
+            const std::optional<int> colour = message_colour(s);
+            EXPECT_TRUE(colour) << dos_screen::describe(s.cells());
+            if (colour) seen.insert(*colour);
+            return seen.contains(screen::LIGHT_GREY) && (seen.contains(screen::WHITE) || seen.contains(screen::DARK_GREY));
+        },
+        "pulsed through light grey"));
+    EXPECT_TRUE(has(drive, "KOBALT.OVR")) << "the player is back under its stored name";
+    EXPECT_FALSE(has(drive, "VORPA.EXE"));
+
+    dosbox.key("space");
+    ASSERT_TRUE(dos_tests::shows(dosbox, launcher_tests::credits_screen()));
+
+    // The closing wait took the key: the saved screen slides back in.
+    screen::VideoMemory saved;
+    const std::string line = "SAVED SCREEN";
+    for (std::size_t i = 0; i < line.size(); ++i) saved.at(static_cast<int>(i) + 1, 1).character = static_cast<std::uint8_t>(line[i]);
+    ASSERT_TRUE(dos_tests::shows(dosbox, saved));
+
+    dosbox.key("space");
+    ASSERT_TRUE(dosbox.wait_for_end());
+    EXPECT_EQ(drive.exit_codes()["kobalt"], 0);
+    EXPECT_TRUE(has(drive, "KOBALT.OVR"));
+    EXPECT_FALSE(has(drive, "VORPA.EXE"));
+}
+
+TEST(KobaltInDosbox, ShortPathLeavesTheMessageStandingAndTheKeyForTheNextReader) {
+    DosDrive drive;
+    make_show_folder(drive);
+    drive.line("cls");
+    drive.line("KOBALT a");
+    drive.record_exit_code("kobalt");
+    drive.line("WAITKEY");  // takes the key that ended the message
+    drive.line("echo first>TOOK.TXT");
+    drive.line("WAITKEY");
+    Dosbox dosbox(drive, {.display = true});
+
+    ASSERT_TRUE(dos_tests::shows_that(dosbox, [](const ScreenShot& s) { return message_colour(s).value_or(0) != 0; },
+                                      "showed the message"));
+    dosbox.key("x");
+    // The key went to the first program after it; the message stands.
+    ASSERT_TRUE(dosbox.wait_for_file("TOOK.TXT", 60s)) << "the key that ended the message was not left for the next reader";
+    EXPECT_TRUE(dos_tests::shows_that(dosbox, [](const ScreenShot& s) { return message_colour(s).has_value(); },
+                                      "left the message standing"));
+    dosbox.key("space");
+    ASSERT_TRUE(dosbox.wait_for_end());
+    EXPECT_EQ(drive.exit_codes()["kobalt"], 0);
+}
+
+class KobaltInDosboxFailure : public ::testing::TestWithParam<launcher_tests::FailureCase> {};
+
+TEST_P(KobaltInDosboxFailure, StopsWithTheRuntimeErrorAndChangesNoName) {
+    DosDrive drive;
+    drive.copy_program("KOBALT.EXE");
+    dos_tests::add_key_wait(drive);
+    if (GetParam().stored_player) std::filesystem::copy_file(dos_tests::dos_program("VORPA.EXE"), drive / "KOBALT.OVR");
+    if (GetParam().run_name_taken) drive.write_text("VORPA.EXE", "another program");
+    drive.line("cls");
+    drive.line("KOBALT");
+    drive.record_exit_code("kobalt");
+    drive.line("WAITKEY");
+    const std::set<std::string> before = names_in(drive);
+    Dosbox dosbox(drive, {.display = true});
+
+    // The message at the cursor, on the cleared screen's first row.
+    ASSERT_TRUE(dos_tests::shows_that(
+        dosbox, [this](const ScreenShot& s) { return s.text(1).starts_with(GetParam().message); },
+        "showed \"" + GetParam().message + "\" on the first row"));
+    dosbox.key("space");
+    ASSERT_TRUE(dosbox.wait_for_end());
+    EXPECT_EQ(drive.exit_codes()["kobalt"], GetParam().exit_code);
+    std::set<std::string> after = names_in(drive);
+    after.erase("CODES.TXT");
+    after.erase("RUN.BAT");
+    EXPECT_EQ(after, before);
+    if (GetParam().run_name_taken) {
+        EXPECT_EQ(drive.read("VORPA.EXE"), "another program");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KobaltInDosboxFailure, ::testing::ValuesIn(launcher_tests::HAND_OFF_FAILURES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,207 @@
+// The simulated PC running the engine's passes whole, against the same PC
+// simulated access by access (the reference): for a table of voice blocks
+// (every pack, several rates, silences, chunk boundaries, timer interrupts
+// falling inside passes, slower port accesses), the same line changes at the
+// same ticks, the same samples, and the machine left in the same state.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "platform/sound/exact_line.hpp"
+#include "platform/sound/simulated_pc.hpp"
+#include "platform/sound/speaker_audio.hpp"
+#include "player/pc_sound.hpp"
+#include "player/voc_pc.hpp"
+
+namespace {
+
+using sound::LineChange;
+using sound::Tick;
+using VOC_DATA::PACK_KIND;
+
+struct Capture final : sound::AudioOutput {
+    std::vector<std::int16_t> samples;
+    void write(std::span<const std::int16_t> s) override { samples.insert(samples.end(), s.begin(), s.end()); }
+    void drain() override {}
+    bool real_time() const override { return false; }
+};
+
+// Keeps every change it is told, in order, and passes it on.
+struct Tee final : sound::SpeakerLine {
+    explicit Tee(sound::SpeakerLine& next) : next_(next) {}
+    void follow(std::span<const LineChange> changes, Tick known_until) override {
+        log.insert(log.end(), changes.begin(), changes.end());
+        next_.follow(changes, known_until);
+    }
+    std::vector<LineChange> log;
+
+private:
+    sound::SpeakerLine& next_;
+};
+
+struct Piece {
+    std::int16_t rate = 0;  // 0: a silence
+    PACK_KIND pack = PACK_KIND::UNPACKED;
+    std::vector<std::uint8_t> data;
+    Tick silence_ticks = 0;
+};
+
+struct Rendered {
+    std::vector<LineChange> changes;
+    std::vector<std::int16_t> samples;
+    Tick end = 0;
+    std::uint16_t bios_ticks = 0;
+    std::uint16_t timer_count = 0;
+    std::int64_t whole_passes = 0;
+};
+
+Rendered render(const std::vector<Piece>& pieces, sound::PcStart start) {
+    Capture out;
+    sound::ExactLine model;
+    sound::SpeakerAudio audio(out, model, (start.speaker_port & pc::SPEAKER_DATA) != 0);
+    Tee tee(audio);
+    sound::SimulatedPc pc(start, &tee);
+    PC_SOUND::initialise(pc);
+    const auto block = std::make_unique<VOC_DATA::VOICE_BLOCK>();
+    for (const Piece& piece : pieces) {
+        if (piece.rate == 0) {
+            pc.idle_until(pc.now() + piece.silence_ticks);
+            continue;
+        }
+        // As VOC_PC sounds a block.
+        PC_SOUND::SET_RATE(static_cast<std::uint16_t>(piece.rate));
+        block->KIND = VOC_DATA::BLOCK_KIND::VOICE_DATA;
+        block->RATE = piece.rate;
+        block->PACK = piece.pack;
+        block->LENGTH = static_cast<std::int16_t>(piece.data.size());
+        std::copy(piece.data.begin(), piece.data.end(), block->DATA.begin());
+        if (block->PACK == PACK_KIND::UNPACKED) VOC_PC::HALVE(*block);
+        PC_SOUND::PLAY_LEVELS(pc, block->DATA.data(), static_cast<std::uint16_t>(block->LENGTH));
+    }
+    pc.flush();
+    audio.finish(pc.now());
+    Rendered r;
+    r.changes = std::move(tee.log);
+    r.samples = std::move(out.samples);
+    r.end = pc.now();
+    r.timer_count = pc.timer_count();
+    r.whole_passes = pc.whole_passes_run();
+    r.bios_ticks = pc.read_bios_ticks();
+    return r;
+}
+
+std::uint32_t next_random(std::uint32_t& state) {
+    state = state * 1103515245 + 12345;
+    return state >> 16;
+}
+
+// Speech-like bytes: two tones and a little noise.
+std::vector<std::uint8_t> voice(std::size_t n, double rate, std::uint32_t seed) {
+    std::vector<std::uint8_t> v(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double s = 60 * std::sin(2 * std::numbers::pi * 220 * t) + 30 * std::sin(2 * std::numbers::pi * 1250 * t);
+        v[i] = static_cast<std::uint8_t>(std::lround(128 + s) + static_cast<long>(next_random(seed) % 17) - 8);
+    }
+    return v;
+}
+
+std::vector<std::uint8_t> random_bytes(std::size_t n, std::uint32_t seed) {
+    std::vector<std::uint8_t> v(n);
+    for (auto& b : v) b = static_cast<std::uint8_t>(next_random(seed));
+    return v;
+}
+
+// Runs of one code pair held for a while, then another: long holds as well as quick changes.
+std::vector<std::uint8_t> held_runs(std::size_t n, std::uint32_t seed) {
+    std::vector<std::uint8_t> v(n);
+    std::uint8_t byte = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i % 97 == 0) byte = static_cast<std::uint8_t>(next_random(seed));
+        v[i] = byte;
+    }
+    return v;
+}
+
+Piece sound_piece(std::int16_t rate, PACK_KIND pack, std::vector<std::uint8_t> data) { return {rate, pack, std::move(data), 0}; }
+Piece silence_piece(Tick ticks) { return {0, PACK_KIND::UNPACKED, {}, ticks}; }
+
+struct Case {
+    std::string name;
+    std::vector<Piece> pieces;
+    sound::PcStart start;
+};
+
+sound::PcStart start_with(Tick next_bios_tick_in, Tick ticks_per_access = 1, std::uint8_t port = 0x30) {
+    sound::PcStart s;
+    s.next_bios_tick_in = next_bios_tick_in;
+    s.ticks_per_access = ticks_per_access;
+    s.speaker_port = port;
+    return s;
+}
+
+std::vector<Case> cases() {
+    std::vector<Case> all;
+    all.push_back({"unpacked_8000_in_chunks",
+                   {sound_piece(8000, PACK_KIND::UNPACKED, voice(20000, 8000, 1)), sound_piece(8000, PACK_KIND::UNPACKED, voice(20000, 8000, 2)),
+                    sound_piece(8000, PACK_KIND::UNPACKED, voice(777, 8000, 3))},
+                   start_with(8)});
+    all.push_back({"halved_at_every_rate_with_silences",
+                   {sound_piece(3906, PACK_KIND::HALVED, held_runs(3000, 4)), silence_piece(40000),
+                    sound_piece(11025, PACK_KIND::HALVED, random_bytes(5000, 5)), silence_piece(1),
+                    sound_piece(22050, PACK_KIND::HALVED, held_runs(9000, 6)), silence_piece(123457),
+                    sound_piece(32767, PACK_KIND::HALVED, random_bytes(9000, 7))},
+                   start_with(8)});
+    all.push_back({"thirds_and_quartered",
+                   {sound_piece(8000, PACK_KIND::THIRDS, random_bytes(6000, 8)), sound_piece(16000, PACK_KIND::QUARTERED, held_runs(8000, 9)),
+                    sound_piece(16000, PACK_KIND::QUARTERED, random_bytes(1, 10))},
+                   start_with(8)});
+    // The first interrupt at every tick of a pass, and late in the timer's round.
+    for (const Tick first : {1, 5, 15, 16, 17, 18, 19, 20, 40000, 65536}) {
+        all.push_back({"interrupt_first_at_" + std::to_string(first),
+                       {sound_piece(22050, PACK_KIND::UNPACKED, voice(8000, 22050, 11)), sound_piece(8000, PACK_KIND::HALVED, held_runs(2000, 12))},
+                       start_with(first)});
+    }
+    all.push_back({"slow_port_accesses",
+                   {sound_piece(8000, PACK_KIND::UNPACKED, voice(9000, 8000, 13)), silence_piece(777), sound_piece(11025, PACK_KIND::HALVED, held_runs(4000, 14))},
+                   start_with(8, 3)});
+    all.push_back({"line_high_at_the_start",
+                   {sound_piece(8000, PACK_KIND::HALVED, held_runs(3000, 15))},
+                   start_with(8, 1, 0x32)});
+    // The quietest code held: passes with no change at all.
+    all.push_back({"quiet_code_held",
+                   {sound_piece(3906, PACK_KIND::HALVED, std::vector<std::uint8_t>(4000, 0xFF)), sound_piece(8000, PACK_KIND::HALVED, std::vector<std::uint8_t>(2000, 0x77))},
+                   start_with(8)});
+    return all;
+}
+
+TEST(WholePasses, GiveExactlyTheLineChangesAndSamplesOfTheAccessByAccessPc) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        sound::PcStart reference_start = c.start;
+        reference_start.whole_passes = false;
+        sound::PcStart fast_start = c.start;
+        fast_start.whole_passes = true;
+        const Rendered reference = render(c.pieces, reference_start);
+        const Rendered fast = render(c.pieces, fast_start);
+        ASSERT_GT(reference.changes.size(), 0u);
+        EXPECT_EQ(reference.whole_passes, 0);
+        // Most passes go whole: all but the last of each hold, and those cut by a flush.
+        EXPECT_GT(fast.whole_passes * 4, static_cast<std::int64_t>(fast.end / (19 * c.start.ticks_per_access)));
+        ASSERT_EQ(fast.changes.size(), reference.changes.size());
+        for (std::size_t i = 0; i < reference.changes.size(); ++i) {
+            ASSERT_EQ(fast.changes[i].tick, reference.changes[i].tick) << "change " << i;
+            ASSERT_EQ(fast.changes[i].high, reference.changes[i].high) << "change " << i;
+        }
+        EXPECT_EQ(fast.samples, reference.samples);
+        EXPECT_EQ(fast.end, reference.end);
+        EXPECT_EQ(fast.bios_ticks, reference.bios_ticks);
+        EXPECT_EQ(fast.timer_count, reference.timer_count);
+    }
+}
+
+}  // namespace
