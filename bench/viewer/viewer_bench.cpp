@@ -188,7 +188,9 @@ int main(int argc, char** argv) {
          [](const std::string& s) { return s.find("<F1> Find  <F2> Next") != std::string::npos; },
          [](const Terminal& t) {
              t.keys("F1");
-             t.wait_for_text("Enter Search String: ");
+             // Without its trailing blank: the terminal's text drops blanks at the end
+             // of a row, as on a status line without a file name.
+             t.wait_for_text("Enter Search String:");
              t.text("zqxj");
          },
          "Search String Not Found", "Escape"},
