@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/pc_dos/int21.hpp"
+#include "platform/pc_dos/pc_ports.hpp"
 #include "platform/pc_dos/runtime/program_exit.hpp"
 
 // Set by the INT 1Bh handler in the start-up code.
@@ -23,6 +24,26 @@ FarAddress saved_bios_break;
 
 void give_back_break_vector() { set_interrupt_vector(BIOS_BREAK_VECTOR, saved_bios_break); }
 
+// The BIOS keyboard buffer in the BIOS data area: a ring of (scan code,
+// character) words between the start and end offsets, read at the head.
+constexpr std::uint16_t BUFFER_HEAD = 0x1A;
+constexpr std::uint16_t BUFFER_TAIL = 0x1C;
+constexpr std::uint16_t BUFFER_START = 0x80;
+constexpr std::uint16_t BUFFER_END = 0x82;
+constexpr std::uint8_t CTRL_C = 0x03;
+
+bool take_waiting_ctrl_c() {
+    const pc::Flags flags = pc::mask_interrupts();
+    const std::uint16_t head = pc::bios_word(BUFFER_HEAD);
+    const bool found = head != pc::bios_word(BUFFER_TAIL) && (pc::bios_word(head) & 0xFF) == CTRL_C;
+    if (found) {
+        const std::uint16_t next = static_cast<std::uint16_t>(head + 2);
+        pc::set_bios_word(BUFFER_HEAD, next >= pc::bios_word(BUFFER_END) ? pc::bios_word(BUFFER_START) : next);
+    }
+    pc::restore_interrupts(flags);
+    return found;
+}
+
 FarAddress here(void (*handler)()) { return {offset_of(reinterpret_cast<const void*>(handler)), code_segment()}; }
 
 }  // namespace
@@ -35,7 +56,7 @@ void catch_ctrl_break() {
 }
 
 void end_if_break_pressed() {
-    if (dos_break_pressed != 0) exit_program(CTRL_BREAK_EXIT_CODE);
+    if (dos_break_pressed != 0 || take_waiting_ctrl_c()) exit_program(CTRL_BREAK_EXIT_CODE);
 }
 
 }  // namespace dos

@@ -33,6 +33,13 @@ inline std::uint16_t bios_word(std::uint16_t offset) {
     return v;
 }
 
+inline void set_bios_word(std::uint16_t offset, std::uint16_t v) {
+    __asm__ volatile("movw %0, %%fs\n\tmovw %1, %%fs:(%2)"
+                     :
+                     : "r"(BIOS_DATA_SEGMENT), "r"(v), "r"(static_cast<std::uint32_t>(offset))
+                     : "memory");
+}
+
 inline std::uint32_t bios_dword(std::uint16_t offset) {
     std::uint32_t v;
     __asm__ volatile("movw %1, %%fs\n\tmovl %%fs:(%2), %0" : "=r"(v) : "r"(BIOS_DATA_SEGMENT), "r"(static_cast<std::uint32_t>(offset)) : "memory");

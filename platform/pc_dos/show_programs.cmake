@@ -40,3 +40,17 @@ add_dos_program(KVIEW STACK unmeasured
     ${CMAKE_CURRENT_LIST_DIR}/far_line_table.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_source_dos.cpp
   LIBRARIES viewer_logic platform_screen platform_dos_show)
+
+# The DOS show folder, <build>/show: the launcher, the player under its
+# stored name, the voice clip, the viewer and a short text in CR LF.
+set(dos_show_dir ${CMAKE_BINARY_DIR}/show)
+add_custom_target(dos_show_folder ALL
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dos_show_dir}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/bin/KOBALT.EXE ${dos_show_dir}/KOBALT.EXE
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/bin/VORPA.EXE ${dos_show_dir}/KOBALT.OVR
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/launcher/KOBALT.DAT ${dos_show_dir}/KOBALT.DAT
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/bin/KVIEW.EXE ${dos_show_dir}/KVIEW.EXE
+  COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_CURRENT_LIST_DIR}/SHOW.TXT -DOUT=${dos_show_dir}/SHOW.TXT
+          -P ${CMAKE_CURRENT_LIST_DIR}/crlf_text.cmake
+  DEPENDS KOBALT.elf KVIEW.elf VORPA.elf
+  VERBATIM)

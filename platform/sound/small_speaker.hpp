@@ -19,10 +19,11 @@
 //
 // No clipping: with no gain at DC the output is the filter's response to
 // the line less its middle value LINE_HIGH / 2, so |output| <= L1 * V *
-// LINE_HIGH / 2, where L1 (about 1.6) is the sum of |impulse response| of
-// the band-pass and V (a little over 1) the total variation of the line's
-// band-limited step, relative to the step: about 14000, well inside 16
-// bits for any line whatever. The tests compute both figures.
+// LINE_HIGH / 2, where L1 (about 1.58) is the sum of |impulse response| of
+// the band-pass and V (about 1.8) the total variation of the line's
+// band-limited step, relative to the step: about 23200, inside 16 bits
+// for any line whatever (full-scale squares reach about 9800). The tests
+// compute both figures.
 #include <array>
 
 #include "platform/sound/speaker_model.hpp"

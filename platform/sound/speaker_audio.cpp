@@ -28,24 +28,13 @@ SpeakerAudio::SpeakerAudio(AudioOutput& output, SpeakerModel& model, bool line_h
     : output_(output), model_(model), step_(band_limited_step()), level_(line_high ? LINE_HIGH : 0) {}
 
 std::int64_t SpeakerAudio::position_of(Tick tick) {
-    // The tick's time in samples, rounded to the nearest 1/PHASES (one
-    // division; ticks are non-negative and far below the 2^63 / 2^22 at
-    // which the product would overflow: about 3.6 days of sound).
-    return (tick * SAMPLES_PER * Step::PHASES + TICKS_PER / 2) / TICKS_PER;
-}
-
-void SpeakerAudio::follow(std::span<const LineChange> changes, Tick known_until) {
-    if (!changes.empty() && !add_steps_batched(changes)) {
-        for (const LineChange& change : changes) {
-            const std::int64_t at = position_of(change.tick);
-            const std::int64_t first = at / Step::PHASES - Step::LEAD;
-            // Samples before the step's reach can change no more.
-            if (first > next_) complete_until(first);
-            add_step(first, static_cast<int>(at % Step::PHASES), change.high);
-        }
-    }
-    // A later change lies at known_until or after, and reaches back no further than this.
-    complete_until(sample_of(known_until) - Step::LEAD);
+    // The tick's time in samples, rounded to the nearest 1/PHASES. Whole
+    // periods of the ratio apart, so that no product overflows however long
+    // the sound (divisions by constants: multiplications).
+    constexpr std::int64_t PER_PERIOD = SAMPLES_PER * Step::PHASES;
+    const std::int64_t periods = tick / TICKS_PER;
+    const std::int64_t rest = tick % TICKS_PER;
+    return periods * PER_PERIOD + (rest * PER_PERIOD + TICKS_PER / 2) / TICKS_PER;
 }
 
 __attribute__((target_clones("avx2", "default"))) bool SpeakerAudio::add_steps_batched(std::span<const LineChange> changes) {
@@ -77,6 +66,20 @@ __attribute__((target_clones("avx2", "default"))) bool SpeakerAudio::add_steps_b
         add_row(pending_.data() + (b >> 12), step_.rows[(b >> 1) % Step::PHASES].data(), (b & 1) != 0);
     }
     return true;
+}
+
+void SpeakerAudio::follow(std::span<const LineChange> changes, Tick known_until) {
+    if (!changes.empty() && !add_steps_batched(changes)) {
+        for (const LineChange& change : changes) {
+            const std::int64_t at = position_of(change.tick);
+            const std::int64_t first = at / Step::PHASES - Step::LEAD;
+            // Samples before the step's reach can change no more.
+            if (first > next_) complete_until(first);
+            add_step(first, static_cast<int>(at % Step::PHASES), change.high);
+        }
+    }
+    // A later change lies at known_until or after, and reaches back no further than this.
+    complete_until(sample_of(known_until) - Step::LEAD);
 }
 
 void SpeakerAudio::add_step(std::int64_t first_sample, int phase, bool rising) {

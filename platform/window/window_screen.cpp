@@ -29,11 +29,10 @@ struct Window::Shared {
     CursorPosition cursor;
     bool cursor_visible = true;
     bool picture_new = false;
-    bool wake_sent = false;
     bool stop = false;
+    std::condition_variable wake;  // the window's thread: a new picture, or stop
 
     // From the window.
-    Uint32 wake_event = 0;
     bool ready = false;
     std::string failure;
     std::deque<Key> keys;
@@ -46,6 +45,10 @@ struct Window::Shared {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
+
+// How often the window's thread looks for the display's events: keys and
+// the window's changes are taken within this time.
+constexpr std::chrono::milliseconds EVENT_INTERVAL{5};
 
 // What the keyboard gives, over and over, once the window is closed: Esc
 // twice ends the viewer's command loop (and any key the launcher's waits);
@@ -61,6 +64,15 @@ int first_scale() {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
     return usable.w >= 2 * PICTURE_WIDTH && usable.h >= 2 * PICTURE_HEIGHT ? 2 : 1;
+}
+
+bool any_blinking(const VideoMemory& cells) {
+    for (int r = 1; r <= ROWS; ++r) {
+        for (const Cell& cell : cells.row(r)) {
+            if (blinks(cell.attribute)) return true;
+        }
+    }
+    return false;
 }
 
 void put_pixel(std::uint8_t* at, int bytes_per_pixel, Uint32 value) {
@@ -89,10 +101,15 @@ void present(SDL_Window* window, const TextPicture& picture) {
     SDL_FillRect(surface, nullptr, colours[BLACK]);
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     const int bpp = surface->format->BytesPerPixel;
+    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
     for (int y = 0; y < height; ++y) {
+        auto* out = pixels + static_cast<std::ptrdiff_t>(top + y) * surface->pitch + static_cast<std::ptrdiff_t>(left) * bpp;
+        if (y % scale != 0) {
+            // The picture's row again, as drawn just above.
+            SDL_memcpy(out, out - surface->pitch, static_cast<std::size_t>(width * bpp));
+            continue;
+        }
         const std::uint8_t* from = picture.row(y / scale);
-        auto* out = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(top + y) * surface->pitch +
-                    static_cast<std::ptrdiff_t>(left) * bpp;
         for (int x = 0; x < width; ++x) put_pixel(out + static_cast<std::ptrdiff_t>(x) * bpp, bpp, colours[from[x / scale]]);
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
@@ -110,25 +127,19 @@ public:
         // no renderer, which would make the window again for OpenGL.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(SDL_GetError());
-        const Uint32 wake = SDL_RegisterEvents(1);
         const int scale = first_scale();
         window_ = SDL_CreateWindow(s_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    PICTURE_WIDTH * scale, PICTURE_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
-        if (window_ == nullptr || wake == static_cast<Uint32>(-1)) {
-            const std::string why = SDL_GetError();
-            if (window_ != nullptr) SDL_DestroyWindow(window_);
-            return fail(why);
-        }
+        if (window_ == nullptr) return fail(SDL_GetError());
         SDL_SetWindowMinimumSize(window_, PICTURE_WIDTH, PICTURE_HEIGHT);
         SDL_StartTextInput();
         {
             const std::lock_guard hold(s_.lock);
-            s_.wake_event = wake;
             s_.ready = true;
         }
         s_.changed.notify_all();
         loop();
-        if (window_ != nullptr) SDL_DestroyWindow(window_);
+        SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_Quit();
     }
@@ -150,6 +161,8 @@ private:
         CursorPosition cursor;
         bool cursor_visible = true;
         bool must_draw = true;
+        bool hidden = false;
+        bool blinking = false;
         BlinkPhase drawn{};
         for (;;) {
             {
@@ -161,39 +174,41 @@ private:
                     cursor_visible = s_.cursor_visible;
                     s_.picture_new = false;
                     must_draw = true;
+                    blinking = any_blinking(cells);
                 }
-                s_.wake_sent = false;
-                if (s_.closed) must_draw = false;
+                hidden = s_.closed;
             }
+            SDL_Event event;
+            while (SDL_PollEvent(&event) != 0) must_draw |= handle(event);
             const double frames = std::chrono::duration<double>(SteadyClock::now() - start).count() * FRAMES_PER_SECOND;
-            const auto frame = static_cast<long long>(frames);
-            const BlinkPhase phase = BlinkPhase::at_frame(frame);
-            if (window_ != nullptr && (must_draw || phase != drawn)) {
+            const BlinkPhase phase = BlinkPhase::at_frame(static_cast<long long>(frames));
+            // A change of phase matters only to what blinks.
+            const bool phase_shows = (blinking && phase.characters_shown != drawn.characters_shown) ||
+                                     (cursor_visible && phase.cursor_shown != drawn.cursor_shown);
+            if (!hidden && (must_draw || phase_shows)) {
                 picture_.draw(cells, cursor, cursor_visible, phase);
                 present(window_, picture_);
                 drawn = phase;
                 must_draw = false;
             }
-            // Awake again at the cursor's next change, or at an event.
-            const long long next = (frame / CURSOR_BLINK_FRAMES + 1) * CURSOR_BLINK_FRAMES;
-            const int wait_ms = std::max(1, static_cast<int>((static_cast<double>(next) - frames) * 1000.0 / FRAMES_PER_SECOND) + 1);
-            SDL_Event event;
-            if (SDL_WaitEventTimeout(&event, wait_ms) != 0) {
-                must_draw |= handle(event);
-                while (SDL_PollEvent(&event) != 0) must_draw |= handle(event);
-            }
+            // SDL's own wait is not used: another thread wakes it by a
+            // message to the window, which can outlive the window and end
+            // the program with an X error. The display is looked at every
+            // few milliseconds instead, and a new picture wakes at once.
+            std::unique_lock hold(s_.lock);
+            s_.wake.wait_for(hold, EVENT_INTERVAL, [this] { return s_.picture_new || s_.stop; });
         }
     }
 
+    // The window goes from the screen at once; SDL destroys it at the end.
     void close() {
-        if (window_ != nullptr) SDL_DestroyWindow(window_);
-        window_ = nullptr;
         {
             const std::lock_guard hold(s_.lock);
             if (s_.closed) return;
             s_.closed = true;
         }
         s_.changed.notify_all();
+        SDL_HideWindow(window_);
     }
 
     void type(const std::vector<Key>& keys) {
@@ -228,7 +243,6 @@ private:
     }
 
     bool key_down(const SDL_Keysym& key) {
-        if (window_ == nullptr) return false;
         const bool alt = (key.mod & KMOD_ALT) != 0;
         if (alt && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER)) {
             const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -287,13 +301,9 @@ Window::Window(ScreenOptions options, const std::string& title) : shared_(std::m
 Window::~Window() {
     Shared& s = *shared_;
     {
-        // The wake-up is sent under the lock: the thread cannot see `stop`
-        // and shut SDL down before it has gone out.
         const std::lock_guard hold(s.lock);
         s.stop = true;
-        SDL_Event wake{};
-        wake.type = s.wake_event;
-        SDL_PushEvent(&wake);
+        s.wake.notify_all();
     }
     s.thread.join();
 }
@@ -305,12 +315,7 @@ void Window::show() {
     s.cursor = cursor_;
     s.cursor_visible = cursor_visible_;
     s.picture_new = true;
-    if (!s.wake_sent) {
-        SDL_Event wake{};
-        wake.type = s.wake_event;
-        SDL_PushEvent(&wake);
-        s.wake_sent = true;
-    }
+    s.wake.notify_all();
 }
 
 Key Window::read_key() {

@@ -1,12 +1,17 @@
 #include "tests/dos/dosbox.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -84,8 +89,51 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::pair<st
     return pid;
 }
 
+// Clients reach a local X server through its abstract socket first. That
+// name can be held by a server whose lock file this process cannot see (a
+// folder /tmp of its own, one network namespace), and a client would reach
+// that server: only a number free there too is taken.
+bool abstract_socket_free(int display) {
+    const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s < 0) return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = "/tmp/.X11-unix/X" + std::to_string(display);
+    // A leading NUL: the abstract namespace.
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    const bool free = ::bind(s, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+    ::close(s);
+    return free;
+}
+
+// A client can talk to the server: asked over and over for a while, as a
+// loaded machine may keep a fresh server busy.
+bool display_answers(const std::string& display) {
+    test_support::RunOptions o;
+    o.env.emplace_back("DISPLAY", display);
+    o.timeout = 10s;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (test_support::run(on_path("xdotool"), {"getdisplaygeometry"}, o).exit_code == 0) return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
+// SIGTERM first, so that an X server takes its lock and socket files with it.
 void end_group(pid_t& pid) {
     if (pid <= 0) return;
+    ::kill(-pid, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (::waitpid(pid, nullptr, WNOHANG) == pid) {
+            ::kill(-pid, SIGKILL);
+            pid = -1;
+            return;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
     ::kill(-pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
     pid = -1;
@@ -170,18 +218,32 @@ Dosbox::~Dosbox() {
 }
 
 void Dosbox::start_display() {
-    std::array<int, 2> fds{};
-    if (::pipe(fds.data()) != 0) throw std::runtime_error("pipe failed");
-    // Xvfb picks a free display itself and tells its number on the pipe.
-    xvfb_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {},
-                  home_ / "xvfb.log", fds[1]);
-    ::close(fds[1]);
-    std::string number;
-    char c = 0;
-    while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    ::close(fds[0]);
-    if (number.empty()) throw std::runtime_error("Xvfb did not start: " + read_text(home_ / "xvfb.log"));
-    display_ = ":" + number;
+    // A display number of its own: Xvfb's choice of a free one can collide
+    // with another Xvfb started at the same moment. A server that cannot
+    // take its number ends; the next number is tried. With -displayfd, Xvfb
+    // writes the number once it accepts clients.
+    const int first = 200 + static_cast<int>(::getpid() % 600);
+    for (int n = first; n < first + 40; ++n) {
+        if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+        if (!abstract_socket_free(n)) continue;
+        std::array<int, 2> fds{};
+        if (::pipe(fds.data()) != 0) throw std::runtime_error("pipe failed");
+        xvfb_ = spawn({"Xvfb", ":" + std::to_string(n), "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+                       "-nolisten", "tcp"},
+                      {}, home_ / "xvfb.log", fds[1]);
+        ::close(fds[1]);
+        pollfd ready{fds[0], POLLIN, 0};
+        std::string number;
+        char c = 0;
+        while (::poll(&ready, 1, 30000) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        ::close(fds[0]);
+        if (number == std::to_string(n) && display_answers(":" + number)) {
+            display_ = ":" + number;
+            return;
+        }
+        end_group(xvfb_);
+    }
+    throw std::runtime_error("Xvfb did not start: " + read_text(home_ / "xvfb.log"));
 }
 
 bool Dosbox::wait_for_end() {
@@ -230,6 +292,15 @@ void Dosbox::key(const std::string& keys) {
     o.timeout = 30s;
     test_support::run(on_path("xdotool"), {"windowfocus", "--sync", id}, o);
     test_support::run(on_path("xdotool"), {"key", "--delay", "100", keys}, o);
+}
+
+std::string Dosbox::log() const {
+    std::string text = read_text(home_ / "dosbox.log");
+    if (options_.display) {
+        const bool alive = xvfb_ > 0 && ::kill(xvfb_, 0) == 0;
+        text += "\n-- Xvfb on " + display_ + (alive ? " (running)" : " (gone)") + ":\n" + read_text(home_ / "xvfb.log");
+    }
+    return text;
 }
 
 std::vector<fs::path> Dosbox::captures() const {

@@ -50,7 +50,11 @@ private:
 
 struct DosboxOptions {
     bool display = false;                      // Xvfb: for keys and sound captures
-    std::string cycles = "max";
+    // A fixed speed makes emulated time independent of the host's load:
+    // "max" starts slow and speeds up, so the work between two sounds takes
+    // more emulated time early in a run. 50000 instructions per millisecond
+    // is a fast 486.
+    std::string cycles = "fixed 50000";
     std::chrono::seconds time_limit{300};
 };
 
@@ -69,6 +73,8 @@ public:
     // xdotool key names: "ctrl+F6", "ctrl+Break", "space".
     void key(const std::string& keys);
     std::chrono::duration<double> elapsed() const { return std::chrono::steady_clock::now() - start_; }
+    // What DOSBox (and Xvfb) said, for failure messages.
+    std::string log() const;
     // Where Ctrl+F5 and Ctrl+F6 put their screenshots and WAV files.
     std::filesystem::path captures_folder() const { return home_ / "captures"; }
     // The WAV files that Ctrl+F6 made, in the order made.

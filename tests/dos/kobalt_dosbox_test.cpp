@@ -7,6 +7,7 @@
 #include <set>
 
 #include "tests/dos/screen_checks.hpp"
+#include "tests/sound/sound_file.hpp"
 #include "tests/launcher/show_screens.hpp"
 
 namespace {
@@ -22,12 +23,30 @@ std::set<std::string> names_in(const DosDrive& drive) {
     return names;
 }
 
-// The show folder as tools/dos lays it out.
+const std::filesystem::path SHOW_FOLDER = KOBALT_DOS_SHOW_DIR;
+
+// A copy of the DOS build's show folder.
 void make_show_folder(const DosDrive& drive) {
-    drive.copy_program("KOBALT.EXE");
-    std::filesystem::copy_file(dos_tests::dos_program("VORPA.EXE"), drive / "KOBALT.OVR");
-    std::filesystem::copy_file(std::filesystem::path(KOBALT_SOURCE_DIR) / "launcher" / "KOBALT.DAT", drive / "KOBALT.DAT");
+    for (const auto& entry : std::filesystem::directory_iterator(SHOW_FOLDER))
+        std::filesystem::copy_file(entry.path(), drive.path() / entry.path().filename());
     dos_tests::add_key_wait(drive);
+}
+
+TEST(DosShowFolder, HoldsTheLauncherThePlayerAsStoredTheClipTheViewerAndACrLfText) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(SHOW_FOLDER)) names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"KOBALT.EXE", "KOBALT.OVR", "KOBALT.DAT", "KVIEW.EXE", "SHOW.TXT"}));
+    EXPECT_EQ(test_support::read_file(SHOW_FOLDER / "KOBALT.OVR"), test_support::read_file(dos_tests::dos_program("VORPA.EXE")));
+    EXPECT_EQ(test_support::read_file(SHOW_FOLDER / "KOBALT.DAT"),
+              test_support::read_file(std::filesystem::path(KOBALT_SOURCE_DIR) / "launcher" / "KOBALT.DAT"));
+    const std::vector<std::uint8_t> text = test_support::read_file(SHOW_FOLDER / "SHOW.TXT");
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "a line feed without its carriage return at " << i;
+        }
+    }
 }
 
 // The message alone on the screen in one of its colours.
@@ -35,6 +54,22 @@ std::optional<int> message_colour(const ScreenShot& shot) {
     for (const int colour : launcher_tests::MESSAGE_COLOURS)
         if (!shot.first_difference(launcher_tests::message_screen(colour))) return colour;
     return std::nullopt;
+}
+
+// From the first to the last sample in which the speaker moves.
+double speaker_active_seconds(const sound_tests::SoundFile& sound) {
+    const std::size_t frames = sound.samples.size() / static_cast<std::size_t>(sound.channels);
+    std::optional<std::size_t> first;
+    std::size_t last = 0;
+    for (std::size_t i = 1; i < frames; ++i) {
+        const int step = sound.samples[i * static_cast<std::size_t>(sound.channels)] -
+                         sound.samples[(i - 1) * static_cast<std::size_t>(sound.channels)];
+        if (step > 1000 || step < -1000) {
+            if (!first) first = i;
+            last = i;
+        }
+    }
+    return first ? static_cast<double>(last - *first) / sound.rate : 0.0;
 }
 
 bool has(const DosDrive& drive, const std::string& name) { return std::filesystem::exists(drive / name); }
@@ -49,8 +84,10 @@ TEST(KobaltInDosbox, FullShowFromTheTitlePictureToTheSavedScreenGivenBack) {
     drive.line("WAITKEY");
     Dosbox dosbox(drive, {.display = true});
 
-    // The title picture while the clip plays, the player under its run name.
+    // The title picture while the clip plays, the player under its run name;
+    // the speaker is captured from here until the message.
     ASSERT_TRUE(dos_tests::shows(dosbox, launcher_tests::title_picture_screen()));
+    dosbox.key("ctrl+F6");
     EXPECT_TRUE(has(drive, "VORPA.EXE"));
     EXPECT_FALSE(has(drive, "KOBALT.OVR"));
 
@@ -69,7 +106,16 @@ TEST(KobaltInDosbox, FullShowFromTheTitlePictureToTheSavedScreenGivenBack) {
             return seen.contains(screen::LIGHT_GREY) && (seen.contains(screen::WHITE) || seen.contains(screen::DARK_GREY));
         },
         "pulsed through light grey"));
+    dosbox.key("ctrl+F6");
     EXPECT_TRUE(has(drive, "KOBALT.OVR")) << "the player is back under its stored name";
+    // The clip was heard: its second sound block alone moves the speaker for
+    // 2.35 s (1.9 s of it above the threshold here), after a capture that
+    // began some tenths of a second into the clip.
+    const std::vector<std::filesystem::path> captures = dosbox.captures();
+    ASSERT_EQ(captures.size(), 1u);
+    const double active = speaker_active_seconds(sound_tests::read_sound_file(captures[0]));
+    EXPECT_GE(active, 1.0);
+    EXPECT_LE(active, 3.9);  // no longer than the clip
     EXPECT_FALSE(has(drive, "VORPA.EXE"));
 
     dosbox.key("space");

@@ -3,6 +3,8 @@
 // more memory than DOS has, and a file that is not there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/dos/screen_checks.hpp"
 #include "tests/viewer/viewer_screens.hpp"
 
@@ -63,6 +65,35 @@ TEST_P(KviewInDosbox, ShowsEachStepsScreenAndGivesTheScreenBack) {
 
 INSTANTIATE_TEST_SUITE_P(Walks, KviewInDosbox, ::testing::ValuesIn(viewer_test::screen_walks()),
                          [](const auto& info) { return info.param.name; });
+
+// The text from standard input: no name on the status line. Ctrl-Break and
+// Ctrl-C are keys that do nothing; Esc still ends the viewer.
+TEST(KviewInDosboxAlone, ReadsStandardInputAndTakesCtrlBreakForAKey) {
+    ScreenWalk walk = *std::find_if(viewer_test::screen_walks().begin(), viewer_test::screen_walks().end(),
+                                    [](const ScreenWalk& w) { return w.name == "tabs_and_ctrl_z"; });
+    walk.file_name = "";
+    DosDrive drive;
+    drive.copy_program("KVIEW.EXE");
+    dos_tests::add_key_wait(drive);
+    drive.write_text("TABS.TXT", walk.text);
+    drive.line("cls");
+    drive.line("KVIEW < TABS.TXT");
+    drive.record_exit_code("kview");
+    drive.line("WAITKEY");
+    Dosbox dosbox(drive, {.display = true});
+
+    const screen::VideoMemory first_page = viewer_test::expected_screen(walk, walk.steps[0]);
+    ASSERT_TRUE(dos_tests::shows(dosbox, first_page));
+    dosbox.key("ctrl+Break");
+    dosbox.key("ctrl+c");
+    dosbox.key("Next");
+    EXPECT_TRUE(dos_tests::shows(dosbox, first_page)) << "the text has one page only";
+    dosbox.key("Escape");
+    EXPECT_TRUE(dos_tests::shows(dosbox, screen::VideoMemory{}));
+    dosbox.key("space");
+    ASSERT_TRUE(dosbox.wait_for_end());
+    EXPECT_EQ(drive.exit_codes()["kview"], 0);
+}
 
 struct StopCase {
     const char* name;

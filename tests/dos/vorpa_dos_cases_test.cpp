@@ -82,6 +82,11 @@ BatchRun& the_run() {
             }
         }
         d.line("VORPASTK.EXE > NUL");
+        // Under DOS 1 (DOSBox's VER SET), with the first well-formed file.
+        d.line("ver set 1 0");
+        d.line("VORPA.EXE " + numbered('F', 0, ".VOC") + " > OLDDOS.TXT");
+        d.record_exit_code("OLDDOS");
+        d.line("ver set 5 0");
         Dosbox box(d);
         r.ended = box.wait_for_end();
         r.seconds = box.elapsed().count();
@@ -139,6 +144,14 @@ TEST_P(DosCommandLine, ChecksItsParameterFirst) {
 
 INSTANTIATE_TEST_SUITE_P(Tails, DosCommandLine, testing::Range<std::size_t>(0, player_cases::command_line_cases().size()),
                          [](const auto& info) { return std::string(player_cases::command_line_cases()[info.param].name); });
+
+TEST(DosVersion, DosOlderThan2IsRefusedWithItsMessage) {
+    BatchRun& r = the_run();
+    ASSERT_TRUE(r.ended);
+    EXPECT_EQ(r.drive->read("OLDDOS.TXT"), "** This Program Requires MS-DOS 2.0 or newer\r\n");
+    // DOS 1 ends a program without an exit code.
+    EXPECT_EQ(r.codes["OLDDOS"], 0);
+}
 
 // "free NNNNN of NNNNN" per measured run: untouched stack bytes, interrupts
 // that came during the run included.

@@ -163,6 +163,10 @@ TEST_P(KobaltWindowClosed, EndsTheShowWithThePlayersStoredNameBack) {
     }
     const auto closed = std::chrono::steady_clock::now();
     x_->close(window);
+    // The window goes at once, while the player may still finish its clip.
+    while (x_->window_viewable(window) && std::chrono::steady_clock::now() - closed < 5s) {
+    }
+    EXPECT_FALSE(x_->window_viewable(window));
     EXPECT_EQ(kobalt->wait(LIMIT), 0) << kobalt->err();
     // Without the 10 s closing wait and the slide.
     if (!during_clip) {

@@ -7,7 +7,7 @@ namespace dos {
 
 // Kept below the stack pointer found at the first allocation: the stack's
 // room, more than the programs' deepest calls need.
-inline constexpr std::uint16_t STACK_RESERVE = 8192;
+inline constexpr std::uint16_t STACK_RESERVE = 12288;
 
 // Bytes still free, for the memory checks.
 std::size_t near_heap_free();

@@ -1,0 +1,72 @@
+// VORPA.EXE and the keyboard in DOSBox: a key waiting on standard input cuts
+// every silence short, and a break key during a sound ends the player with
+// exit code 1 and the speaker off. DOSBox 0.74 makes no Ctrl-Break of any
+// key (its Pause key with Ctrl reaches it as an unmapped Break), so the key
+// sent is Ctrl-C, DOS's other break key, which ends the player the same way.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "tests/dos/dosbox.hpp"
+#include "tests/support/run_program.hpp"
+#include "tests/support/voc_builder.hpp"
+
+namespace {
+
+using dos_tests::DosDrive;
+using dos_tests::Dosbox;
+using test_support::VocBuilder;
+using namespace std::chrono_literals;
+
+TEST(DosKeys, AWaitingKeyCutsEverySilenceShort) {
+    // 40 silences of 16.8 s each: eleven minutes unless each is cut short.
+    VocBuilder file;
+    for (int i = 0; i < 40; ++i) file.silence(65535, 0);
+    const auto bytes = file.terminator().take();
+    DosDrive d;
+    d.copy_program("VORPA.EXE");
+    d.write("LONG.VOC", bytes);
+    d.write_text("KEY.TXT", "x");
+    d.line("VORPA.EXE LONG.VOC < KEY.TXT > OUT.TXT");
+    d.record_exit_code("LONG");
+    Dosbox box(d, {.time_limit = 120s});
+    ASSERT_TRUE(box.wait_for_end()) << "the silences were not cut short";
+    EXPECT_EQ(d.exit_codes()["LONG"], 0);
+    // The same descriptions as on Linux, where the waiting key cuts them short too.
+    test_support::TempDir dir;
+    dir.write("LONG.VOC", bytes);
+    dir.write("KEY.TXT", "x");
+    test_support::RunOptions o;
+    o.cwd = dir.path();
+    o.env.emplace_back("VORPA_AUDIO", "none");
+    o.stdin_file = dir / "KEY.TXT";
+    const auto linux_run = test_support::run(test_support::program("vorpa"), {"LONG.VOC"}, o);
+    EXPECT_EQ(d.read("OUT.TXT"), linux_run.out);
+}
+
+TEST(DosKeys, ABreakKeyDuringASoundEndsWithExitCode1AndTheSpeakerOff) {
+    // Three sounds of 11.5 s each at 3906 Hz.
+    VocBuilder file;
+    for (int i = 0; i < 3; ++i) file.sound_of_length(0, 0, 45000, 0x80);
+    DosDrive d;
+    d.copy_program("VORPA.EXE");
+    d.copy_program("PORT61.EXE");
+    d.write("LONG.VOC", file.terminator().take());
+    d.line("echo go > GO.TXT");
+    d.line("VORPA.EXE LONG.VOC > OUT.TXT");
+    d.record_exit_code("LONG");
+    d.line("PORT61.EXE");
+    d.record_exit_code("PORT61");
+    Dosbox box(d, {.display = true, .time_limit = 120s});
+    ASSERT_TRUE(box.wait_for_file("GO.TXT", 60s)) << box.log();
+    // Well inside the first sound.
+    std::this_thread::sleep_for(2s);
+    box.key("ctrl+c");
+    ASSERT_TRUE(box.wait_for_end()) << box.log();
+    const auto codes = d.exit_codes();
+    EXPECT_EQ(codes.at("LONG"), 1);
+    EXPECT_EQ(codes.at("PORT61"), 0) << "speaker gate or line left on";
+    EXPECT_EQ(d.read("OUT.TXT"), "\r\nSound: 20000 bytes at 3906 Hz, UNPACKED");
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// VORPA.EXE's speaker in DOSBox, captured with DOSBox's own hotkey, against
+// vorpa's render of the same file on Linux: each sound and each silence
+// lasts as long, to 5 ms. DOSBox's speaker follows the line only slowly, so
+// the capture is measured for where sound is, not for its levels.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "tests/dos/dosbox.hpp"
+#include "tests/sound/sound_file.hpp"
+#include "tests/support/run_program.hpp"
+#include "tests/support/voc_builder.hpp"
+
+namespace {
+
+using dos_tests::DosDrive;
+using dos_tests::Dosbox;
+using test_support::VocBuilder;
+using namespace std::chrono_literals;
+
+// A 2 kHz tone at 8000 samples per second (a quarter of the rate), small
+// enough that the player's sample preparation does not clip it.
+std::vector<std::uint8_t> tone(std::size_t count) {
+    constexpr std::array<std::uint8_t, 4> period{128, 138, 128, 118};
+    std::vector<std::uint8_t> samples(count);
+    for (std::size_t i = 0; i < count; ++i) samples[i] = period[i % period.size()];
+    return samples;
+}
+
+// Level codes as they come in a packed block, two per byte: the line
+// between full on and off at every sample, with no preparation to wait for.
+std::vector<std::uint8_t> packed_tone(std::size_t bytes) { return std::vector<std::uint8_t>(bytes, 0xF7); }
+
+// Sound, silence, packed sound at another rate, silence, packed sound, then
+// at once a block of three chunks (20000, 20000 and 5000 samples). Each
+// silence is followed by a packed block, so that it ends when its time is
+// up, not when the next block has been prepared as well.
+std::vector<std::uint8_t> clip() {
+    return VocBuilder()
+        .sound(131, 0, tone(2000))
+        .silence(2399, 131)
+        .sound(166, 1, packed_tone(2000))
+        .silence(3999, 131)
+        .sound(131, 1, packed_tone(1000))
+        .sound(131, 0, tone(45000))
+        .terminator()
+        .take();
+}
+
+// A stretch where the line moves (sound) or rests (silence), in seconds.
+struct Stretch {
+    bool sound;
+    double seconds;
+};
+
+// Splits a recording into sound and silence by 1 ms windows: a window is
+// sound where its swing reaches a quarter of the loudest window's. Leading
+// and trailing silence are dropped.
+std::vector<Stretch> stretches(const sound_tests::SoundFile& f) {
+    const std::size_t window = static_cast<std::size_t>(f.rate) / 1000;
+    const auto channels = static_cast<std::size_t>(f.channels);
+    const std::size_t frames = f.samples.size() / channels;
+    std::vector<int> swing;
+    for (std::size_t at = 0; at + window <= frames; at += window) {
+        int lo = 32767;
+        int hi = -32768;
+        for (std::size_t i = at; i < at + window; ++i) {
+            lo = std::min<int>(lo, f.samples[i * channels]);
+            hi = std::max<int>(hi, f.samples[i * channels]);
+        }
+        swing.push_back(hi - lo);
+    }
+    const int loudest = swing.empty() ? 0 : *std::max_element(swing.begin(), swing.end());
+    std::vector<Stretch> result;
+    for (const int s : swing) {
+        const bool sound = loudest > 0 && s * 4 >= loudest;
+        if (result.empty() || result.back().sound != sound) result.push_back({sound, 0});
+        result.back().seconds += 0.001;
+    }
+    while (!result.empty() && !result.back().sound) result.pop_back();
+    if (!result.empty() && !result.front().sound) result.erase(result.begin());
+    return result;
+}
+
+std::string describe(const std::vector<Stretch>& s) {
+    std::string text;
+    for (const auto& x : s) text += (x.sound ? " sound " : " silence ") + std::to_string(x.seconds);
+    return text;
+}
+
+TEST(DosSpeaker, SoundsAndSilencesLastAsInTheLinuxRender) {
+    const auto bytes = clip();
+    DosDrive d;
+    d.copy_program("VORPA.EXE");
+    d.write("CLIP.VOC", bytes);
+    d.line("echo ready > READY.TXT");
+    d.line("pause");
+    d.line("VORPA.EXE CLIP.VOC > OUT.TXT");
+    d.record_exit_code("CLIP");
+    d.line("echo done > DONE.TXT");
+    d.line("pause");
+    Dosbox box(d, {.display = true, .time_limit = 180s});
+    ASSERT_TRUE(box.wait_for_file("READY.TXT", 60s)) << box.log();
+    box.key("ctrl+F6");  // capture on
+    box.key("space");
+    ASSERT_TRUE(box.wait_for_file("DONE.TXT", 120s)) << box.log();
+    box.key("ctrl+F6");  // capture off
+    box.key("space");
+    ASSERT_TRUE(box.wait_for_end()) << box.log();
+    EXPECT_EQ(d.exit_codes()["CLIP"], 0);
+    const auto files = box.captures();
+    ASSERT_EQ(files.size(), 1u) << box.log();
+    const auto dos = stretches(sound_tests::read_sound_file(files[0]));
+
+    test_support::TempDir dir;
+    dir.write("CLIP.VOC", bytes);
+    test_support::RunOptions o;
+    o.cwd = dir.path();
+    o.env.emplace_back("VORPA_AUDIO", "file:" + (dir / "clip.wav").string());
+    o.env.emplace_back("VORPA_SPEAKER", "line");
+    const auto linux_run = test_support::run(test_support::program("vorpa"), {"CLIP.VOC"}, o);
+    ASSERT_EQ(linux_run.exit_code, 0) << linux_run.err;
+    const auto host = stretches(sound_tests::read_sound_file(dir / "clip.wav"));
+
+    std::cout << "DOSBox:" << describe(dos) << "\nLinux: " << describe(host) << "\n";
+    // Linux: sound, silence, sound, silence, then the last packed block and
+    // the three chunks as one sound.
+    ASSERT_EQ(host.size(), 5u) << describe(host);
+    // DOSBox: the same, with a pause before each chunk while it is read and
+    // prepared (20000, 20000 and 5000 samples).
+    ASSERT_EQ(dos.size(), 11u) << describe(dos);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(dos[i].seconds, host[i].seconds, 0.005) << "stretch " << i;
+    const double sounds = dos[4].seconds + dos[6].seconds + dos[8].seconds + dos[10].seconds;
+    EXPECT_NEAR(sounds, host[4].seconds, 0.005);
+    std::cout << "pauses before the chunks in DOSBox: " << dos[5].seconds * 1000 << " ms, " << dos[7].seconds * 1000
+              << " ms, " << dos[9].seconds * 1000 << " ms\n";
+}
+
+}  // namespace
