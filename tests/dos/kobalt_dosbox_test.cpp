@@ -157,6 +157,31 @@ TEST(KobaltInDosbox, ShortPathLeavesTheMessageStandingAndTheKeyForTheNextReader)
     EXPECT_EQ(drive.exit_codes()["kobalt"], 0);
 }
 
+TEST(KobaltInDosbox, WithoutACommandInterpreterTheShowGoesOnWithoutSound) {
+    DosDrive drive;
+    make_show_folder(drive);
+    drive.line("cls");
+    drive.line("set COMSPEC=");
+    drive.line("set > ENV.TXT");
+    drive.line("KOBALT");
+    drive.record_exit_code("kobalt");
+    drive.line("set COMSPEC=Z:\\COMMAND.COM");
+    drive.line("WAITKEY");
+    Dosbox dosbox(drive, {.display = true});
+
+    ASSERT_TRUE(dos_tests::shows_that(dosbox, [](const ScreenShot& s) { return message_colour(s).value_or(0) != 0; },
+                                      "showed the message"));
+    EXPECT_EQ(drive.read("ENV.TXT").find("COMSPEC="), std::string::npos) << drive.read("ENV.TXT");
+    EXPECT_TRUE(has(drive, "KOBALT.OVR"));
+    EXPECT_FALSE(has(drive, "VORPA.EXE"));
+    dosbox.key("space");
+    ASSERT_TRUE(dos_tests::shows(dosbox, launcher_tests::credits_screen()));
+    ASSERT_TRUE(dos_tests::shows(dosbox, screen::VideoMemory{}));
+    dosbox.key("space");
+    ASSERT_TRUE(dosbox.wait_for_end());
+    EXPECT_EQ(drive.exit_codes()["kobalt"], 0);
+}
+
 class KobaltInDosboxFailure : public ::testing::TestWithParam<launcher_tests::FailureCase> {};
 
 TEST_P(KobaltInDosboxFailure, StopsWithTheRuntimeErrorAndChangesNoName) {
