@@ -38,32 +38,21 @@ std::int64_t SpeakerAudio::position_of(Tick tick) {
 }
 
 __attribute__((target_clones("avx2", "default"))) bool SpeakerAudio::add_steps_batched(std::span<const LineChange> changes) {
-    // Steps that start 8 samples apart meet in memory at the same vector
-    // boundaries; added in order of their start modulo 8, each step's
-    // sums are read where the one before wrote them whole, never across
-    // its stores (which would stall the processor at every step).
-    constexpr std::size_t CLASSES = 8;
-    if (changes.size() > batch_.size()) return false;
+    if (changes.size() > steps_.size()) return false;
     const std::int64_t first = position_of(changes.front().tick) / Step::PHASES - Step::LEAD;
     if (first > next_) complete_until(first);
     const std::int64_t last = position_of(changes.back().tick) / Step::PHASES - Step::LEAD;
     if (first < next_ || last + Step::TAPS - base_ > static_cast<std::int64_t>(pending_.size())) return false;
-    // Each step as one word: its offset into the sums, its phase and its direction.
+    // Each step as one word: its offset into the sums, its phase and its
+    // direction; the positions first, then the adds, each loop tight.
     const std::int64_t base_position = (base_ + Step::LEAD) * Step::PHASES;
-    std::array<std::uint16_t, CLASSES + 1> start{};
     for (std::size_t i = 0; i < changes.size(); ++i) {
         const auto at = static_cast<std::uint32_t>(position_of(changes[i].tick) - base_position);
         steps_[i] = at << 1 | (changes[i].high ? 1u : 0u);
-        ++start[((at / Step::PHASES) % CLASSES) + 1];
     }
-    for (std::size_t c = 1; c <= CLASSES; ++c) start[c] = static_cast<std::uint16_t>(start[c] + start[c - 1]);
     for (std::size_t i = 0; i < changes.size(); ++i) {
         const std::uint32_t step = steps_[i];
-        batch_[start[((step >> 1) / Step::PHASES) % CLASSES]++] = step;
-    }
-    for (std::size_t i = 0; i < changes.size(); ++i) {
-        const std::uint32_t b = batch_[i];
-        add_row(pending_.data() + (b >> 12), step_.rows[(b >> 1) % Step::PHASES].data(), (b & 1) != 0);
+        add_row(pending_.data() + (step >> 12), step_.rows[(step >> 1) % Step::PHASES].data(), (step & 1) != 0);
     }
     return true;
 }

@@ -51,9 +51,8 @@ private:
     const BandLimitedStep& step_;
     // Changes of the output level still to be summed: entry i is for sample base_ + i.
     std::array<std::int32_t, 2 * HALF> pending_{};
-    // A batch of steps as words (offset * 2 * PHASES + phase * 2 + rising), in order and by class.
+    // A batch of steps as words: offset * 2 * PHASES + phase * 2 + rising.
     std::array<std::uint32_t, 1024> steps_{};
-    std::array<std::uint32_t, 1024> batch_{};
     std::int64_t base_ = 0;
     std::int64_t next_ = 0;  // the first sample not yet complete
     std::int32_t level_;

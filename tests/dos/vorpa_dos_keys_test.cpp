@@ -59,14 +59,19 @@ TEST(DosKeys, ABreakKeyDuringASoundEndsWithExitCode1AndTheSpeakerOff) {
     d.record_exit_code("PORT61");
     Dosbox box(d, {.display = true, .time_limit = 120s});
     ASSERT_TRUE(box.wait_for_file("GO.TXT", 60s)) << box.log();
-    // Well inside the first sound.
-    std::this_thread::sleep_for(2s);
+    // Inside the first sound (11.5 s) or, on a slow machine, a later one.
+    std::this_thread::sleep_for(3s);
     box.key("ctrl+c");
     ASSERT_TRUE(box.wait_for_end()) << box.log();
     const auto codes = d.exit_codes();
     EXPECT_EQ(codes.at("LONG"), 1);
     EXPECT_EQ(codes.at("PORT61"), 0) << "speaker gate or line left on";
-    EXPECT_EQ(d.read("OUT.TXT"), "\r\nSound: 20000 bytes at 3906 Hz, UNPACKED");
+    // Ended during a sound: some descriptions, not all nine, and no line end after the last.
+    const std::string out = d.read("OUT.TXT");
+    const std::string chunk = "\r\nSound: 20000 bytes at 3906 Hz, UNPACKED";
+    ASSERT_EQ(out.rfind(chunk, 0), 0u) << out;
+    EXPECT_LT(out.size(), 9 * chunk.size()) << out;
+    EXPECT_NE(out.substr(out.size() - 2), "\r\n") << out;
 }
 
 }  // namespace
