@@ -240,8 +240,9 @@ TEST_P(KviewInTerminal, CtrlCIsAKeyAndChangesNothing) {
     type_line(kview() + " " + file("notes.txt", viewer_test::numbered_text(60)) + "; echo EXIT=$?");
     ASSERT_TRUE(on_page(1, 3));
     // Typed together, Ctrl-C would take the key behind it along (as any
-    // ordinary key does), so the two go one by one.
+    // ordinary key does), so the next one goes once it has been read.
     tmux->send_keys({"C-c"});
+    ASSERT_TRUE(tmux->wait_until_input_taken());
     tmux->send_keys({"NPage"});
     ASSERT_TRUE(on_page(2, 3));
     tmux->send_keys({"Escape"});
