@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -109,6 +110,8 @@ BackgroundProgram::BackgroundProgram(const fs::path& exe, const std::vector<std:
     pid_ = ::fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
+        // Nothing outlives a test that is itself ended.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         ::setsid();
         const int in = ::open("/dev/null", O_RDONLY);
         const int out = ::open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -165,6 +168,7 @@ std::pair<pid_t, std::string> start_server() {
     const pid_t server = ::fork();
     if (server < 0) throw std::runtime_error("fork failed");
     if (server == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         ::close(fds[0]);
         const int null = ::open("/dev/null", O_RDWR);
         ::dup2(null, 0);
@@ -207,6 +211,7 @@ void XSession::start_window_manager() {
     window_manager_ = ::fork();
     if (window_manager_ < 0) throw std::runtime_error("fork failed");
     if (window_manager_ == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         const int null = ::open("/dev/null", O_RDWR);
         ::dup2(null, 0);
         ::dup2(null, 1);
