@@ -40,13 +40,7 @@ void Show::short_path() {
 }
 
 void Show::ShowTitlePicture() {
-    VideoMemory& cells = console_.screen().cells();
-    for (int row = 1; row <= ROWS; ++row) {
-        for (int column = 1; column <= COLUMNS; ++column) {
-            const std::size_t at = static_cast<std::size_t>((row - 1) * COLUMNS + (column - 1)) * 2;
-            cells.at(column, row) = {TITLE_PICTURE[at], TITLE_PICTURE[at + 1]};
-        }
-    }
+    console_.screen().cells().load(TITLE_PICTURE);
     kit_.place_cursor(1, 1);
     // The picture must be up while the player runs, which does not wait on
     // this screen.

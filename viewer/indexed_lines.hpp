@@ -24,7 +24,8 @@ public:
     LineNumber find(LineNumber first, LineNumber last, std::string_view upper) const override;
 
 private:
-    static constexpr std::size_t SEARCH_BLOCK = std::size_t{1} << 20;
+    // As the reads of loading: larger ones cost more than they save in calls.
+    static constexpr std::size_t SEARCH_BLOCK = std::size_t{1} << 16;
 
     // The bytes line `number` may show, up to the text's end.
     std::uint64_t shown_end(LineNumber number) const;

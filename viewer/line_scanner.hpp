@@ -1,9 +1,8 @@
 #pragma once
 // Finds a text's lines as it is read: where each starts, where Ctrl-Z ends
 // the text, whether any holds a tab, and whether the whole text is UTF-8.
-// Reads 8 bytes at a time and looks at single bytes only where a word holds
-// a control code below Ctrl-Z's (line ends, tabs) or, while the text may
-// still be UTF-8, a byte of 80h or more.
+// Looks at single bytes only where a control code up to Ctrl-Z (line ends,
+// tabs) or, while the text may still be UTF-8, a byte of 80h or more lies.
 #include <cstdint>
 #include <span>
 
@@ -33,6 +32,8 @@ public:
 private:
     // False at Ctrl-Z.
     bool take(std::uint8_t byte, std::uint64_t offset);
+    // Within a line, where ordinary bytes change nothing.
+    bool in_line() const { return !line_start_ && !after_cr_ && !utf8_.in_sequence(); }
 
     ScannedText text_;
     Utf8Check utf8_;

@@ -4,14 +4,7 @@
 
 namespace viewer {
 
-void LineStarts::push(std::uint64_t offset) {
-    const auto index = static_cast<std::size_t>(count_);
-    if (index % BLOCK_LINES == 0) blocks_.push_back(std::make_unique_for_overwrite<std::uint32_t[]>(BLOCK_LINES));
-    const auto high = static_cast<std::uint32_t>(offset >> 32);
-    if (high != steps_.back().high) steps_.push_back({count_, high});
-    blocks_.back()[index % BLOCK_LINES] = static_cast<std::uint32_t>(offset);
-    ++count_;
-}
+void LineStarts::add_block() { blocks_.push_back(std::make_unique_for_overwrite<std::uint32_t[]>(BLOCK_LINES)); }
 
 std::uint64_t LineStarts::operator[](LineNumber number) const {
     const auto index = static_cast<std::size_t>(number - 1);

@@ -13,7 +13,14 @@ namespace viewer {
 class LineStarts {
 public:
     // Offsets come in increasing order.
-    void push(std::uint64_t offset);
+    void push(std::uint64_t offset) {
+        const auto index = static_cast<std::size_t>(count_);
+        if (index % BLOCK_LINES == 0) add_block();
+        const auto high = static_cast<std::uint32_t>(offset >> 32);
+        if (high != steps_.back().high) steps_.push_back({count_, high});
+        blocks_.back()[index % BLOCK_LINES] = static_cast<std::uint32_t>(offset);
+        ++count_;
+    }
     LineNumber count() const { return count_; }
     // The start of line `number`, 1 to count().
     std::uint64_t operator[](LineNumber number) const;
@@ -24,6 +31,8 @@ public:
 private:
     static constexpr int BLOCK_BITS = 16;
     static constexpr std::size_t BLOCK_LINES = std::size_t{1} << BLOCK_BITS;
+
+    void add_block();
 
     struct Step {
         LineNumber first_line;  // 0-based

@@ -8,7 +8,8 @@
 namespace viewer {
 namespace {
 
-constexpr std::size_t READ_BLOCK = std::size_t{1} << 20;
+// Reads of 64 kB: larger ones cost more than they save in calls.
+constexpr std::size_t READ_BLOCK = std::size_t{1} << 16;
 
 }  // namespace
 

@@ -6,7 +6,9 @@
 // path, so that what the program changed (the speaker, the vectors) is put
 // back first. The BIOS's report is only noted and the buffer only looked at
 // by the poll: outside the keyboard interrupt, and within every pass of the
-// speaker engine, which makes no DOS call that DOS could check.
+// speaker engine, which makes no DOS call that DOS could check. The player
+// polls in its speaker port and its clock (speaker_timer.hpp, pc_clock.hpp),
+// not in the DOS services that the launcher and the viewer share.
 namespace dos {
 
 inline constexpr int CTRL_BREAK_EXIT_CODE = 1;

@@ -2,13 +2,11 @@
 // keyboard for the console, not yet at its end for a file) without reading.
 #include "platform/dos/standard_input.hpp"
 
-#include "platform/pc_dos/ctrl_break.hpp"
 #include "platform/pc_dos/int21.hpp"
 
 namespace dos {
 
 Answer input_status(Handle handle) {
-    end_if_break_pressed();
     Registers r;
     r.ax = 0x4406;
     r.bx = handle;

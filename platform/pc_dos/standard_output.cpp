@@ -3,7 +3,6 @@
 #include "platform/dos/standard_output.hpp"
 
 #include "platform/dos/files.hpp"
-#include "platform/pc_dos/ctrl_break.hpp"
 
 namespace dos {
 namespace {
@@ -12,7 +11,6 @@ constexpr Handle STANDARD_OUTPUT = 1;
 }  // namespace
 
 void put(std::string_view text) {
-    end_if_break_pressed();
     if (text.empty()) return;
     // Function 40h moves at most 65535 bytes a call; texts are far shorter.
     std::size_t done = 0;

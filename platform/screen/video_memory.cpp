@@ -8,6 +8,16 @@ void VideoMemory::clear(Cell with) {
     for (Row& r : rows_) r.fill(with);
 }
 
+void VideoMemory::load(const ScreenImage& image) {
+    std::size_t at = 0;
+    for (Row& r : rows_) {
+        for (Cell& cell : r) {
+            cell = {image[at], image[at + 1]};
+            at += 2;
+        }
+    }
+}
+
 void VideoMemory::clear_window(int left, int top, int right, int bottom, Attribute attribute) {
     left = std::max(left, 1);
     top = std::max(top, 1);

@@ -12,6 +12,11 @@ namespace screen {
 
 using Row = std::array<Cell, COLUMNS>;
 
+// A whole screen as video memory holds it: row by row, each cell its
+// character byte and then its attribute byte.
+inline constexpr std::size_t SCREEN_IMAGE_SIZE = static_cast<std::size_t>(ROWS) * COLUMNS * 2;
+using ScreenImage = std::array<std::uint8_t, SCREEN_IMAGE_SIZE>;
+
 class VideoMemory {
 public:
     VideoMemory() { clear(BLANK_CELL); }
@@ -22,6 +27,8 @@ public:
     const Row& row(int row) const { return rows_[index(row)]; }
 
     void clear(Cell with);
+    // One straight copy of a whole screen's image.
+    void load(const ScreenImage& image);
     // BIOS "clear window": every cell of the rectangle becomes a space in
     // `attribute`. Corners beyond the screen are brought inside it; an empty
     // rectangle (right < left or bottom < top) changes nothing.

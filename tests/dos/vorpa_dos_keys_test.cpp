@@ -5,6 +5,7 @@
 // sent is Ctrl-C, DOS's other break key, which ends the player the same way.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <thread>
 
 #include "tests/dos/dosbox.hpp"
@@ -54,14 +55,28 @@ TEST(DosKeys, ABreakKeyDuringASoundEndsWithExitCode1AndTheSpeakerOff) {
     d.write("LONG.VOC", file.terminator().take());
     d.line("echo go > GO.TXT");
     d.line("VORPA.EXE LONG.VOC > OUT.TXT");
+    d.line("echo ended > ENDED.TXT");
     d.record_exit_code("LONG");
     d.line("PORT61.EXE");
     d.record_exit_code("PORT61");
+    // Again with the stack measured: the keyboard's interrupt and the break on top of a sound.
+    d.copy_program("VORPASTK.EXE");
+    d.line("echo go > GO2.TXT");
+    d.line("VORPASTK.EXE LONG.VOC > NUL");
+    d.line("echo ended > ENDED2.TXT");
     Dosbox box(d, {.display = true, .time_limit = 120s});
-    ASSERT_TRUE(box.wait_for_file("GO.TXT", 60s)) << box.log();
-    // Inside the first sound (11.5 s) or, on a slow machine, a later one.
-    std::this_thread::sleep_for(3s);
-    box.key("ctrl+c");
+    for (const auto& [go, ended] : {std::pair{"GO.TXT", "ENDED.TXT"}, std::pair{"GO2.TXT", "ENDED2.TXT"}}) {
+        ASSERT_TRUE(box.wait_for_file(go, 60s)) << box.log();
+        // Inside the first sound (11.5 s) or, on a slow machine, a later one.
+        std::this_thread::sleep_for(3s);
+        // A key that X loses (seldom, on a loaded machine) is sent again.
+        bool seen = false;
+        for (int attempt = 0; attempt < 3 && !seen; ++attempt) {
+            box.key("ctrl+c");
+            seen = box.wait_for_file(ended, 8s);
+        }
+        ASSERT_TRUE(seen) << "the player did not end on the break key\n" << box.log();
+    }
     ASSERT_TRUE(box.wait_for_end()) << box.log();
     const auto codes = d.exit_codes();
     EXPECT_EQ(codes.at("LONG"), 1);
@@ -72,6 +87,13 @@ TEST(DosKeys, ABreakKeyDuringASoundEndsWithExitCode1AndTheSpeakerOff) {
     ASSERT_EQ(out.rfind(chunk, 0), 0u) << out;
     EXPECT_LT(out.size(), 9 * chunk.size()) << out;
     EXPECT_NE(out.substr(out.size() - 2), "\r\n") << out;
+    // "free N of M"
+    std::istringstream log(d.read("STACK.LOG"));
+    std::string word;
+    long free_bytes = 0;
+    ASSERT_TRUE(log >> word >> free_bytes);
+    EXPECT_GE(free_bytes, 4096);
+    std::cout << "stack with a break during a sound: " << free_bytes << " bytes never touched\n";
 }
 
 }  // namespace

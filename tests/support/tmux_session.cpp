@@ -1,5 +1,7 @@
 #include "tests/support/tmux_session.hpp"
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -75,6 +77,28 @@ void TmuxSession::send_keys(const std::vector<std::string>& keys) const {
     std::vector<std::string> args{"send-keys", "-t", "test"};
     args.insert(args.end(), keys.begin(), keys.end());
     tmux(args);
+}
+
+bool TmuxSession::wait_until_input_taken(std::chrono::milliseconds timeout) const {
+    std::string tty = pane_format("#{pane_tty}");
+    while (!tty.empty() && (tty.back() == '\n' || tty.back() == ' ')) tty.pop_back();
+    const int fd = ::open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    // tmux hands typed keys on to the terminal from its own event loop.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    bool taken = false;
+    while (std::chrono::steady_clock::now() < deadline) {
+        int waiting = 0;
+        if (::ioctl(fd, FIONREAD, &waiting) != 0) break;
+        if (waiting == 0) {
+            taken = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::close(fd);
+    return taken;
 }
 
 bool TmuxSession::wait_for(const std::function<bool(const std::string&)>& ready, std::chrono::milliseconds timeout) const {

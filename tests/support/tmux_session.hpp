@@ -32,6 +32,12 @@ public:
                   std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
     bool wait_for_text(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
 
+    // Waits until the program in the pane has read every byte typed so far,
+    // for a key whose effect cannot be seen on the screen. A program that
+    // takes a second key when one is already waiting would otherwise see the
+    // next send_keys arrive with it.
+    bool wait_until_input_taken(std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
+
     // The process id of the program tmux started (the shell of the pane).
     int pane_pid() const;
     // A tmux format of the pane, such as "#{cursor_flag}" or "#{alternate_on}".

@@ -148,6 +148,51 @@ TEST_P(KviewInTerminal, WithoutAnAlternateScreenEscLeavesTheSavedScreen) {
     EXPECT_EQ(tmux->screen().find("Page"), std::string::npos) << tmux->screen();
 }
 
+TEST_P(KviewInTerminal, AFileCutShortOrGrownWhileShownShowsWhatIsThere) {
+    // 100 lines: five pages. Cut in the middle of line 30, then grown by
+    // new text behind the cut.
+    start_shell();
+    const std::string text = viewer_test::numbered_text(100);
+    const std::filesystem::path path = dir.write("notes.txt", text);
+    type_line(kview() + " " + shell_quoted(path.string()) + "; echo EXIT=$?");
+    ASSERT_TRUE(on_page(1, 5));
+    std::filesystem::resize_file(path, viewer_test::numbered_text(29).size() + 3);
+    tmux->send_keys({"NPage"});
+    ASSERT_TRUE(on_page(2, 5));
+    EXPECT_EQ(row(1), "Line 25");
+    EXPECT_EQ(row(5), "Line 29");
+    EXPECT_EQ(row(6), "Lin");
+    for (int r = 7; r <= 24; ++r) EXPECT_EQ(row(r), "") << "row " << r;
+    tmux->send_keys({"End"});
+    ASSERT_TRUE(on_page(5, 5));
+    EXPECT_EQ(row(1), "");
+    tmux->send_keys({"PPage"});
+    ASSERT_TRUE(on_page(4, 5));
+    EXPECT_EQ(row(24), "");
+    // What is gone is not found; the window stays.
+    tmux->send_keys({"Home"});
+    ASSERT_TRUE(on_page(1, 5));
+    tmux->send_keys({"F1"});
+    ASSERT_TRUE(tmux->wait_for_text("Enter Search String: "));
+    tmux->send_keys({"-l", "Line 50"});
+    tmux->send_keys({"Enter"});
+    ASSERT_TRUE(tmux->wait_for_text("Search String Not Found"));
+    EXPECT_EQ(row(1), "Line 1");
+    // Grown again: each line as it was loaded (9 bytes from its start)
+    // shows what now lies there.
+    {
+        std::ofstream grown(path, std::ios::binary | std::ios::app);
+        grown << "e 30 and more\r\nnew text\r\n";
+    }
+    tmux->send_keys({"NPage"});
+    ASSERT_TRUE(on_page(2, 5));
+    EXPECT_EQ(row(6), "Line 30 a");
+    EXPECT_EQ(row(7), "nd more");
+    EXPECT_EQ(row(8), "new text");
+    tmux->send_keys({"Escape"});
+    EXPECT_TRUE(shell_printed("EXIT=0"));
+}
+
 TEST_P(KviewInTerminal, ReadsItsTextFromAPipeAndItsKeysFromTheTerminal) {
     start_shell();
     type_line("printf 'alpha\\r\\nbeta\\tgamma\\r\\n' | " + kview() + "; echo EXIT=$?");
@@ -195,8 +240,9 @@ TEST_P(KviewInTerminal, CtrlCIsAKeyAndChangesNothing) {
     type_line(kview() + " " + file("notes.txt", viewer_test::numbered_text(60)) + "; echo EXIT=$?");
     ASSERT_TRUE(on_page(1, 3));
     // Typed together, Ctrl-C would take the key behind it along (as any
-    // ordinary key does), so the two go one by one.
+    // ordinary key does), so the next one goes once it has been read.
     tmux->send_keys({"C-c"});
+    ASSERT_TRUE(tmux->wait_until_input_taken());
     tmux->send_keys({"NPage"});
     ASSERT_TRUE(on_page(2, 3));
     tmux->send_keys({"Escape"});

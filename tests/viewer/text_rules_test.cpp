@@ -108,22 +108,22 @@ TEST(LineSearch, FindsWhatTheCellsShowAndNothingElse) {
 }
 
 TEST(LineSearch, FindsAcrossTheBlocksOfALargeText) {
-    // Lines of 100 bytes: a block of 1 MB ends inside line 10486, in the
-    // middle of the text it holds; a later match lies in the third block.
+    // Lines of 100 bytes: a search block of 64 kB ends inside line 656, in
+    // the middle of the text it holds; a later match lies blocks further on.
     std::string text;
     for (int i = 1; i <= 30000; ++i) {
         std::string line = std::to_string(i) + std::string(100, '-');
         line.resize(98);
-        if (i == 10486) line.replace(72, 6, "needle");
+        if (i == 656) line.replace(32, 6, "needle");
         if (i == 25000) line.replace(10, 6, "NeEdLe");
         text += line + "\r\n";
     }
     for (const std::size_t chunk : {std::size_t{7}, std::size_t{65536}}) {
         const Document d = load(text, DOS, chunk);
-        EXPECT_EQ(d.lines.find(1, d.TotalLines, "NEEDLE"), 10486);
-        EXPECT_EQ(d.lines.find(10487, d.TotalLines, "NEEDLE"), 25000);
+        EXPECT_EQ(d.lines.find(1, d.TotalLines, "NEEDLE"), 656);
+        EXPECT_EQ(d.lines.find(657, d.TotalLines, "NEEDLE"), 25000);
         EXPECT_EQ(d.lines.find(25001, d.TotalLines, "NEEDLE"), 0);
-        EXPECT_EQ(d.lines.find(1, 10485, "NEEDLE"), 0);
+        EXPECT_EQ(d.lines.find(1, 655, "NEEDLE"), 0);
     }
 }
 

@@ -256,6 +256,55 @@ TEST_F(WindowPrograms, KviewPagesAndSearchesAsTheInMemoryViewerAndEndsOnEsc) {
     EXPECT_EQ(kview->out(), "");
 }
 
+// The picture is scaled by whole numbers only, in the middle of the window.
+TEST_F(WindowPrograms, ScalesByWholeNumbersAndAltEnterFillsTheScreen) {
+    x_->start_window_manager();  // the full screen is the desktop's to give
+    copy_program("kview", "kview");
+    dir_.write("DOC.TXT", numbered_document());
+    const auto kview = start("kview", {"DOC.TXT"});
+    const unsigned long window = window_of(*kview);
+    ASSERT_NE(window, 0u);
+    const Expected first = viewer_screen(dir_.path(), {});
+    struct Size {
+        int width, height, scale;
+    };
+    const auto shows_at = [&](Size size) {
+        const auto until = std::chrono::steady_clock::now() + LIMIT;
+        window_test::Screenshot shot;
+        CellCheck check;
+        do {
+            shot = x_->screenshot(window);
+            if (shot.width == size.width && shot.height == size.height) {
+                check = window_test::check_cells(shot, first.cells, first.cursor);
+                if (check.same()) break;
+            }
+        } while (std::chrono::steady_clock::now() < until);
+        EXPECT_EQ(shot.width, size.width);
+        EXPECT_EQ(shot.height, size.height);
+        EXPECT_TRUE(check.same()) << describe(check);
+        // Outside the picture the window is black.
+        const int left = (size.width - 720 * size.scale) / 2, top = (size.height - 400 * size.scale) / 2;
+        if (left > 0) {
+            EXPECT_EQ(shot.at(left - 1, size.height / 2), 0u);
+        }
+        if (top > 0) {
+            EXPECT_EQ(shot.at(size.width / 2, top - 1), 0u);
+        }
+    };
+    // Twice the VGA's size where the screen has room for it.
+    shows_at({1440, 800, 2});
+    x_->resize(window, 2200, 1250);
+    shows_at({2200, 1250, 3});
+    x_->resize(window, 1000, 900);
+    shows_at({1000, 900, 1});
+    x_->key(window, {"alt+Return"});
+    shows_at({2400, 1400, 3});
+    x_->key(window, {"alt+Return"});
+    shows_at({1000, 900, 1});
+    x_->key(window, {"Escape"});
+    EXPECT_EQ(kview->wait(LIMIT), 0) << kview->err();
+}
+
 TEST_F(WindowPrograms, ClosingKviewsWindowIsEsc) {
     copy_program("kview", "kview");
     dir_.write("DOC.TXT", numbered_document());

@@ -57,6 +57,31 @@ fs::path scratch_file(const std::string& stem) {
     return fs::temp_directory_path() / ("kobalt-window-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + "-" + stem);
 }
 
+// A window below `parent` (down to `depth` levels, for a window manager's
+// frames) that bears the process id.
+std::optional<unsigned long> window_of_pid(Display* d, Window parent, Atom pid_atom, std::optional<pid_t> pid, int depth) {
+    Window root = 0, up = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(d, parent, &root, &up, &children, &count) == 0) return std::nullopt;
+    std::optional<unsigned long> found;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(d, children[i], pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data) ==
+                Success &&
+            data != nullptr) {
+            if (items == 1 && (!pid || static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == *pid)) found = children[i];
+            XFree(data);
+        }
+        if (!found && depth > 1) found = window_of_pid(d, children[i], pid_atom, pid, depth - 1);
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
 }  // namespace
 
 BackgroundProgram::BackgroundProgram(const fs::path& exe, const std::vector<std::string>& args,
@@ -146,7 +171,7 @@ std::pair<pid_t, std::string> start_server() {
         ::dup2(null, 1);
         ::dup2(null, 2);
         const std::string fd = std::to_string(fds[1]);
-        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-nolisten", "tcp",
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "2400x1400x24", "-nolisten", "tcp",
                  "-noreset", static_cast<char*>(nullptr));
         ::_exit(127);
     }
@@ -178,7 +203,43 @@ XSession::XSession() : scratch_(scratch_file("display")) {
     if (x_ == nullptr) throw std::runtime_error("cannot reach Xvfb at " + display_);
 }
 
+void XSession::start_window_manager() {
+    window_manager_ = ::fork();
+    if (window_manager_ < 0) throw std::runtime_error("fork failed");
+    if (window_manager_ == 0) {
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::setenv("DISPLAY", display_.c_str(), 1);
+        ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Running once it has taken the screen's window management.
+    Display* d = dpy(x_);
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    const auto until = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < until) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool there = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &items,
+                                              &after, &data) == Success &&
+                           items == 1;
+        if (data != nullptr) XFree(data);
+        if (there) return;
+        std::this_thread::sleep_for(20ms);
+    }
+    throw std::runtime_error("openbox did not start");
+}
+
 XSession::~XSession() {
+    if (window_manager_ > 0) {
+        ::kill(window_manager_, SIGTERM);
+        int status = 0;
+        ::waitpid(window_manager_, &status, 0);
+    }
     if (x_ != nullptr) XCloseDisplay(dpy(x_));
     if (server_ > 0) {
         ::kill(server_, SIGTERM);
@@ -193,28 +254,8 @@ std::optional<unsigned long> XSession::wait_for_window(std::optional<pid_t> pid,
     const auto until = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < until) {
         const ErrorsIgnored ignored(d);
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count) != 0) {
-            std::optional<unsigned long> found;
-            for (unsigned i = 0; i < count && !found; ++i) {
-                Atom type = 0;
-                int format = 0;
-                unsigned long items = 0, after = 0;
-                unsigned char* data = nullptr;
-                if (XGetWindowProperty(d, children[i], pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
-                                       &data) == Success &&
-                    data != nullptr) {
-                    if (items == 1 && (!pid || static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == *pid) &&
-                        window_viewable(children[i])) {
-                        found = children[i];
-                    }
-                    XFree(data);
-                }
-            }
-            if (children != nullptr) XFree(children);
-            if (found) return found;
+        if (const auto found = window_of_pid(d, DefaultRootWindow(d), pid_atom, pid, 2)) {
+            if (window_viewable(*found)) return found;
         }
         std::this_thread::sleep_for(20ms);
     }
@@ -269,6 +310,14 @@ void XSession::key(unsigned long window, const std::vector<std::string>& keys) c
 void XSession::type(unsigned long window, const std::string& text) const {
     if (command("xdotool windowfocus --sync " + std::to_string(window) + " type " + test_support::shell_quoted(text)) != 0) {
         throw std::runtime_error("xdotool could not type " + text);
+    }
+}
+
+void XSession::resize(unsigned long window, int width, int height) const {
+    // At the top left, so that the whole window stays on the screen.
+    if (command("xdotool windowmove --sync " + std::to_string(window) + " 0 0 windowsize --sync " + std::to_string(window) +
+                " " + std::to_string(width) + " " + std::to_string(height)) != 0) {
+        throw std::runtime_error("xdotool could not resize the window");
     }
 }
 

@@ -63,6 +63,9 @@ public:
     XSession& operator=(const XSession&) = delete;
 
     const std::string& display() const { return display_; }
+    // A window manager (openbox) on the display from now on, for what only a
+    // desktop does: the full screen. Ended with the session.
+    void start_window_manager();
 
     // The window of the program with this process id (any program's when
     // none is given), once it is mapped.
@@ -75,6 +78,8 @@ public:
     // Keys by their X names ("Next", "End", "F1", "Escape", "a"), one by one.
     void key(unsigned long window, const std::vector<std::string>& keys) const;
     void type(unsigned long window, const std::string& text) const;
+    // The window moved to the top left and given a size, as a user drags it.
+    void resize(unsigned long window, int width, int height) const;
     // As a desktop's close button does: WM_DELETE_WINDOW.
     void close(unsigned long window) const;
 
@@ -82,6 +87,7 @@ private:
     int command(const std::string& line) const;
 
     pid_t server_ = -1;
+    pid_t window_manager_ = -1;
     std::string display_;
     void* x_ = nullptr;  // the test's own connection (Display*)
     std::filesystem::path scratch_;

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -77,17 +76,13 @@ int main(int argc, char** argv) {
     }
     try {
         std::ifstream in(argv[1], std::ios::binary);
-        const std::vector<std::uint8_t> image{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        if (image.size() != static_cast<std::size_t>(screen::COLUMNS * screen::ROWS * 2)) {
-            throw std::runtime_error("not a 4000-byte screen image");
+        screen::ScreenImage image{};
+        in.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        if (in.gcount() != static_cast<std::streamsize>(image.size()) || in.peek() != std::char_traits<char>::eof()) {
+            throw std::runtime_error(std::string(argv[1]) + " is not a 4000-byte screen image");
         }
         screen::VideoMemory cells;
-        for (int r = 1; r <= screen::ROWS; ++r) {
-            for (int c = 1; c <= screen::COLUMNS; ++c) {
-                const std::size_t at = static_cast<std::size_t>(((r - 1) * screen::COLUMNS + (c - 1)) * 2);
-                cells.at(c, r) = {image[at], image[at + 1]};
-            }
-        }
+        cells.load(image);
         screen::TextPicture picture;
         picture.draw(cells, {1, 1}, false, {.characters_shown = true, .cursor_shown = false});
         const std::vector<std::uint8_t> png = png_of(picture);
