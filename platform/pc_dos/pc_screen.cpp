@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/pc/speaker_ports.hpp"
+
 namespace pc {
 namespace {
 
@@ -9,15 +11,15 @@ constexpr Segment BIOS_DATA = 0x0040;
 constexpr std::uint16_t TICK_COUNT = 0x006C;
 constexpr int MONOCHROME_MODE = 7;
 constexpr std::uint16_t COLOUR_TEXT_MODE = 0x0003;
-// The timer's 1193180 Hz divided by 65536: 54.9254 ms a tick.
-constexpr std::uint32_t TICK_MICROSECONDS = 54925;
+// The BIOS counts one tick per 65536 timer periods: 54.925 ms.
+constexpr std::uint32_t TICK_MICROSECONDS =
+    static_cast<std::uint32_t>(65536ULL * 1'000'000 / TIMER_INPUT_HZ);
 
 // Scan lines of the cursor: hidden (bit 5 of the start line), and the
 // standard underline of a colour or a monochrome adapter.
 constexpr std::uint16_t HIDDEN_CURSOR = 0x2000;
 constexpr std::uint16_t COLOUR_CURSOR = 0x0607;
 constexpr std::uint16_t MONOCHROME_CURSOR = 0x0C0D;
-
 
 struct VideoRegisters {
     std::uint16_t ax = 0;

@@ -1,6 +1,8 @@
 #include "platform/window/window_screen.hpp"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -37,6 +39,7 @@ struct Window::Shared {
     std::string failure;
     std::deque<Key> keys;
     bool closed = false;
+    bool display_lost = false;  // the window's thread is stopped for good
     std::size_t closing_keys_read = 0;
 
     std::thread thread;
@@ -116,6 +119,30 @@ void present(SDL_Window* window, const TextPicture& picture) {
     SDL_UpdateWindowSurface(window);
 }
 
+// Xlib ends the program when the X server goes away (its I/O error
+// handler may not return), which during the player's run would leave the
+// player with its run name. The window counts as closed instead, and the
+// window's thread, in which Xlib calls this, waits for the program's end.
+// Xlib's handler is the process's own, so the window it speaks for is too.
+Window::Shared* window_on_x = nullptr;
+
+int display_lost(Display*) {
+    Window::Shared& s = *window_on_x;
+    std::unique_lock hold(s.lock);
+    s.closed = true;
+    s.display_lost = true;
+    s.changed.notify_all();
+    for (;;) s.wake.wait(hold);
+}
+
+void watch_x_display(SDL_Window* window, Window::Shared& shared) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+    window_on_x = &shared;
+    XSetIOErrorHandler(display_lost);
+}
+
 class WindowThread {
 public:
     explicit WindowThread(Window::Shared& shared) : s_(shared) {}
@@ -132,6 +159,7 @@ public:
                                    PICTURE_WIDTH * scale, PICTURE_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
         if (window_ == nullptr) return fail(SDL_GetError());
         SDL_SetWindowMinimumSize(window_, PICTURE_WIDTH, PICTURE_HEIGHT);
+        watch_x_display(window_, s_);
         SDL_StartTextInput();
         {
             const std::lock_guard hold(s_.lock);
@@ -300,10 +328,18 @@ Window::Window(ScreenOptions options, const std::string& title) : shared_(std::m
 
 Window::~Window() {
     Shared& s = *shared_;
+    bool lost = false;
     {
         const std::lock_guard hold(s.lock);
         s.stop = true;
         s.wake.notify_all();
+        lost = s.display_lost;
+    }
+    // A thread stopped in Xlib's handler ends with the program.
+    if (lost) {
+        s.thread.detach();
+        (void)shared_.release();
+        return;
     }
     s.thread.join();
 }

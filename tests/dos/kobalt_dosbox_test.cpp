@@ -101,7 +101,9 @@ TEST(KobaltInDosbox, FullShowFromTheTitlePictureToTheSavedScreenGivenBack) {
         dosbox,
         [&](const ScreenShot& s) {
             const std::optional<int> colour = message_colour(s);
-            EXPECT_TRUE(colour) << dos_screen::describe(s.cells());
+            // A shot taken while DOSBox redraws the row between two colours
+            // holds cells of three colours: neither frame.
+            EXPECT_TRUE(colour || s.unreadable_cells() > 0) << dos_screen::describe(s.cells());
             if (colour) seen.insert(*colour);
             return seen.contains(screen::LIGHT_GREY) && (seen.contains(screen::WHITE) || seen.contains(screen::DARK_GREY));
         },

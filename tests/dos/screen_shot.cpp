@@ -11,6 +11,9 @@
 namespace dos_screen {
 namespace {
 
+// What a cell reads as when it is no glyph in two colours.
+constexpr screen::Cell UNREADABLE{'?', 0xFF};
+
 // The cursor is drawn over a cell's bottom pixel rows; the rows above
 // them are the glyph's alone.
 constexpr int ROWS_ABOVE_CURSOR = 13;
@@ -117,7 +120,7 @@ ScreenShot::ScreenShot(Image image, const Glyphs& glyphs) : image_(std::move(ima
                     }
                     if (std::find(colours.begin(), colours.end(), *c) == colours.end()) colours.push_back(*c);
                 }
-            screen::Cell read{'?', 0xFF};
+            screen::Cell read = UNREADABLE;
             if (readable && colours.size() == 1) {
                 read = colours[0] < 8 ? screen::Cell{' ', screen::attribute_of(screen::LIGHT_GREY, colours[0])}
                                       : screen::Cell{0xDB, screen::attribute_of(colours[0], screen::BLACK)};
@@ -137,6 +140,14 @@ ScreenShot::ScreenShot(Image image, const Glyphs& glyphs) : image_(std::move(ima
             }
             cells_.at(column, row) = read;
         }
+}
+
+int ScreenShot::unreadable_cells() const {
+    int count = 0;
+    for (int row = 1; row <= screen::ROWS; ++row)
+        for (int column = 1; column <= screen::COLUMNS; ++column)
+            if (cells_.at(column, row) == UNREADABLE) ++count;
+    return count;
 }
 
 bool ScreenShot::cell_pixels_match(int column, int row, screen::Cell expected, int pixel_rows) const {

@@ -69,6 +69,9 @@ public:
     // attribute FFh).
     const screen::VideoMemory& cells() const { return cells_; }
     std::string text(int row) const { return cells_.text(row); }
+    // Cells that are no glyph in two of the PC's colours: a shot taken
+    // while DOSBox was drawing a change over them, or the cursor.
+    int unreadable_cells() const;
 
     // Whether the cell looks as `expected` would. The cursor, drawn over a
     // cell's bottom rows when it is visible, is allowed for in one cell.

@@ -179,6 +179,21 @@ TEST_P(KobaltWindowClosed, EndsTheShowWithThePlayersStoredNameBack) {
 INSTANTIATE_TEST_SUITE_P(When, KobaltWindowClosed, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "during_the_clip" : "at_the_message"; });
 
+// The display going away while the player plays is a closed window: the
+// show ends and the player gets its stored name back.
+TEST_F(KobaltWindow, TheDisplayGoneDuringTheClipEndsTheShowWithTheStoredNameBack) {
+    const auto kobalt = start("kobalt", {});
+    const unsigned long window = window_of(*kobalt);
+    ASSERT_NE(window, 0u);
+    const CellCheck check = wait_for(window, title_picture());
+    ASSERT_TRUE(check.same()) << describe(check);
+    ASSERT_TRUE(fs::exists(dir_ / "VORPA.EXE"));
+    x_->end_server();
+    EXPECT_EQ(kobalt->wait(LIMIT), 0) << kobalt->err();
+    EXPECT_TRUE(stored_name_back());
+    x_ = std::make_unique<XSession>();  // for the tests after this one
+}
+
 // The viewer's screen for a key script, from the viewer itself on the
 // in-memory screen, run in the same folder on the same file.
 struct Expected {

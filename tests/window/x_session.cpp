@@ -234,6 +234,18 @@ void XSession::start_window_manager() {
     throw std::runtime_error("openbox did not start");
 }
 
+void XSession::end_server() {
+    // The test's own connection goes first: Xlib would end the test too.
+    if (x_ != nullptr) XCloseDisplay(dpy(x_));
+    x_ = nullptr;
+    if (server_ > 0) {
+        ::kill(server_, SIGKILL);
+        int status = 0;
+        ::waitpid(server_, &status, 0);
+    }
+    server_ = -1;
+}
+
 XSession::~XSession() {
     if (window_manager_ > 0) {
         ::kill(window_manager_, SIGTERM);

@@ -80,6 +80,9 @@ public:
     void type(unsigned long window, const std::string& text) const;
     // The window moved to the top left and given a size, as a user drags it.
     void resize(unsigned long window, int width, int height) const;
+    // The X server ends, as when a desktop session is gone; the session is
+    // of no use afterwards.
+    void end_server();
     // As a desktop's close button does: WM_DELETE_WINDOW.
     void close(unsigned long window) const;
 
