@@ -4,6 +4,7 @@
 // closes them.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -178,6 +179,18 @@ TEST_P(KobaltWindowClosed, EndsTheShowWithThePlayersStoredNameBack) {
 
 INSTANTIATE_TEST_SUITE_P(When, KobaltWindowClosed, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "during_the_clip" : "at_the_message"; });
+
+// With the break check on, as in the terminal, Ctrl-C ends the launcher.
+TEST_F(KobaltWindow, CtrlCAtTheMessageEndsTheLauncher) {
+    const auto kobalt = start("kobalt", {"a"});
+    const unsigned long window = window_of(*kobalt);
+    ASSERT_NE(window, 0u);
+    const CellCheck check = wait_for(window, centred(launcher::MESSAGE_ROW, launcher::MESSAGE, screen::WHITE));
+    ASSERT_TRUE(check.same()) << describe(check);
+    x_->key(window, {"ctrl+c"});
+    EXPECT_EQ(kobalt->wait(LIMIT), -SIGINT) << kobalt->err();
+    EXPECT_FALSE(x_->window_exists(window));
+}
 
 // The display going away while the player plays is a closed window: the
 // show ends and the player gets its stored name back.
