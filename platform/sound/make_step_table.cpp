@@ -1,8 +1,9 @@
 // Writes the band-limited step table as C++ source on standard output; the
 // build runs it once, so the player starts without computing it.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -42,7 +43,10 @@ double impulse(double x) {
     return sinc * bessel_i0(KAISER_BETA * std::sqrt(1 - r * r)) / bessel_i0(KAISER_BETA);
 }
 
-Table build() {
+// The rows, as the table holds them.
+using Rows = std::vector<std::array<std::int32_t, Table::TAPS>>;
+
+Rows build() {
     constexpr int P = Table::PHASES;
     constexpr int SPAN = 2 * HALF_WIDTH * P;  // grid steps of 1/P over the filter's width
     // The step response on the grid, from 0 before the filter's reach to 1 after it.
@@ -62,31 +66,65 @@ Table build() {
         if (grid >= SPAN) return LINE_HIGH;
         return static_cast<std::int32_t>(std::lround(LINE_HIGH * response[grid] / total));
     };
-    Table table{};
+    Rows rows(P);
     for (int p = 0; p < P; ++p) {
         for (int k = 0; k < Table::TAPS; ++k) {
             // Sample k of the row lies k - LEAD samples after the step's sample,
             // and the step lies p / P of a sample after that sample.
             const int grid = (k - Table::LEAD + HALF_WIDTH) * P - p;
-            table.rows[p][k] = static_cast<std::int16_t>(level(grid) - level(grid - P));
+            rows[p][k] = level(grid) - level(grid - P);
         }
     }
-    return table;
+    return rows;
+}
+
+// The largest change from one sample to the next that the steps of any line
+// add up to (the least is its negative: the line's complement). The steps
+// alternate, rising and falling; taken in time order, the ones that reach a
+// sample meet it in entries k = TAPS - 1 down to 0, each at every phase.
+std::int64_t largest_change(const Rows& rows) {
+    std::int64_t high = 0;  // the largest sum so far with the line high
+    std::int64_t low = 0;   // the same with the line low
+    for (int k = Table::TAPS - 1; k >= 0; --k) {
+        for (const auto& row : rows) {
+            const std::int64_t rising = low + row[k];
+            const std::int64_t falling = high - row[k];
+            high = std::max(high, rising);
+            low = std::max(low, falling);
+        }
+    }
+    return std::max(high, low);
 }
 
 }  // namespace
 }  // namespace sound
 
 int main() {
-    const auto table = std::make_unique<sound::Table>(sound::build());
-    std::printf("// Made by make_step_table at build time.\n");
-    std::printf("#include \"platform/sound/band_limited_step.hpp\"\n\n");
-    std::printf("namespace sound {\n\nalignas(64) constinit const BandLimitedStep BAND_LIMITED_STEP{{{\n");
-    for (const auto& row : table->rows) {
-        std::printf("    {{");
-        for (std::size_t k = 0; k < row.size(); ++k) std::printf("%s%d", k == 0 ? "" : ", ", row[k]);
-        std::printf("}},\n");
+    using sound::Table;
+    const sound::Rows rows = sound::build();
+    // The sound keeps the changes still to be summed in 16 bits.
+    const std::int64_t largest = sound::largest_change(rows);
+    if (largest > 32767) {
+        std::fprintf(stderr, "make_step_table: a change from one sample to the next can reach %lld, beyond 16 bits\n",
+                     static_cast<long long>(largest));
+        return 1;
     }
-    std::printf("}}};\n\nconst BandLimitedStep& band_limited_step() { return BAND_LIMITED_STEP; }\n\n}  // namespace sound\n");
+    std::printf("// Made by make_step_table at build time. The largest change from one\n");
+    std::printf("// sample to the next, for any line: %lld.\n", static_cast<long long>(largest));
+    std::printf("#include \"platform/sound/band_limited_step.hpp\"\n\n");
+    std::printf("namespace sound {\n\nalignas(64) constinit const BandLimitedStep BAND_LIMITED_STEP{{\n");
+    const auto zeros = [] {
+        std::printf("   ");
+        for (int k = 0; k < Table::SHIFTS; ++k) std::printf(" 0,");
+        std::printf("\n");
+    };
+    zeros();
+    for (const auto& row : rows) {
+        std::printf("   ");
+        for (const std::int32_t entry : row) std::printf(" %d,", static_cast<int>(entry));
+        std::printf("\n");
+        zeros();
+    }
+    std::printf("}};\n\nconst BandLimitedStep& band_limited_step() { return BAND_LIMITED_STEP; }\n\n}  // namespace sound\n");
     return std::ferror(stdout) != 0 ? 1 : 0;
 }

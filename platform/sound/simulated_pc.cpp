@@ -211,8 +211,9 @@ bool SimulatedPc::run_passes(const std::array<std::uint8_t, 16>& row, std::uint1
     // The last pass's last access stays before the next interrupt and flush.
     Tick passes = std::min(holding, (std::min(next_interrupt_, next_flush_) - 1 - start) / pass);
 
-    const PassChanges first = changes_of(row, speaker_port_, ticks_per_access_);
     const PassChanges steady = changes_of(row, row[15], ticks_per_access_);
+    // The first pass starts from the line as the last one left it, most often the same.
+    const PassChanges first = ((speaker_port_ ^ row[15]) & pc::SPEAKER_DATA) == 0 ? steady : changes_of(row, speaker_port_, ticks_per_access_);
     // The log is handed on when it fills: it must not fill inside.
     const std::size_t room = changes_.size() - 1 - change_count_;
     if (first.count > room) return false;

@@ -22,7 +22,8 @@ constexpr double RATE_HZ = OUTPUT_RATE_HZ;
 double warped(double hz) { return std::tan(std::numbers::pi * hz / RATE_HZ); }
 
 Section normalised(double b0, double b1, double b2, double a0, double a1, double a2) {
-    return {b0 / a0, b1 / a0, b2 / a0, a1 / a0, a2 / a0};
+    const double b = b0 / a0;
+    return {b, (b1 - a1 * b0 / a0) / a0, (b2 - a2 * b0 / a0) / a0, a1 / a0, a2 / a0};
 }
 
 // Second order, quality q: Butterworth for q = 1/sqrt(2).

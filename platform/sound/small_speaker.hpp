@@ -35,14 +35,17 @@ public:
     SmallSpeaker();
     void shape(std::span<const std::int32_t> line, std::span<std::int16_t> sound) override;
 
-    // One biquad, transposed direct form II.
+    // One biquad, transposed direct form II, with y's share of the state
+    // taken through its parts (c1 = b1 - a1 b0, c2 = b2 - a2 b0): each state
+    // waits on the last one alone, not on the output first.
     struct Section {
-        double b0, b1, b2, a1, a2;
+        double b0, c1, c2, a1, a2;
         double s1 = 0, s2 = 0;
         double step(double x) {
             const double y = b0 * x + s1;
-            s1 = b1 * x - a1 * y + s2;
-            s2 = b2 * x - a2 * y;
+            const double next = c1 * x - a1 * s1 + s2;
+            s2 = c2 * x - a2 * s1;
+            s1 = next;
             return y;
         }
     };

@@ -1,6 +1,7 @@
 #include "platform/sound/speaker_audio.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 namespace sound {
@@ -13,13 +14,18 @@ constexpr std::int64_t RATIO_GCD = std::gcd(OUTPUT_RATE_HZ, std::int64_t{pc::TIM
 constexpr std::int64_t SAMPLES_PER = OUTPUT_RATE_HZ / RATIO_GCD;
 constexpr std::int64_t TICKS_PER = pc::TIMER_INPUT_HZ / RATIO_GCD;
 
-// One step's row added to (or taken from) the sums it reaches: a few vector adds.
-inline void add_row(std::int32_t* at, const std::int16_t* row, bool rising) {
-    if (rising) {
-        for (int k = 0; k < Step::TAPS; ++k) at[k] += row[k];
-    } else {
-        for (int k = 0; k < Step::TAPS; ++k) at[k] -= row[k];
-    }
+// SHIFTS sums as one vector (the compilers' vector extension: plain adds,
+// wrapping as 16-bit sums do).
+// (By reference only: a vector wider than the default target's passes differently.)
+using Lanes = std::uint16_t __attribute__((vector_size(2 * Step::SHIFTS)));
+
+inline void load(Lanes& v, const void* from) { std::memcpy(&v, from, sizeof v); }
+inline void store(void* to, const Lanes& v) { std::memcpy(to, &v, sizeof v); }
+// Added rising, taken falling: x ^ 0 - 0 is x, x ^ ~0 - ~0 is -x.
+inline void add(Lanes& sum, const std::int16_t* row, std::uint16_t negate) {
+    Lanes v;
+    load(v, row);
+    sum += (v ^ negate) - negate;
 }
 
 }  // namespace
@@ -38,22 +44,46 @@ std::int64_t SpeakerAudio::position_of(Tick tick) {
 }
 
 __attribute__((target_clones("avx2", "default"))) bool SpeakerAudio::add_steps_batched(std::span<const LineChange> changes) {
-    if (changes.size() > steps_.size()) return false;
     const std::int64_t first = position_of(changes.front().tick) / Step::PHASES - Step::LEAD;
     if (first > next_) complete_until(first);
     const std::int64_t last = position_of(changes.back().tick) / Step::PHASES - Step::LEAD;
-    if (first < next_ || last + Step::TAPS - base_ > static_cast<std::int64_t>(pending_.size())) return false;
-    // Each step as one word: its offset into the sums, its phase and its
-    // direction; the positions first, then the adds, each loop tight.
-    const std::int64_t base_position = (base_ + Step::LEAD) * Step::PHASES;
-    for (std::size_t i = 0; i < changes.size(); ++i) {
-        const auto at = static_cast<std::uint32_t>(position_of(changes[i].tick) - base_position);
-        steps_[i] = at << 1 | (changes[i].high ? 1u : 0u);
+    if (first < next_ || last + Step::WINDOW - base_ > static_cast<std::int64_t>(pending_.size())) return false;
+    // Positions as position_of gives them, counted from the start of the
+    // ratio's period that the first change falls in: small products, one
+    // division by a constant each. Then taken from the position of the sums.
+    constexpr std::uint64_t PER_PERIOD = SAMPLES_PER * Step::PHASES;
+    const Tick period_start = changes.front().tick / TICKS_PER * TICKS_PER;
+    const std::int64_t origin = position_of(period_start) - (base_ + Step::LEAD) * Step::PHASES;
+    // A step reaches WINDOW sums from a multiple of SHIFTS (base_ is one):
+    // three whole vectors, held here while the steps that follow fall on
+    // them too, and moved on a vector at a time.
+    constexpr std::uint32_t SHIFTS = Step::SHIFTS;
+    std::uint16_t* const sums = pending_.data();
+    auto at = static_cast<std::uint32_t>(first - base_) / SHIFTS * SHIFTS;
+    Lanes v0, v1, v2;
+    load(v0, sums + at);
+    load(v1, sums + at + SHIFTS);
+    load(v2, sums + at + 2 * SHIFTS);
+    for (const LineChange& change : changes) {
+        const auto since = static_cast<std::uint64_t>(change.tick - period_start);
+        const auto position = static_cast<std::uint32_t>(origin + static_cast<std::int64_t>((since * PER_PERIOD + TICKS_PER / 2) / TICKS_PER));
+        const std::uint32_t offset = position / Step::PHASES;
+        while (offset >= at + SHIFTS) {
+            store(sums + at, v0);
+            v0 = v1;
+            v1 = v2;
+            at += SHIFTS;
+            load(v2, sums + at + 2 * SHIFTS);
+        }
+        const std::int16_t* row = step_.shifted(static_cast<int>(position % Step::PHASES), static_cast<int>(offset - at));
+        const std::uint16_t negate = change.high ? 0 : 0xFFFF;
+        add(v0, row, negate);
+        add(v1, row + SHIFTS, negate);
+        add(v2, row + 2 * SHIFTS, negate);
     }
-    for (std::size_t i = 0; i < changes.size(); ++i) {
-        const std::uint32_t step = steps_[i];
-        add_row(pending_.data() + (step >> 12), step_.rows[(step >> 1) % Step::PHASES].data(), (step & 1) != 0);
-    }
+    store(sums + at, v0);
+    store(sums + at + SHIFTS, v1);
+    store(sums + at + 2 * SHIFTS, v2);
     return true;
 }
 
@@ -72,46 +102,49 @@ void SpeakerAudio::follow(std::span<const LineChange> changes, Tick known_until)
 }
 
 void SpeakerAudio::add_step(std::int64_t first_sample, int phase, bool rising) {
-    const auto& row = step_.rows[static_cast<std::size_t>(phase)];
-    if (first_sample >= next_) {
-        // The usual case: the whole step still ahead.
-        add_row(pending_.data() + (first_sample - base_), row.data(), rising);
-        return;
-    }
+    const auto row = step_.row(phase);
     // Samples already complete cannot take their share of the step any more;
     // the level takes it, so that no step is ever lost.
     const auto done = static_cast<int>(std::clamp<std::int64_t>(next_ - first_sample, 0, Step::TAPS));
     for (int k = 0; k < done; ++k) level_ += rising ? row[k] : -row[k];
-    std::int32_t* at = pending_.data() + (first_sample + done - base_);
-    const std::int16_t* from = row.data() + done;
-    const int n = Step::TAPS - done;
-    if (rising) {
-        for (int k = 0; k < n; ++k) at[k] += from[k];
-    } else {
-        for (int k = 0; k < n; ++k) at[k] -= from[k];
+    std::uint16_t* at = pending_.data() + (first_sample + done - base_);
+    for (int k = done; k < Step::TAPS; ++k, ++at) {
+        *at = static_cast<std::uint16_t>(rising ? *at + row[k] : *at - row[k]);
     }
 }
 
 void SpeakerAudio::compact() {
-    // Everything from next_ on moves to the front (a batch of steps may
-    // reach well past next_); there is room, as next_ is at least HALF in.
-    const auto from = static_cast<std::size_t>(next_ - base_);
+    // Everything from the vector that next_ falls in on moves to the front
+    // (a batch of steps may reach well past next_), so that base_ stays a
+    // multiple of SHIFTS; there is room, as next_ is at least HALF in.
+    const std::int64_t keep = next_ / Step::SHIFTS * Step::SHIFTS;
+    const auto from = static_cast<std::size_t>(keep - base_);
     for (std::size_t i = 0; from + i < pending_.size(); ++i) {
         pending_[i] = pending_[from + i];
         pending_[from + i] = 0;
     }
-    base_ = next_;
+    base_ = keep;
 }
 
 void SpeakerAudio::complete_until(std::int64_t sample) {
     while (next_ < sample) {
         if (next_ - base_ >= HALF) compact();
         const std::int64_t end = std::min(sample, base_ + HALF);
-        for (; next_ < end; ++next_) {
-            std::int32_t& change = pending_[static_cast<std::size_t>(next_ - base_)];
-            level_ += change;
-            change = 0;
-            block_[filled_++] = level_;
+        while (next_ < end) {
+            // As many as the block has room for, in one tight loop.
+            const auto n = static_cast<std::size_t>(std::min<std::int64_t>(end - next_, static_cast<std::int64_t>(block_.size() - filled_)));
+            std::uint16_t* const change = pending_.data() + (next_ - base_);
+            std::int32_t* const out = block_.data() + filled_;
+            std::int32_t level = level_;
+            for (std::size_t i = 0; i < n; ++i) {
+                // Each sum, complete, fits 16 bits (see band_limited_step).
+                level += static_cast<std::int16_t>(change[i]);
+                change[i] = 0;
+                out[i] = level;
+            }
+            level_ = level;
+            next_ += static_cast<std::int64_t>(n);
+            filled_ += n;
             if (filled_ == block_.size()) send_block(filled_);
         }
     }

@@ -49,11 +49,10 @@ private:
     AudioOutput& output_;
     SpeakerModel& model_;
     const BandLimitedStep& step_;
-    // Changes of the output level still to be summed: entry i is for sample base_ + i.
-    std::array<std::int32_t, 2 * HALF> pending_{};
-    // A batch of steps as words: offset * 2 * PHASES + phase * 2 + rising.
-    std::array<std::uint32_t, 1024> steps_{};
-    std::int64_t base_ = 0;
+    // Changes of the output level still to be summed, in 16 bits that wrap:
+    // entry i is for sample base_ + i.
+    alignas(64) std::array<std::uint16_t, 2 * HALF> pending_{};
+    std::int64_t base_ = 0;  // a multiple of BandLimitedStep::SHIFTS
     std::int64_t next_ = 0;  // the first sample not yet complete
     std::int32_t level_;
     // 10 ms, so that a real-time output can keep its pace closely.

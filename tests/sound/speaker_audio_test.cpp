@@ -25,7 +25,8 @@ struct Capture final : sound::AudioOutput {
 
 TEST(BandLimitedStep, EveryPhaseAddsUpToExactlyOneStep) {
     const auto& step = sound::band_limited_step();
-    for (const auto& row : step.rows) {
+    for (int p = 0; p < sound::BandLimitedStep::PHASES; ++p) {
+        const auto row = step.row(p);
         ASSERT_EQ(std::accumulate(row.begin(), row.end(), 0), LINE_HIGH);
     }
 }

@@ -181,7 +181,7 @@ TEST(SmallSpeaker, ItsOutputIsBoundedWellInside16BitsForAnyLine) {
     for (int p = 0; p < sound::BandLimitedStep::PHASES; ++p) {
         std::int32_t sum = 0;
         for (int k = 0; k < sound::BandLimitedStep::TAPS; ++k) {
-            sum += step.rows[static_cast<std::size_t>(p)][static_cast<std::size_t>(k)];
+            sum += step.row(p)[static_cast<std::size_t>(k)];
             response[static_cast<std::size_t>((k + 1) * sound::BandLimitedStep::PHASES - p)] = sum;
         }
     }
