@@ -2,16 +2,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cstddef>
-#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -19,6 +15,7 @@
 #include <thread>
 
 #include "tests/support/run_program.hpp"
+#include "tests/support/x_display.hpp"
 
 namespace dos_tests {
 namespace {
@@ -93,20 +90,6 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::pair<st
 // name can be held by a server whose lock file this process cannot see (a
 // folder /tmp of its own, one network namespace), and a client would reach
 // that server: only a number free there too is taken.
-bool abstract_socket_free(int display) {
-    const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (s < 0) return false;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string name = "/tmp/.X11-unix/X" + std::to_string(display);
-    // A leading NUL: the abstract namespace.
-    std::memcpy(address.sun_path + 1, name.data(), name.size());
-    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-    const bool free = ::bind(s, reinterpret_cast<const sockaddr*>(&address), length) == 0;
-    ::close(s);
-    return free;
-}
-
 // A client can talk to the server: asked over and over for a while, as a
 // loaded machine may keep a fresh server busy.
 bool display_answers(const std::string& display) {
@@ -218,14 +201,13 @@ Dosbox::~Dosbox() {
 }
 
 void Dosbox::start_display() {
-    // A display number of its own: Xvfb's choice of a free one can collide
-    // with another Xvfb started at the same moment. A server that cannot
+    // A display number of its own (x_display.hpp): Xvfb's choice of a free
+    // one can collide with another Xvfb started at the same moment. A server that cannot
     // take its number ends; the next number is tried. With -displayfd, Xvfb
     // writes the number once it accepts clients.
     const int first = 200 + static_cast<int>(::getpid() % 600);
     for (int n = first; n < first + 40; ++n) {
-        if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-        if (!abstract_socket_free(n)) continue;
+        if (!test_support::display_number_free(n)) continue;
         std::array<int, 2> fds{};
         if (::pipe(fds.data()) != 0) throw std::runtime_error("pipe failed");
         xvfb_ = spawn({"Xvfb", ":" + std::to_string(n), "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "tests/support/tmux_session.hpp"
+#include "tests/support/x_display.hpp"
 
 extern char** environ;
 
@@ -160,9 +161,9 @@ std::string BackgroundProgram::err() const { return read_text(err_); }
 
 namespace {
 
-// Starts Xvfb on a free display; its pid and display number, or no number
-// when it failed (another server took the number it chose at that moment).
-std::pair<pid_t, std::string> start_server() {
+// Starts Xvfb on display `n`; its pid and display number, or no number
+// when it failed (another server took the number at that moment).
+std::pair<pid_t, std::string> start_server(int n) {
     int fds[2];
     if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
     const pid_t server = ::fork();
@@ -175,8 +176,9 @@ std::pair<pid_t, std::string> start_server() {
         ::dup2(null, 1);
         ::dup2(null, 2);
         const std::string fd = std::to_string(fds[1]);
-        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "2400x1400x24", "-nolisten", "tcp",
-                 "-noreset", static_cast<char*>(nullptr));
+        const std::string display = ":" + std::to_string(n);
+        ::execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "2400x1400x24", "-nolisten",
+                 "tcp", "-noreset", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(fds[1]);
@@ -185,7 +187,8 @@ std::pair<pid_t, std::string> start_server() {
     char c = 0;
     while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     ::close(fds[0]);
-    if (number.empty()) {
+    if (number != std::to_string(n)) {
+        number.clear();
         int status = 0;
         ::kill(server, SIGTERM);
         ::waitpid(server, &status, 0);
@@ -196,8 +199,12 @@ std::pair<pid_t, std::string> start_server() {
 }  // namespace
 
 XSession::XSession() : scratch_(scratch_file("display")) {
+    // Numbers apart from the DOSBox harness's, so that the two rarely meet.
+    const int first = 1000 + static_cast<int>(::getpid() % 2000);
     for (int attempt = 0; attempt < 5 && display_.empty(); ++attempt) {
-        auto [server, number] = start_server();
+        const int n = test_support::free_display_number(first + attempt * 40);
+        if (n < 0) continue;
+        auto [server, number] = start_server(n);
         if (number.empty()) continue;
         server_ = server;
         display_ = ":" + number;

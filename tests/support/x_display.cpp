@@ -1,0 +1,44 @@
+#include "tests/support/x_display.hpp"
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace test_support {
+namespace {
+
+bool abstract_socket_free(int display) {
+    const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s < 0) return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = "/tmp/.X11-unix/X" + std::to_string(display);
+    // A leading NUL: the abstract namespace.
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    const bool free = ::bind(s, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+    ::close(s);
+    return free;
+}
+
+}  // namespace
+
+bool display_number_free(int display) {
+    const std::string n = std::to_string(display);
+    return !std::filesystem::exists("/tmp/.X11-unix/X" + n) && !std::filesystem::exists("/tmp/.X" + n + "-lock") &&
+           abstract_socket_free(display);
+}
+
+int free_display_number(int first, int count) {
+    for (int n = first; n < first + count; ++n) {
+        if (display_number_free(n)) return n;
+    }
+    return -1;
+}
+
+}  // namespace test_support

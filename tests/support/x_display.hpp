@@ -1,0 +1,16 @@
+#pragma once
+// Display numbers for the tests' own X servers. An X server is reached by
+// its abstract socket before its socket file, and the abstract namespace is
+// shared by everything on the machine's network stack, including servers
+// whose lock files lie in another /tmp; so a number is free only when its
+// lock file, its socket file and its abstract socket all are.
+namespace test_support {
+
+bool display_number_free(int display);
+
+// A free display number at or after `first`, or -1 when none of the next
+// `count` is free. Another server may still take it before ours does: the
+// caller checks that its server got the number.
+int free_display_number(int first, int count = 40);
+
+}  // namespace test_support
