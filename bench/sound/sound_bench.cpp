@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -84,6 +85,49 @@ void rendering_speed(int rate, double seconds) {
     const double sound_seconds = static_cast<double>(pc.now()) / pc::TIMER_INPUT_HZ;
     std::printf("rendering at %5d Hz: %.1f s of sound in %.3f s: %.0fx real time (%lld samples out)\n", rate,
                 sound_seconds, wall, sound_seconds / wall, static_cast<long long>(out.samples));
+}
+
+// The small speaker alone: a realistic line (ten seconds of the speech-like
+// sound at 8000 Hz, as the engine makes it) given to it again and again in
+// the engine's blocks of 480 samples, 48 000 000 samples in all.
+void speaker_model_speed() {
+    // The line, taken from the engine by a model that only keeps it.
+    struct Keep final : sound::SpeakerModel {
+        std::vector<std::int32_t> line;
+        void shape(std::span<const std::int32_t> l, std::span<std::int16_t> sound) override {
+            line.insert(line.end(), l.begin(), l.end());
+            std::fill(sound.begin(), sound.end(), std::int16_t{0});
+        }
+    };
+    std::size_t samples = 0;
+    const std::vector<VOC_DATA::VOICE_BLOCK> chunks = chunks_for(8000, 10, samples);
+    Discard out;
+    Keep keep;
+    sound::SpeakerAudio audio(out, keep, false);
+    sound::SimulatedPc pc({}, &audio);
+    PC_SOUND::initialise(pc);
+    PC_SOUND::SET_RATE(8000);
+    for (const auto& b : chunks) PC_SOUND::PLAY_LEVELS(pc, b.DATA.data(), static_cast<std::uint16_t>(b.LENGTH));
+    pc.flush();
+    audio.finish(pc.now());
+    const std::vector<std::int32_t>& line = keep.line;
+
+    constexpr std::size_t TOTAL = 48'000'000;
+    constexpr std::size_t BLOCK = 480;
+    sound::SmallSpeaker model;
+    std::vector<std::int16_t> sound(BLOCK);
+    std::int64_t check = 0;
+    std::size_t done = 0;
+    const auto start = Clock::now();
+    while (done < TOTAL) {
+        for (std::size_t at = 0; at + BLOCK <= line.size() && done < TOTAL; at += BLOCK, done += BLOCK) {
+            model.shape({line.data() + at, BLOCK}, sound);
+            check += sound[(done / BLOCK) % BLOCK];
+        }
+    }
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    std::printf("small speaker alone: %zu samples in %.3f s: %.2f ns per sample (check %lld)\n", done, wall, wall / static_cast<double>(done) * 1e9,
+                static_cast<long long>(check));
 }
 
 // A voice file of one sound block of `bytes` speech-like samples (two tones
@@ -188,6 +232,7 @@ int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 60;
     const int core = pin_to_one_core();
     std::printf("on core %d alone\n", core);
+    speaker_model_speed();
     rendering_speed(8000, seconds);
     rendering_speed(22050, seconds);
 
