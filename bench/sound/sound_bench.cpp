@@ -112,22 +112,26 @@ void speaker_model_speed() {
     audio.finish(pc.now());
     const std::vector<std::int32_t>& line = keep.line;
 
-    constexpr std::size_t TOTAL = 48'000'000;
+    // Five rounds, the fastest taken: the figure when nothing else gets in the way.
+    constexpr std::size_t ROUNDS = 5;
+    constexpr std::size_t ROUND = 48'000'000 / ROUNDS;
     constexpr std::size_t BLOCK = 480;
     sound::SmallSpeaker model;
     std::vector<std::int16_t> sound(BLOCK);
     std::int64_t check = 0;
-    std::size_t done = 0;
-    const auto start = Clock::now();
-    while (done < TOTAL) {
-        for (std::size_t at = 0; at + BLOCK <= line.size() && done < TOTAL; at += BLOCK, done += BLOCK) {
-            model.shape({line.data() + at, BLOCK}, sound);
-            check += sound[(done / BLOCK) % BLOCK];
+    double least = 1e9;
+    for (std::size_t r = 0; r < ROUNDS; ++r) {
+        const auto start = Clock::now();
+        for (std::size_t done = 0; done < ROUND;) {
+            for (std::size_t at = 0; at + BLOCK <= line.size() && done < ROUND; at += BLOCK, done += BLOCK) {
+                model.shape({line.data() + at, BLOCK}, sound);
+                check += sound[(done / BLOCK) % BLOCK];
+            }
         }
+        least = std::min(least, std::chrono::duration<double>(Clock::now() - start).count());
     }
-    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    std::printf("small speaker alone: %zu samples in %.3f s: %.2f ns per sample (check %lld)\n", done, wall, wall / static_cast<double>(done) * 1e9,
-                static_cast<long long>(check));
+    std::printf("small speaker alone, %zu samples in blocks of %zu: %.2f ns per sample (fastest of %zu rounds of %zu; check %lld)\n",
+                ROUNDS * ROUND, BLOCK, least / ROUND * 1e9, ROUNDS, ROUND, static_cast<long long>(check));
 }
 
 // A voice file of one sound block of `bytes` speech-like samples (two tones

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "platform/sound/audio_output.hpp"
@@ -47,24 +48,162 @@ Section low_pass_pair(double hz1, double hz2) {
     return normalised(k1 * k2, 2 * k1 * k2, k1 * k2, (1 + k1) * (1 + k2), (1 + k1) * p2 + (1 + k2) * p1, p1 * p2);
 }
 
+// The sections' poles as one polynomial 1 + a[1] z^-1 + ... + a[ORDER] z^-ORDER,
+// and their gains: the recursion y[n] = gain w[n] - a[1] y[n-1] - ... on the zeros' output w.
+struct Poles {
+    std::array<double, SmallSpeaker::ORDER + 1> a{1};
+    double gain = 1;
+};
+
+Poles poles(const std::array<Section, 3>& sections) {
+    Poles p;
+    std::size_t order = 0;
+    for (const Section& s : sections) {
+        for (std::size_t k = order + 2; k >= 1; --k) p.a[k] += s.a1 * p.a[k - 1] + (k >= 2 ? s.a2 * p.a[k - 2] : 0);
+        order += 2;
+        p.gain *= s.b0;
+    }
+    return p;
+}
+
+// The recursion's first BLOCK outputs, from ORDER earlier ones and BLOCK inputs.
+std::array<double, SmallSpeaker::BLOCK> outputs(const Poles& p, const std::array<double, SmallSpeaker::ORDER>& before,
+                                                const std::array<double, SmallSpeaker::BLOCK>& w) {
+    constexpr std::size_t ORDER = SmallSpeaker::ORDER;
+    std::array<double, ORDER + SmallSpeaker::BLOCK> y{};
+    std::copy(before.begin(), before.end(), y.begin());
+    for (std::size_t n = ORDER; n < y.size(); ++n) {
+        double sum = p.gain * w[n - ORDER];
+        for (std::size_t k = 1; k <= ORDER; ++k) sum -= p.a[k] * y[n - k];
+        y[n] = sum;
+    }
+    std::array<double, SmallSpeaker::BLOCK> out;
+    std::copy(y.begin() + ORDER, y.end(), out.begin());
+    return out;
+}
+
+SmallSpeaker::LookAhead look_ahead(const std::array<Section, 3>& sections) {
+    const Poles p = poles(sections);
+    SmallSpeaker::LookAhead m;
+    for (std::size_t j = 0; j < SmallSpeaker::ORDER; ++j) {
+        std::array<double, SmallSpeaker::ORDER> before{};
+        before[j] = 1;
+        m.from_past[j] = outputs(p, before, {});
+    }
+    for (std::size_t i = 0; i < SmallSpeaker::BLOCK; ++i) {
+        std::array<double, SmallSpeaker::BLOCK> w{};
+        w[i] = 1;
+        m.from_input[i] = outputs(p, {}, w);
+    }
+    return m;
+}
+
+constexpr std::size_t ORDER = SmallSpeaker::ORDER;
+constexpr std::size_t BLOCK = SmallSpeaker::BLOCK;
+// Samples done in one go (whole blocks), and what they need on the stack.
+constexpr std::size_t CHUNK = 64 * BLOCK;
+struct Chunk {
+    // The line's ORDER samples before the chunk, then the chunk's.
+    alignas(32) std::array<double, ORDER + CHUNK> line;
+    // The zeros' output.
+    alignas(32) std::array<double, CHUNK> zeros;
+    // The ORDER outputs before the chunk, then the chunk's.
+    alignas(32) std::array<double, ORDER + CHUNK> output;
+    alignas(32) std::array<std::int16_t, CHUNK> sound;
+};
+
+// Four doubles as one vector (the compilers' vector extension).
+// (By reference only: a vector wider than the default target's passes differently.)
+constexpr std::size_t LANES = 4;
+using Lanes = double __attribute__((vector_size(LANES * sizeof(double))));
+using Whole = std::int32_t __attribute__((vector_size(LANES * sizeof(std::int32_t))));
+using Short = std::int16_t __attribute__((vector_size(LANES * sizeof(std::int16_t))));
+static_assert(BLOCK % LANES == 0 && BLOCK >= ORDER);
+
+inline void load(Lanes& v, const double* from) { std::memcpy(&v, from, sizeof v); }
+inline void store(double* to, const Lanes& v) { std::memcpy(to, &v, sizeof v); }
+
+// The chunk's first `end` samples (whole blocks) through the zeros, the
+// poles, the clamp and the rounding.
+__attribute__((target_clones("avx2", "default"))) void run(const SmallSpeaker::LookAhead& m, Chunk& c, std::size_t end) {
+    for (std::size_t i = 0; i < end; i += LANES) {
+        Lanes w{};
+#pragma GCC unroll 8
+        for (std::size_t k = 0; k <= ORDER; ++k) {
+            Lanes x;
+            load(x, c.line.data() + ORDER + i - k);
+            w += static_cast<double>(SmallSpeaker::ZEROS[k]) * x;
+        }
+        store(c.zeros.data() + i, w);
+    }
+    for (std::size_t b = 0; b < end; b += BLOCK) {
+        const double* w = c.zeros.data() + b;
+        double* y = c.output.data() + ORDER + b;
+#pragma GCC unroll 4
+        for (std::size_t v = 0; v < BLOCK; v += LANES) {
+            // The block's inputs up to the last of these outputs.
+            Lanes sum{};
+#pragma GCC unroll 16
+            for (std::size_t i = 0; i < v + LANES; ++i) {
+                Lanes h;
+                load(h, m.from_input[i].data() + v);
+                sum += w[i] * h;
+            }
+            // The outputs before the block, summed in pairs: the one
+            // dependence from block to block, kept short.
+            Lanes p[ORDER];
+#pragma GCC unroll 8
+            for (std::size_t j = 0; j < ORDER; ++j) {
+                load(p[j], m.from_past[j].data() + v);
+                p[j] *= y[static_cast<std::ptrdiff_t>(j) - static_cast<std::ptrdiff_t>(ORDER)];
+            }
+            sum = ((p[0] + p[1]) + (p[2] + p[3])) + ((p[4] + p[5]) + sum);
+            store(y + v, sum);
+        }
+    }
+    for (std::size_t i = 0; i < end; i += LANES) {
+        Lanes y;
+        load(y, c.output.data() + ORDER + i);
+        // The clamp is never reached (see the header); kept so that no input can wrap.
+        y = y < -32768.0 ? -32768.0 : y;
+        y = y > 32767.0 ? 32767.0 : y;
+        // Rounded half away from zero.
+        y = y < 0.0 ? y - 0.5 : y + 0.5;
+        const Short s = __builtin_convertvector(__builtin_convertvector(y, Whole), Short);
+        std::memcpy(c.sound.data() + i, &s, sizeof s);
+    }
+}
+
 }  // namespace
 
 SmallSpeaker::SmallSpeaker()
     : sections_{high_pass(HIGH_PASS_HZ, std::numbers::sqrt2 / 2),
                 // The cone's pair; its first-order pole joins the case's in one section.
-                low_pass(CONE_LOW_PASS_HZ, CONE_QUALITY), low_pass_pair(CONE_LOW_PASS_HZ, CASE_LOW_PASS_HZ)} {}
+                low_pass(CONE_LOW_PASS_HZ, CONE_QUALITY), low_pass_pair(CONE_LOW_PASS_HZ, CASE_LOW_PASS_HZ)},
+      ahead_(look_ahead(sections_)) {}
 
 void SmallSpeaker::shape(std::span<const std::int32_t> line, std::span<std::int16_t> sound) {
-    // The filter's state in registers for the block, not in memory from sample to sample.
-    std::array<Section, 3> s = sections_;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const double x = static_cast<double>(line[i]);
-        // The clamp is never reached (see the header); kept so that no input can wrap.
-        const double y = std::clamp(s[2].step(s[1].step(s[0].step(x))), -32768.0, 32767.0);
-        // Rounded half away from zero.
-        sound[i] = static_cast<std::int16_t>(y < 0 ? y - 0.5 : y + 0.5);
+    const auto at = [](auto& array, std::size_t i) { return array.begin() + static_cast<std::ptrdiff_t>(i); };
+    for (std::size_t done = 0; done < line.size();) {
+        // The open block's samples again, and as many new ones as the chunk holds.
+        const std::size_t take = std::min(line.size() - done, CHUNK - open_);
+        const std::size_t given = open_ + take;
+        const std::size_t end = (given + BLOCK - 1) / BLOCK * BLOCK;
+        Chunk c;
+        std::copy_n(recent_.begin(), ORDER + open_, c.line.begin());
+        std::copy_n(line.begin() + static_cast<std::ptrdiff_t>(done), take, at(c.line, ORDER + open_));
+        // Samples not given yet are 0: no output before them depends on them.
+        std::fill(at(c.line, ORDER + given), at(c.line, ORDER + end), 0.0);
+        std::copy(past_.begin(), past_.end(), c.output.begin());
+        run(ahead_, c, end);
+        std::copy_n(at(c.sound, open_), take, sound.begin() + static_cast<std::ptrdiff_t>(done));
+        // The state after the last block complete.
+        const std::size_t complete = given / BLOCK * BLOCK;
+        std::copy_n(at(c.output, complete), ORDER, past_.begin());
+        std::copy(at(c.line, complete), at(c.line, ORDER + given), recent_.begin());
+        open_ = given - complete;
+        done += take;
     }
-    sections_ = s;
 }
 
 }  // namespace sound

@@ -15,7 +15,13 @@
 //     sound's start from clicking: the steepest step there is about a
 //     ninth of the line's, while a 1 kHz tone loses about 2 dB.
 // All sections are recursive (three biquads), so the model costs a few
-// operations per sample.
+// operations per sample. shape computes the same cascade restated: the
+// sections' zeros as one short filter in whole numbers, then their poles as
+// one recursion of order 6, BLOCK outputs at a time from the ORDER last ones
+// (look-ahead: vectors of outputs, and one dependence per block, not one per
+// sample). Blocks start at whole multiples of BLOCK samples from the first,
+// and a block that a call leaves open is finished by the next, so the
+// output is the same however the line is split into calls.
 //
 // No clipping: with no gain at DC the output is the filter's response to
 // the line less its middle value LINE_HIGH / 2, so |output| <= L1 * V *
@@ -49,11 +55,32 @@ public:
             return y;
         }
     };
-    // The band-pass alone, on any value: for tests of its bound and response.
+    // The band-pass alone, on any value, as the plain cascade (its own state,
+    // apart from shape's): for tests of its bound and response, and of shape.
     double filter(double x) { return sections_[2].step(sections_[1].step(sections_[0].step(x))); }
+
+    // The recursion's order, and the outputs computed together.
+    static constexpr std::size_t ORDER = 6;
+    static constexpr std::size_t BLOCK = 8;
+    // The zeros: (1 - z^-1)^2 (1 + z^-1)^4, the high-pass's pair at DC and the
+    // low-passes' four at half the rate; the sections' gains go with the poles.
+    static constexpr std::array<int, ORDER + 1> ZEROS = {1, 2, -1, -4, -1, 2, 1};
+
+    // A block's outputs: from_past[j] times the output ORDER - j samples
+    // before the block, plus from_input[i] times the zeros' output at sample i of it.
+    struct LookAhead {
+        alignas(32) std::array<std::array<double, BLOCK>, ORDER> from_past;
+        alignas(32) std::array<std::array<double, BLOCK>, BLOCK> from_input;
+    };
 
 private:
     std::array<Section, 3> sections_;
+    LookAhead ahead_;
+    // shape's state: the ORDER outputs before the open block; the line's
+    // ORDER samples before it, then the `open_` samples of it given so far.
+    std::array<double, ORDER> past_{};
+    std::array<double, ORDER + BLOCK> recent_{};
+    std::size_t open_ = 0;
 };
 
 }  // namespace sound
