@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <utility>
 
 #include "platform/sound/audio_output.hpp"
 
@@ -107,18 +108,20 @@ struct Chunk {
     alignas(32) std::array<double, ORDER + CHUNK> line;
     // The zeros' output.
     alignas(32) std::array<double, CHUNK> zeros;
-    // The ORDER outputs before the chunk, then the chunk's.
-    alignas(32) std::array<double, ORDER + CHUNK> output;
+    // The block before the chunk's outputs, then the chunk's.
+    alignas(32) std::array<double, BLOCK + CHUNK> output;
     alignas(32) std::array<std::int16_t, CHUNK> sound;
 };
 
 // Four doubles as one vector (the compilers' vector extension).
 // (By reference only: a vector wider than the default target's passes differently.)
 constexpr std::size_t LANES = 4;
+constexpr std::size_t VECTORS = BLOCK / LANES;
 using Lanes = double __attribute__((vector_size(LANES * sizeof(double))));
+using Mask = std::int64_t __attribute__((vector_size(LANES * sizeof(std::int64_t))));
 using Whole = std::int32_t __attribute__((vector_size(LANES * sizeof(std::int32_t))));
 using Short = std::int16_t __attribute__((vector_size(LANES * sizeof(std::int16_t))));
-static_assert(BLOCK % LANES == 0 && BLOCK >= ORDER);
+static_assert(BLOCK % LANES == 0 && BLOCK >= ORDER && ORDER == 6);
 
 inline void load(Lanes& v, const double* from) { std::memcpy(&v, from, sizeof v); }
 inline void store(double* to, const Lanes& v) { std::memcpy(to, &v, sizeof v); }
@@ -136,37 +139,47 @@ __attribute__((target_clones("avx2", "default"))) void run(const SmallSpeaker::L
         }
         store(c.zeros.data() + i, w);
     }
+    // The block before, in registers: the one dependence from block to block
+    // goes through them, in as few steps as can be.
+    Lanes before[VECTORS];
+    for (std::size_t v = 0; v < VECTORS; ++v) load(before[v], c.output.data() + v * LANES);
     for (std::size_t b = 0; b < end; b += BLOCK) {
         const double* w = c.zeros.data() + b;
-        double* y = c.output.data() + ORDER + b;
+        Lanes next[VECTORS];
 #pragma GCC unroll 4
-        for (std::size_t v = 0; v < BLOCK; v += LANES) {
+        for (std::size_t v = 0; v < VECTORS; ++v) {
             // The block's inputs up to the last of these outputs.
             Lanes sum{};
 #pragma GCC unroll 16
-            for (std::size_t i = 0; i < v + LANES; ++i) {
+            for (std::size_t i = 0; i < (v + 1) * LANES; ++i) {
                 Lanes h;
-                load(h, m.from_input[i].data() + v);
+                load(h, m.from_input[i].data() + v * LANES);
                 sum += w[i] * h;
             }
-            // The outputs before the block, summed in pairs: the one
-            // dependence from block to block, kept short.
+            // The last ORDER outputs before, each in all lanes, summed in pairs.
             Lanes p[ORDER];
+            [&]<std::size_t... J>(std::index_sequence<J...>) {
+                ((p[J] = __builtin_shuffle(before[(BLOCK - ORDER + J) / LANES], Mask{} + (BLOCK - ORDER + J) % LANES)), ...);
+            }(std::make_index_sequence<ORDER>{});
 #pragma GCC unroll 8
             for (std::size_t j = 0; j < ORDER; ++j) {
-                load(p[j], m.from_past[j].data() + v);
-                p[j] *= y[static_cast<std::ptrdiff_t>(j) - static_cast<std::ptrdiff_t>(ORDER)];
+                Lanes h;
+                load(h, m.from_past[j].data() + v * LANES);
+                p[j] *= h;
             }
-            sum = ((p[0] + p[1]) + (p[2] + p[3])) + ((p[4] + p[5]) + sum);
-            store(y + v, sum);
+            next[v] = ((p[0] + p[1]) + (p[2] + p[3])) + ((p[4] + p[5]) + sum);
+        }
+        for (std::size_t v = 0; v < VECTORS; ++v) {
+            store(c.output.data() + BLOCK + b + v * LANES, next[v]);
+            before[v] = next[v];
         }
     }
     for (std::size_t i = 0; i < end; i += LANES) {
         Lanes y;
-        load(y, c.output.data() + ORDER + i);
+        load(y, c.output.data() + BLOCK + i);
         // The clamp is never reached (see the header); kept so that no input can wrap.
-        y = y < -32768.0 ? -32768.0 : y;
-        y = y > 32767.0 ? 32767.0 : y;
+        y = y > -32768.0 ? y : -32768.0;
+        y = y < 32767.0 ? y : 32767.0;
         // Rounded half away from zero.
         y = y < 0.0 ? y - 0.5 : y + 0.5;
         const Short s = __builtin_convertvector(__builtin_convertvector(y, Whole), Short);
@@ -199,7 +212,7 @@ void SmallSpeaker::shape(std::span<const std::int32_t> line, std::span<std::int1
         std::copy_n(at(c.sound, open_), take, sound.begin() + static_cast<std::ptrdiff_t>(done));
         // The state after the last block complete.
         const std::size_t complete = given / BLOCK * BLOCK;
-        std::copy_n(at(c.output, complete), ORDER, past_.begin());
+        std::copy_n(at(c.output, complete), BLOCK, past_.begin());
         std::copy(at(c.line, complete), at(c.line, ORDER + given), recent_.begin());
         open_ = given - complete;
         done += take;

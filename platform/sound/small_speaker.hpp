@@ -76,9 +76,9 @@ public:
 private:
     std::array<Section, 3> sections_;
     LookAhead ahead_;
-    // shape's state: the ORDER outputs before the open block; the line's
+    // shape's state: the outputs of the block before the open one; the line's
     // ORDER samples before it, then the `open_` samples of it given so far.
-    std::array<double, ORDER> past_{};
+    std::array<double, BLOCK> past_{};
     std::array<double, ORDER + BLOCK> recent_{};
     std::size_t open_ = 0;
 };
