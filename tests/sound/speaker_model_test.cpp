@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -200,6 +201,80 @@ TEST(SmallSpeaker, ItsOutputIsBoundedWellInside16BitsForAnyLine) {
     EXPECT_NEAR(dc, 0.0, 1e-9);
     const double bound = l1 * variation * sound::LINE_HIGH / 2;
     EXPECT_LT(bound, 32000.0) << "sum of |h| " << l1 << ", variation " << variation;
+}
+
+// Lines that test a faster form of the band-pass: full-scale squares of
+// several periods (the line's band-limited steps ringing past both ends),
+// a random line over the whole range and beyond, and the widest values an
+// int32 holds.
+std::vector<std::int32_t> demanding_line() {
+    const sound::BandLimitedStep& step = sound::band_limited_step();
+    // The squares as the engine makes them: each step's row added to the
+    // changes from one sample to the next, at phases all over the grid.
+    std::vector<std::int32_t> change(6 * 8000 + sound::BandLimitedStep::TAPS, 0);
+    std::size_t at = 0;
+    int steps = 0;
+    for (const std::size_t half_period : {1, 3, 6, 25, 240, 4000}) {
+        for (std::size_t i = 0; i < 8000; i += half_period, ++steps) {
+            const auto row = step.row(steps * 397 % sound::BandLimitedStep::PHASES);
+            for (std::size_t k = 0; k < row.size(); ++k) change[at + i + k] += steps % 2 == 0 ? row[k] : -row[k];
+        }
+        at += 8000;
+    }
+    std::vector<std::int32_t> line;
+    std::int32_t level = 0;
+    for (const std::int32_t c : change) line.push_back(level += c);
+    std::uint32_t noise = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        noise = noise * 1103515245 + 12345;
+        line.push_back(static_cast<std::int32_t>(noise >> 16) % 24000 - 4000);
+    }
+    for (int i = 0; i < 2000; ++i) line.push_back((i / 7) % 2 == 0 ? std::numeric_limits<std::int32_t>::min() : std::numeric_limits<std::int32_t>::max());
+    for (int i = 0; i < 2000; ++i) line.push_back(0);
+    return line;
+}
+
+std::vector<std::int16_t> shaped(const std::vector<std::int32_t>& line, std::span<const std::size_t> calls) {
+    sound::SmallSpeaker speaker;
+    std::vector<std::int16_t> sound(line.size());
+    for (std::size_t done = 0, k = 0; done < line.size(); ++k) {
+        const std::size_t n = std::min(calls[k % calls.size()], line.size() - done);
+        speaker.shape({line.data() + done, n}, {sound.data() + done, n});
+        done += n;
+    }
+    return sound;
+}
+
+TEST(SmallSpeaker, ShapesAsThePlainCascadeDoesToWithinOneStep) {
+    const std::vector<std::int32_t> line = demanding_line();
+    const std::size_t whole[] = {line.size()};
+    const std::vector<std::int16_t> sound = shaped(line, whole);
+    sound::SmallSpeaker cascade;
+    std::size_t worst_at = 0;
+    double worst = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const double expected = std::round(std::clamp(cascade.filter(line[i]), -32768.0, 32767.0));
+        if (std::abs(sound[i] - expected) > worst) {
+            worst = std::abs(sound[i] - expected);
+            worst_at = i;
+        }
+    }
+    EXPECT_LE(worst, 1.0) << "at sample " << worst_at;
+}
+
+TEST(SmallSpeaker, GivesTheSameSoundHoweverTheLineIsSplitIntoCalls) {
+    const std::vector<std::int32_t> line = demanding_line();
+    const std::size_t whole[] = {line.size()};
+    const std::vector<std::int16_t> sound = shaped(line, whole);
+    // Call lengths, taken in turn: single samples, around a block and a
+    // chunk of the fast form, the engine's 480 and less.
+    const std::vector<std::vector<std::size_t>> splits = {
+        {1}, {2}, {3, 5}, {7}, {8}, {9}, {4, 12, 1}, {13, 480}, {480}, {479, 1}, {100, 380, 480}, {511}, {512}, {513}, {1000, 3}, {4096},
+    };
+    for (const std::vector<std::size_t>& calls : splits) {
+        SCOPED_TRACE(testing::Message() << "first call " << calls[0] << " of " << calls.size());
+        EXPECT_EQ(shaped(line, calls), sound);
+    }
 }
 
 TEST(SmallSpeaker, IsTheDefaultAndOtherSettingsAreRefused) {
