@@ -105,7 +105,7 @@ constexpr std::size_t BLOCK = SmallSpeaker::BLOCK;
 constexpr std::size_t CHUNK = 64 * BLOCK;
 struct Chunk {
     // The line's ORDER samples before the chunk, then the chunk's.
-    alignas(32) std::array<double, ORDER + CHUNK> line;
+    alignas(32) std::array<std::int32_t, ORDER + CHUNK> given;
     // The zeros' output.
     alignas(32) std::array<double, CHUNK> zeros;
     // The block before the chunk's outputs, then the chunk's.
@@ -121,6 +121,7 @@ using Lanes = double __attribute__((vector_size(LANES * sizeof(double))));
 using Mask = std::int64_t __attribute__((vector_size(LANES * sizeof(std::int64_t))));
 using Whole = std::int32_t __attribute__((vector_size(LANES * sizeof(std::int32_t))));
 using Short = std::int16_t __attribute__((vector_size(LANES * sizeof(std::int16_t))));
+constexpr double ROUNDING = 6755399441055744.0;
 static_assert(BLOCK % LANES == 0 && BLOCK >= ORDER && ORDER == 6);
 
 inline void load(Lanes& v, const double* from) { std::memcpy(&v, from, sizeof v); }
@@ -128,20 +129,37 @@ inline void store(double* to, const Lanes& v) { std::memcpy(to, &v, sizeof v); }
 
 // The chunk's first `end` samples (whole blocks) through the zeros, the
 // poles, the clamp and the rounding.
-__attribute__((target_clones("avx2", "default"))) void run(const SmallSpeaker::LookAhead& m, Chunk& c, std::size_t end) {
+__attribute__((target_clones("arch=x86-64-v3", "default"))) void run(const SmallSpeaker::LookAhead& m, Chunk& c, std::size_t end) {
+    // The zeros, on the line as doubles: a vector of 4 samples and the 6
+    // before it, from whole vectors moved by a sample or two.
+    const auto line = [&](Lanes& v, std::size_t i) {
+        const std::int32_t* x = c.given.data() + i;
+        v = Lanes{static_cast<double>(x[0]), static_cast<double>(x[1]), static_cast<double>(x[2]), static_cast<double>(x[3])};
+    };
+    static_assert(ORDER == 6);
+    Lanes back[ORDER + 1];  // back[k]: the samples from k before
+    line(back[4], 2);
+    line(back[5], 1);
+    line(back[6], 0);
     for (std::size_t i = 0; i < end; i += LANES) {
-        Lanes w{};
-#pragma GCC unroll 8
-        for (std::size_t k = 0; k <= ORDER; ++k) {
-            Lanes x;
-            load(x, c.line.data() + ORDER + i - k);
-            w += static_cast<double>(SmallSpeaker::ZEROS[k]) * x;
-        }
-        store(c.zeros.data() + i, w);
+        line(back[0], ORDER + i);
+        back[2] = __builtin_shuffle(back[4], back[0], Mask{2, 3, 4, 5});
+        back[1] = __builtin_shuffle(back[2], back[0], Mask{1, 4, 3, 6});
+        back[3] = __builtin_shuffle(back[4], back[2], Mask{1, 4, 3, 6});
+        // The zeros are symmetric: pairs first, then a short tree.
+        const auto term = [&](std::size_t k) { return static_cast<double>(SmallSpeaker::ZEROS[k]); };
+        Lanes t0 = term(0) * (back[0] + back[6]), t1 = term(1) * (back[1] + back[5]);
+        Lanes t2 = term(2) * (back[2] + back[4]), t3 = term(3) * back[3];
+        t0 = (t0 + t1) + (t2 + t3);
+        store(c.zeros.data() + i, t0);
+        back[6] = back[2];
+        back[5] = back[1];
+        back[4] = back[0];
     }
     // The block before, in registers: the one dependence from block to block
     // goes through them, in as few steps as can be.
     Lanes before[VECTORS];
+#pragma GCC unroll 4
     for (std::size_t v = 0; v < VECTORS; ++v) load(before[v], c.output.data() + v * LANES);
     for (std::size_t b = 0; b < end; b += BLOCK) {
         const double* w = c.zeros.data() + b;
@@ -169,9 +187,10 @@ __attribute__((target_clones("avx2", "default"))) void run(const SmallSpeaker::L
             }
             next[v] = ((p[0] + p[1]) + (p[2] + p[3])) + ((p[4] + p[5]) + sum);
         }
+#pragma GCC unroll 4
         for (std::size_t v = 0; v < VECTORS; ++v) {
-            store(c.output.data() + BLOCK + b + v * LANES, next[v]);
             before[v] = next[v];
+            store(c.output.data() + BLOCK + b + v * LANES, next[v]);
         }
     }
     for (std::size_t i = 0; i < end; i += LANES) {
@@ -180,8 +199,8 @@ __attribute__((target_clones("avx2", "default"))) void run(const SmallSpeaker::L
         // The clamp is never reached (see the header); kept so that no input can wrap.
         y = y > -32768.0 ? y : -32768.0;
         y = y < 32767.0 ? y : 32767.0;
-        // Rounded half away from zero.
-        y = y < 0.0 ? y - 0.5 : y + 0.5;
+        // Rounded to the nearest (even on a half): 1.5 * 2^52 added leaves no fraction.
+        y = (y + ROUNDING) - ROUNDING;
         const Short s = __builtin_convertvector(__builtin_convertvector(y, Whole), Short);
         std::memcpy(c.sound.data() + i, &s, sizeof s);
     }
@@ -203,17 +222,17 @@ void SmallSpeaker::shape(std::span<const std::int32_t> line, std::span<std::int1
         const std::size_t given = open_ + take;
         const std::size_t end = (given + BLOCK - 1) / BLOCK * BLOCK;
         Chunk c;
-        std::copy_n(recent_.begin(), ORDER + open_, c.line.begin());
-        std::copy_n(line.begin() + static_cast<std::ptrdiff_t>(done), take, at(c.line, ORDER + open_));
+        std::copy_n(recent_.begin(), ORDER + open_, c.given.begin());
+        std::copy_n(line.begin() + static_cast<std::ptrdiff_t>(done), take, at(c.given, ORDER + open_));
         // Samples not given yet are 0: no output before them depends on them.
-        std::fill(at(c.line, ORDER + given), at(c.line, ORDER + end), 0.0);
+        std::fill(at(c.given, ORDER + given), c.given.end(), 0);
         std::copy(past_.begin(), past_.end(), c.output.begin());
         run(ahead_, c, end);
         std::copy_n(at(c.sound, open_), take, sound.begin() + static_cast<std::ptrdiff_t>(done));
         // The state after the last block complete.
         const std::size_t complete = given / BLOCK * BLOCK;
         std::copy_n(at(c.output, complete), BLOCK, past_.begin());
-        std::copy(at(c.line, complete), at(c.line, ORDER + given), recent_.begin());
+        std::copy(at(c.given, complete), at(c.given, ORDER + given), recent_.begin());
         open_ = given - complete;
         done += take;
     }

@@ -31,6 +31,7 @@
 // for any line whatever (full-scale squares reach about 9800). The tests
 // compute both figures.
 #include <array>
+#include <cstdint>
 
 #include "platform/sound/speaker_model.hpp"
 
@@ -79,7 +80,7 @@ private:
     // shape's state: the outputs of the block before the open one; the line's
     // ORDER samples before it, then the `open_` samples of it given so far.
     std::array<double, BLOCK> past_{};
-    std::array<double, ORDER + BLOCK> recent_{};
+    std::array<std::int32_t, ORDER + BLOCK> recent_{};
     std::size_t open_ = 0;
 };
 
