@@ -91,11 +91,9 @@ SmallSpeaker::LookAhead look_ahead(const std::array<Section, 3>& sections) {
         before[j] = 1;
         m.from_past[j] = outputs(p, before, {});
     }
-    for (std::size_t i = 0; i < SmallSpeaker::BLOCK; ++i) {
-        std::array<double, SmallSpeaker::BLOCK> w{};
-        w[i] = 1;
-        m.from_input[i] = outputs(p, {}, w);
-    }
+    const std::array<double, SmallSpeaker::BLOCK> response = outputs(p, {}, {1});
+    m.from_input.fill(0);
+    std::copy(response.begin(), response.end(), m.from_input.begin() + 3);
     return m;
 }
 
@@ -171,7 +169,7 @@ __attribute__((target_clones("arch=x86-64-v3", "default"))) void run(const Small
 #pragma GCC unroll 16
             for (std::size_t i = 0; i < (v + 1) * LANES; ++i) {
                 Lanes h;
-                load(h, m.from_input[i].data() + v * LANES);
+                load(h, m.from_input.data() + LANES - 1 + v * LANES - i);
                 sum += w[i] * h;
             }
             // The last ORDER outputs before, each in all lanes, summed in pairs.

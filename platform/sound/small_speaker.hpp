@@ -68,10 +68,12 @@ public:
     static constexpr std::array<int, ORDER + 1> ZEROS = {1, 2, -1, -4, -1, 2, 1};
 
     // A block's outputs: from_past[j] times the output ORDER - j samples
-    // before the block, plus from_input[i] times the zeros' output at sample i of it.
+    // before the block, plus the response to each of the zeros' outputs in
+    // it: from_input[3 + n], n samples after (3 zeros first, so that a
+    // vector of 4 outputs reads 4 entries in a row).
     struct LookAhead {
         alignas(32) std::array<std::array<double, BLOCK>, ORDER> from_past;
-        alignas(32) std::array<std::array<double, BLOCK>, BLOCK> from_input;
+        alignas(32) std::array<double, 3 + BLOCK> from_input;
     };
 
 private:
