@@ -164,14 +164,20 @@ __attribute__((target_clones("arch=x86-64-v3", "default"))) void run(const Small
         Lanes next[VECTORS];
 #pragma GCC unroll 4
         for (std::size_t v = 0; v < VECTORS; ++v) {
-            // The block's inputs up to the last of these outputs.
-            Lanes sum{};
+            // The block's inputs up to the last of these outputs, in four
+            // sums: short chains, so that blocks overlap.
+            Lanes part[LANES];
 #pragma GCC unroll 16
             for (std::size_t i = 0; i < (v + 1) * LANES; ++i) {
                 Lanes h;
                 load(h, m.from_input.data() + LANES - 1 + v * LANES - i);
-                sum += w[i] * h;
+                if (i < LANES) {
+                    part[i] = w[i] * h;
+                } else {
+                    part[i % LANES] += w[i] * h;
+                }
             }
+            const Lanes sum = (part[0] + part[1]) + (part[2] + part[3]);
             // The last ORDER outputs before, each in all lanes, summed in pairs.
             Lanes p[ORDER];
             [&]<std::size_t... J>(std::index_sequence<J...>) {
@@ -223,7 +229,7 @@ void SmallSpeaker::shape(std::span<const std::int32_t> line, std::span<std::int1
         std::copy_n(recent_.begin(), ORDER + open_, c.given.begin());
         std::copy_n(line.begin() + static_cast<std::ptrdiff_t>(done), take, at(c.given, ORDER + open_));
         // Samples not given yet are 0: no output before them depends on them.
-        std::fill(at(c.given, ORDER + given), c.given.end(), 0);
+        std::fill(at(c.given, ORDER + given), at(c.given, ORDER + end), 0);
         std::copy(past_.begin(), past_.end(), c.output.begin());
         run(ahead_, c, end);
         std::copy_n(at(c.sound, open_), take, sound.begin() + static_cast<std::ptrdiff_t>(done));
