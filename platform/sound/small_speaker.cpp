@@ -126,8 +126,9 @@ inline void load(Lanes& v, const double* from) { std::memcpy(&v, from, sizeof v)
 inline void store(double* to, const Lanes& v) { std::memcpy(to, &v, sizeof v); }
 
 // The chunk's first `end` samples (whole blocks) through the zeros, the
-// poles, the clamp and the rounding.
-__attribute__((target_clones("arch=x86-64-v3", "default"))) void run(const SmallSpeaker::LookAhead& m, Chunk& c, std::size_t end) {
+// poles, the clamp and the rounding; for processors with 4 doubles to a
+// vector register and fused multiply-adds.
+__attribute__((target("arch=x86-64-v3"))) void run(const SmallSpeaker::LookAhead& m, Chunk& c, std::size_t end) {
     // The zeros, on the line as doubles: a vector of 4 samples and the 6
     // before it, from whole vectors moved by a sample or two.
     const auto line = [&](Lanes& v, std::size_t i) {
@@ -219,6 +220,22 @@ SmallSpeaker::SmallSpeaker()
       ahead_(look_ahead(sections_)) {}
 
 void SmallSpeaker::shape(std::span<const std::int32_t> line, std::span<std::int16_t> sound) {
+    // Where vectors are half as wide, the look-ahead costs more than the
+    // plain cascade saves: the cascade, on its own state.
+    static const bool look_ahead = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    if (!look_ahead) {
+        // The state in registers for the block, not in memory from sample to sample.
+        std::array<Section, 3> s = sections_;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const double x = static_cast<double>(line[i]);
+            // The clamp is never reached (see the header); kept so that no input can wrap.
+            const double y = std::clamp(s[2].step(s[1].step(s[0].step(x))), -32768.0, 32767.0);
+            // Rounded half away from zero.
+            sound[i] = static_cast<std::int16_t>(y < 0 ? y - 0.5 : y + 0.5);
+        }
+        sections_ = s;
+        return;
+    }
     const auto at = [](auto& array, std::size_t i) { return array.begin() + static_cast<std::ptrdiff_t>(i); };
     for (std::size_t done = 0; done < line.size();) {
         // The open block's samples again, and as many new ones as the chunk holds.

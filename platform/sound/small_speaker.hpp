@@ -21,7 +21,10 @@
 // (look-ahead: vectors of outputs, and one dependence per block, not one per
 // sample). Blocks start at whole multiples of BLOCK samples from the first,
 // and a block that a call leaves open is finished by the next, so the
-// output is the same however the line is split into calls.
+// output is the same however the line is split into calls. The two forms
+// differ by rounding alone, within one unit of the output; processors
+// without 4-double vectors and fused multiply-adds (x86-64-v3) run the
+// plain cascade, which is the faster there.
 //
 // No clipping: with no gain at DC the output is the filter's response to
 // the line less its middle value LINE_HIGH / 2, so |output| <= L1 * V *

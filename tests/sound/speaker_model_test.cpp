@@ -245,7 +245,7 @@ std::vector<std::int16_t> shaped(const std::vector<std::int32_t>& line, std::spa
     return sound;
 }
 
-TEST(SmallSpeaker, ShapesAsThePlainCascadeDoesToWithinOneStep) {
+TEST(SmallSpeaker, MatchesThePlainCascadeToWithinOneUnit) {
     const std::vector<std::int32_t> line = demanding_line();
     const std::size_t whole[] = {line.size()};
     const std::vector<std::int16_t> sound = shaped(line, whole);
