@@ -118,8 +118,8 @@ int main() {
         for (int k = 0; k < Table::SHIFTS; ++k) std::printf(" 0,");
         std::printf("\n");
     };
-    zeros();
     for (const auto& row : rows) {
+        zeros();
         std::printf("   ");
         for (const std::int32_t entry : row) std::printf(" %d,", static_cast<int>(entry));
         std::printf("\n");

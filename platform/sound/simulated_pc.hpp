@@ -10,27 +10,9 @@
 #include <span>
 
 #include "platform/pc/speaker_ports.hpp"
+#include "platform/sound/speaker_line.hpp"
 
 namespace sound {
-
-// A moment of the simulated machine, in timer input-clock ticks from its start.
-using Tick = std::int64_t;
-
-struct LineChange {
-    Tick tick;  // when the write that changed the line was made
-    bool high;  // the line's level from then on
-};
-
-// Hears the speaker line. It is told the line's changes in order and the time
-// up to which the line is known: after its last change the line holds its
-// level until then.
-class SpeakerLine {
-public:
-    virtual void follow(std::span<const LineChange> changes, Tick known_until) = 0;
-
-protected:
-    ~SpeakerLine() = default;
-};
 
 // The state a simulated PC starts in.
 struct PcStart {
@@ -92,9 +74,9 @@ public:
     // The speaker engine's pass (PC_SOUND's HOLD_LEVEL: 15 writes of `row`,
     // the latch, the 16th write, the two reads of the count, the deadline
     // test), computed for whole passes at once up to the one that ends the
-    // hold, or fewer where a timer interrupt, a flush or a full change log
-    // would fall inside: their line changes and time exactly as access by
-    // access. True when the hold has ended. Runs nothing where the timer is
+    // hold, or fewer where a timer interrupt would fall inside: their line
+    // changes and time exactly as access by access, handed to the listener
+    // as one run. True when the hold has ended. Runs nothing where the timer is
     // not as the player sets it; the engine then runs its next pass access
     // by access, and asks again.
     bool run_passes(const std::array<std::uint8_t, 16>& row, std::uint16_t deadline);
@@ -140,6 +122,16 @@ private:
     SpeakerLine* line_;
     std::array<LineChange, 512> changes_{};
     std::size_t change_count_ = 0;
+    PassRun run_;  // the last run of passes, kept to be filled in place
+
+    // The changes of the passes run so far, by their writes' speaker bits and the level before.
+    const PassChanges& pass_changes(std::uint32_t bits, bool before_high);
+    static constexpr int KNOWN_PASSES_BITS = 6;
+    struct KnownPass {
+        std::uint32_t key = 0xFFFFFFFF;  // none
+        PassChanges changes;
+    };
+    std::array<KnownPass, 1 << KNOWN_PASSES_BITS> known_passes_{};
 
     // Channel 0 of the 8253/8254.
     std::uint8_t mode_ = 3;            // as the BIOS leaves it: square wave

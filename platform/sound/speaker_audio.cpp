@@ -21,12 +21,89 @@ using Lanes = std::uint16_t __attribute__((vector_size(2 * Step::SHIFTS)));
 
 inline void load(Lanes& v, const void* from) { std::memcpy(&v, from, sizeof v); }
 inline void store(void* to, const Lanes& v) { std::memcpy(to, &v, sizeof v); }
-// Added rising, taken falling: x ^ 0 - 0 is x, x ^ ~0 - ~0 is -x.
-inline void add(Lanes& sum, const std::int16_t* row, std::uint16_t negate) {
-    Lanes v;
-    load(v, row);
-    sum += (v ^ negate) - negate;
-}
+
+// The sums that steps fall on, from the vector at `at`: a step reaches
+// WINDOW sums from a multiple of SHIFTS, three whole vectors, held here
+// while the steps that follow fall on them too, and moved on a vector at a
+// time. Steps come in order of position.
+class StepWindow {
+public:
+    StepWindow(const Step& step, std::uint16_t* sums, std::uint32_t first_position)
+        : sums_(sums), at_(first_position / Step::PHASES / Step::SHIFTS * Step::SHIFTS), rows_(step.shifted(0, 0) + at_) {
+        load(v0_, sums_ + at_);
+        load(v1_, sums_ + at_ + Step::SHIFTS);
+        load(v2_, sums_ + at_ + 2 * Step::SHIFTS);
+    }
+    ~StepWindow() {
+        store(sums_ + at_, v0_);
+        store(sums_ + at_ + Step::SHIFTS, v1_);
+        store(sums_ + at_ + 2 * Step::SHIFTS, v2_);
+    }
+    StepWindow(const StepWindow&) = delete;
+    StepWindow& operator=(const StepWindow&) = delete;
+
+    // A step at `position` (in 1/PHASES of a sample from the sums' start),
+    // added rising and taken falling: x ^ 0 - 0 is x, x ^ ~0 - ~0 is -x.
+    void add(std::uint32_t position, std::uint16_t negate) {
+        const std::int16_t* row = row_at(position);
+        Lanes v;
+        load(v, row);
+        v0_ += (v ^ negate) - negate;
+        load(v, row + Step::SHIFTS);
+        v1_ += (v ^ negate) - negate;
+        load(v, row + 2 * Step::SHIFTS);
+        v2_ += (v ^ negate) - negate;
+    }
+    // A step known to rise, or to fall, with the window already moved on
+    // to it or to a step less than a sample before it.
+    template <bool RISING>
+    void add_moved(std::uint32_t position) {
+        const std::int16_t* row = row_in_window(position);
+        Lanes v;
+        load(v, row);
+        v0_ = RISING ? v0_ + v : v0_ - v;
+        load(v, row + Step::SHIFTS);
+        v1_ = RISING ? v1_ + v : v1_ - v;
+        load(v, row + 2 * Step::SHIFTS);
+        v2_ = RISING ? v2_ + v : v2_ - v;
+    }
+
+    // The window moved on so that a step at `position` starts in its first vector.
+    void move_to(std::uint32_t position) {
+        const std::uint32_t offset = position / Step::PHASES;
+        while (offset >= at_ + Step::SHIFTS) {
+            store(sums_ + at_, v0_);
+            v0_ = v1_;
+            v1_ = v2_;
+            at_ += Step::SHIFTS;
+            rows_ += Step::SHIFTS;
+            load(v2_, sums_ + at_ + 2 * Step::SHIFTS);
+        }
+    }
+
+private:
+    // The step's row as it lies in the window, which it may start up to
+    // SHIFTS sums into (the table has zeros enough on both sides):
+    // shifted(phase, offset - at_), with the window's part kept in rows_.
+    const std::int16_t* row_in_window(std::uint32_t position) const {
+        return rows_ + (static_cast<std::ptrdiff_t>(position % Step::PHASES * Step::SLOT) - static_cast<std::ptrdiff_t>(position / Step::PHASES));
+    }
+    const std::int16_t* row_at(std::uint32_t position) {
+        move_to(position);
+        return row_in_window(position);
+    }
+
+    std::uint16_t* const sums_;
+    std::uint32_t at_;
+    const std::int16_t* rows_;  // the table's shifted(0, 0), at_ entries on
+    Lanes v0_, v1_, v2_;
+};
+
+constexpr std::uint16_t negate_for(bool high) { return high ? 0 : 0xFFFF; }
+
+// Positions in 1/PHASES of a sample: a tick's is (tick * NUM + DEN / 2) / DEN.
+constexpr std::int64_t NUM = SAMPLES_PER * Step::PHASES;
+constexpr std::int64_t DEN = TICKS_PER;
 
 }  // namespace
 
@@ -34,60 +111,42 @@ SpeakerAudio::SpeakerAudio(AudioOutput& output, SpeakerModel& model, bool line_h
     : output_(output), model_(model), step_(band_limited_step()), level_(line_high ? LINE_HIGH : 0) {}
 
 std::int64_t SpeakerAudio::position_of(Tick tick) {
-    // The tick's time in samples, rounded to the nearest 1/PHASES. Whole
-    // periods of the ratio apart, so that no product overflows however long
-    // the sound (divisions by constants: multiplications).
-    constexpr std::int64_t PER_PERIOD = SAMPLES_PER * Step::PHASES;
-    const std::int64_t periods = tick / TICKS_PER;
-    const std::int64_t rest = tick % TICKS_PER;
-    return periods * PER_PERIOD + (rest * PER_PERIOD + TICKS_PER / 2) / TICKS_PER;
+    // Rounded to the nearest 1/PHASES. Whole periods of the ratio apart, so
+    // that no product overflows however long the sound (divisions by
+    // constants: multiplications).
+    const std::int64_t periods = tick / DEN;
+    const std::int64_t rest = tick % DEN;
+    return periods * NUM + (rest * NUM + DEN / 2) / DEN;
+}
+
+bool SpeakerAudio::make_room(std::int64_t first, std::int64_t last) {
+    const auto fits = [&] { return last + Step::WINDOW - base_ <= static_cast<std::int64_t>(pending_.size()); };
+    if (fits()) return true;
+    // No step to come reaches before `first`.
+    known_until(first);
+    complete_until(known_);
+    return fits();
 }
 
 __attribute__((target_clones("avx2", "default"))) bool SpeakerAudio::add_steps_batched(std::span<const LineChange> changes) {
-    const std::int64_t first = position_of(changes.front().tick) / Step::PHASES - Step::LEAD;
-    if (first > next_) complete_until(first);
-    const std::int64_t last = position_of(changes.back().tick) / Step::PHASES - Step::LEAD;
-    if (first < next_ || last + Step::WINDOW - base_ > static_cast<std::int64_t>(pending_.size())) return false;
+    const std::int64_t first = sample_of(changes.front().tick) - Step::LEAD;
+    const std::int64_t last = sample_of(changes.back().tick) - Step::LEAD;
+    if (first < next_ || !make_room(first, last)) return false;
     // Positions as position_of gives them, counted from the start of the
     // ratio's period that the first change falls in: small products, one
-    // division by a constant each. Then taken from the position of the sums.
-    constexpr std::uint64_t PER_PERIOD = SAMPLES_PER * Step::PHASES;
-    const Tick period_start = changes.front().tick / TICKS_PER * TICKS_PER;
-    const std::int64_t origin = position_of(period_start) - (base_ + Step::LEAD) * Step::PHASES;
-    // A step reaches WINDOW sums from a multiple of SHIFTS (base_ is one):
-    // three whole vectors, held here while the steps that follow fall on
-    // them too, and moved on a vector at a time.
-    constexpr std::uint32_t SHIFTS = Step::SHIFTS;
-    std::uint16_t* const sums = pending_.data();
-    auto at = static_cast<std::uint32_t>(first - base_) / SHIFTS * SHIFTS;
-    Lanes v0, v1, v2;
-    load(v0, sums + at);
-    load(v1, sums + at + SHIFTS);
-    load(v2, sums + at + 2 * SHIFTS);
+    // division by a constant each.
+    const Tick period_start = changes.front().tick / DEN * DEN;
+    const std::int64_t origin = sum_position(period_start);
+    StepWindow window(step_, pending_.data(), static_cast<std::uint32_t>(sum_position(changes.front().tick)));
     for (const LineChange& change : changes) {
         const auto since = static_cast<std::uint64_t>(change.tick - period_start);
-        const auto position = static_cast<std::uint32_t>(origin + static_cast<std::int64_t>((since * PER_PERIOD + TICKS_PER / 2) / TICKS_PER));
-        const std::uint32_t offset = position / Step::PHASES;
-        while (offset >= at + SHIFTS) {
-            store(sums + at, v0);
-            v0 = v1;
-            v1 = v2;
-            at += SHIFTS;
-            load(v2, sums + at + 2 * SHIFTS);
-        }
-        const std::int16_t* row = step_.shifted(static_cast<int>(position % Step::PHASES), static_cast<int>(offset - at));
-        const std::uint16_t negate = change.high ? 0 : 0xFFFF;
-        add(v0, row, negate);
-        add(v1, row + SHIFTS, negate);
-        add(v2, row + 2 * SHIFTS, negate);
+        const auto position = static_cast<std::uint32_t>(origin + static_cast<std::int64_t>((since * NUM + DEN / 2) / DEN));
+        window.add(position, negate_for(change.high));
     }
-    store(sums + at, v0);
-    store(sums + at + SHIFTS, v1);
-    store(sums + at + 2 * SHIFTS, v2);
     return true;
 }
 
-void SpeakerAudio::follow(std::span<const LineChange> changes, Tick known_until) {
+void SpeakerAudio::follow(std::span<const LineChange> changes, Tick known_until_tick) {
     if (!changes.empty() && !add_steps_batched(changes)) {
         for (const LineChange& change : changes) {
             const std::int64_t at = position_of(change.tick);
@@ -98,7 +157,80 @@ void SpeakerAudio::follow(std::span<const LineChange> changes, Tick known_until)
         }
     }
     // A later change lies at known_until or after, and reaches back no further than this.
-    complete_until(sample_of(known_until) - Step::LEAD);
+    known_until(sample_of(known_until_tick) - Step::LEAD);
+}
+
+void SpeakerAudio::follow_passes(const PassRun& run) {
+    const std::int64_t first = sample_of(run.start) - Step::LEAD;
+    const std::int64_t end = sample_of(run.end()) - Step::LEAD;
+    // Samples a pass reaches over, at most.
+    const std::int64_t pass_samples = run.length * SAMPLES_PER / TICKS_PER + 2;
+    // Steps reaching before the first sample (at the very start), or passes too long for the sums: change by change.
+    if (first < next_ || pass_samples + Step::WINDOW >= HALF) {
+        SpeakerLine::follow_passes(run);
+        return;
+    }
+    if (make_room(first, end)) {
+        add_passes(run, 0, run.count);
+    } else {
+        // A part at a time: after everything known is complete, at least HALF - WINDOW samples are free.
+        for (std::int64_t from = 0; from < run.count;) {
+            const std::int64_t part_first = sample_of(run.start + from * run.length) - Step::LEAD;
+            make_room(part_first, part_first + pass_samples);
+            const std::int64_t room = static_cast<std::int64_t>(pending_.size()) - Step::WINDOW - (part_first - base_);
+            const std::int64_t count = std::min(run.count - from, std::max<std::int64_t>(1, room / pass_samples - 1));
+            add_passes(run, from, count);
+            from += count;
+        }
+    }
+    known_until(end);
+}
+
+__attribute__((target_clones("avx2", "default"), flatten)) void SpeakerAudio::add_passes(const PassRun& run, std::int64_t from, std::int64_t count) {
+    // Ticks scaled by NUM and counted from the sums' start, rounding included:
+    // a tick's position is its scaled value divided by DEN (a multiplication).
+    // A pass, and each change within it, adds its own scaled length.
+    const Tick start = run.start + from * run.length;
+    const std::int64_t rest = start % DEN;
+    std::uint64_t scaled = static_cast<std::uint64_t>(sum_position(start)) * DEN + static_cast<std::uint64_t>((rest * NUM + DEN / 2) % DEN);
+    const auto scaled_length = static_cast<std::uint64_t>(run.length * NUM);
+    const auto scaled_at = [](const PassChanges& pass, std::size_t c) { return static_cast<std::uint64_t>(pass.at[c]) * static_cast<std::uint64_t>(NUM); };
+    // Divided by DEN as the high half of a product with its reciprocal,
+    // rounded up: exact while u * (the rounding error) stays below 2^64 / DEN,
+    // for every u below 2^48 (far more than the sums' reach).
+    constexpr unsigned __int128 RECIPROCAL = (static_cast<unsigned __int128>(1) << 64) / DEN + 1;
+    const auto position = [](std::uint64_t u) { return static_cast<std::uint32_t>(u * RECIPROCAL >> 64); };
+    StepWindow window(step_, pending_.data(), position(scaled));
+    const auto add_pass = [&](const PassChanges& pass) {
+        for (std::size_t c = 0; c < pass.count; ++c) window.add(position(scaled + scaled_at(pass, c)), negate_for(pass.high[c]));
+        scaled += scaled_length;
+    };
+    std::int64_t i = 0;
+    if (from == 0) {
+        add_pass(*run.first);
+        ++i;
+    }
+    // Most often a pass raises the line and lowers it again, or the other
+    // way round: the window follows the earlier change, and the later one
+    // lies less than a sample on. No branch on which comes first.
+    const PassChanges& steady = *run.steady;
+    const bool rises_first = steady.high[0];
+    const std::uint64_t rise = scaled_at(steady, rises_first ? 0 : 1);
+    const std::uint64_t fall = scaled_at(steady, rises_first ? 1 : 0);
+    // Less than a sample apart, rounding included.
+    const bool close = std::max(rise, fall) - std::min(rise, fall) < static_cast<std::uint64_t>((Step::PHASES - 1) * DEN);
+    if (steady.count == 2 && close) {
+        for (; i < count; ++i) {
+            const std::uint32_t rising = position(scaled + rise);
+            const std::uint32_t falling = position(scaled + fall);
+            window.move_to(std::min(rising, falling));
+            window.add_moved<true>(rising);
+            window.add_moved<false>(falling);
+            scaled += scaled_length;
+        }
+    } else {
+        for (; i < count; ++i) add_pass(steady);
+    }
 }
 
 void SpeakerAudio::add_step(std::int64_t first_sample, int phase, bool rising) {
@@ -113,16 +245,21 @@ void SpeakerAudio::add_step(std::int64_t first_sample, int phase, bool rising) {
     }
 }
 
+void SpeakerAudio::known_until(std::int64_t sample) {
+    known_ = std::max(known_, sample);
+    // Summed when a block can be filled: the output hears nothing sooner anyway.
+    if (known_ - next_ >= static_cast<std::int64_t>(block_.size() - filled_)) complete_until(known_);
+}
+
 void SpeakerAudio::compact() {
     // Everything from the vector that next_ falls in on moves to the front
     // (a batch of steps may reach well past next_), so that base_ stays a
     // multiple of SHIFTS; there is room, as next_ is at least HALF in.
     const std::int64_t keep = next_ / Step::SHIFTS * Step::SHIFTS;
     const auto from = static_cast<std::size_t>(keep - base_);
-    for (std::size_t i = 0; from + i < pending_.size(); ++i) {
-        pending_[i] = pending_[from + i];
-        pending_[from + i] = 0;
-    }
+    const std::size_t kept = pending_.size() - from;
+    std::memmove(pending_.data(), pending_.data() + from, kept * sizeof pending_[0]);
+    std::fill(pending_.begin() + static_cast<std::ptrdiff_t>(kept), pending_.end(), std::uint16_t{0});
     base_ = keep;
 }
 
@@ -152,11 +289,12 @@ void SpeakerAudio::complete_until(std::int64_t sample) {
 }
 
 void SpeakerAudio::finish(Tick until) {
-    complete_until(sample_of(until));
+    complete_until(std::max(known_, sample_of(until)));
     send();
 }
 
 void SpeakerAudio::send() {
+    complete_until(known_);
     if (filled_ > 0) send_block(filled_);
 }
 
