@@ -41,7 +41,7 @@ struct BandLimitedStep {
 
 // Made once, when the program is built. The change it makes from one sample
 // to the next, summed over all the steps of any line whatever, stays inside
-// 16 bits (make_step_table checks it).
+// 16 bits, and so does the level they add up to (make_step_table checks both).
 const BandLimitedStep& band_limited_step();
 
 }  // namespace sound

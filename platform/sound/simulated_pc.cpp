@@ -182,16 +182,22 @@ void changes_of(PassChanges& c, std::uint32_t bits, bool before_high, Tick ticks
 
 }  // namespace
 
-const PassChanges& SimulatedPc::pass_changes(std::uint32_t bits, bool before_high) {
-    // A pass of the same writes after the same level changes the line the
-    // same way: each is worked out once (the player has 16 rows).
-    const std::uint32_t key = bits << 1 | (before_high ? 1u : 0u);
-    KnownPass& known = known_passes_[(key * 0x9E3779B1u) >> (32 - KNOWN_PASSES_BITS)];
-    if (known.key != key) {
-        known.key = key;
-        changes_of(known.changes, bits, before_high, ticks_per_access_);
+const PassChanges& SimulatedPc::pass_changes(const std::array<std::uint8_t, 16>& row, bool before_high) {
+    // The same writes after the same level change the line the same way:
+    // each is worked out once. The engine's rows stay where they are, so
+    // a row's place picks its entry, and its bits tell whether it holds it.
+    const std::uint32_t bits = speaker_bits(row);
+    KnownRow& known = known_rows_[reinterpret_cast<std::uintptr_t>(&row) / sizeof row % known_rows_.size()];
+    if (known.bits != bits) {
+        known.bits = bits;
+        known.worked_out = {false, false};
     }
-    return known.changes;
+    PassChanges& changes = known.changes[before_high ? 1 : 0];
+    if (!known.worked_out[before_high ? 1 : 0]) {
+        changes_of(changes, bits, before_high, ticks_per_access_);
+        known.worked_out[before_high ? 1 : 0] = true;
+    }
+    return changes;
 }
 
 bool SimulatedPc::run_passes(const std::array<std::uint8_t, 16>& row, std::uint16_t deadline) {
@@ -221,10 +227,10 @@ bool SimulatedPc::run_passes(const std::array<std::uint8_t, 16>& row, std::uint1
     run_.start = start;
     run_.length = pass;
     run_.count = passes;
-    const std::uint32_t bits = speaker_bits(row);
-    run_.steady = &pass_changes(bits, (row[15] & pc::SPEAKER_DATA) != 0);
+    const bool ends_high = (row[15] & pc::SPEAKER_DATA) != 0;
+    run_.steady = &pass_changes(row, ends_high);
     // The first pass starts from the line as the last one left it, most often the same.
-    run_.first = &pass_changes(bits, speaker_high());
+    run_.first = speaker_high() == ends_high ? run_.steady : &pass_changes(row, speaker_high());
     if (line_ != nullptr) {
         if (change_count_ > 0) line_->follow({changes_.data(), change_count_}, start);
         line_->follow_passes(run_);

@@ -124,14 +124,14 @@ private:
     std::size_t change_count_ = 0;
     PassRun run_;  // the last run of passes, kept to be filled in place
 
-    // The changes of the passes run so far, by their writes' speaker bits and the level before.
-    const PassChanges& pass_changes(std::uint32_t bits, bool before_high);
-    static constexpr int KNOWN_PASSES_BITS = 6;
-    struct KnownPass {
-        std::uint32_t key = 0xFFFFFFFF;  // none
-        PassChanges changes;
+    // The changes of a pass of `row` after the line was high or low.
+    const PassChanges& pass_changes(const std::array<std::uint8_t, 16>& row, bool before_high);
+    struct KnownRow {
+        std::uint32_t bits = 0xFFFFFFFF;  // the speaker bits of its writes; none yet
+        std::array<bool, 2> worked_out{};  // after low, after high
+        std::array<PassChanges, 2> changes;
     };
-    std::array<KnownPass, 1 << KNOWN_PASSES_BITS> known_passes_{};
+    std::array<KnownRow, 64> known_rows_{};
 
     // Channel 0 of the 8253/8254.
     std::uint8_t mode_ = 3;            // as the BIOS leaves it: square wave

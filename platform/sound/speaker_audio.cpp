@@ -19,8 +19,10 @@ constexpr std::int64_t TICKS_PER = pc::TIMER_INPUT_HZ / RATIO_GCD;
 // (By reference only: a vector wider than the default target's passes differently.)
 using Lanes = std::uint16_t __attribute__((vector_size(2 * Step::SHIFTS)));
 
-inline void load(Lanes& v, const void* from) { std::memcpy(&v, from, sizeof v); }
-inline void store(void* to, const Lanes& v) { std::memcpy(to, &v, sizeof v); }
+template <class V>
+inline void load(V& v, const void* from) { std::memcpy(&v, from, sizeof v); }
+template <class V>
+inline void store(void* to, const V& v) { std::memcpy(to, &v, sizeof v); }
 
 // The sums that steps fall on, from the vector at `at`: a step reaches
 // WINDOW sums from a multiple of SHIFTS, three whole vectors, held here
@@ -99,6 +101,41 @@ private:
     Lanes v0_, v1_, v2_;
 };
 
+// Eight sums at a time: the running sum of eight changes in three steps,
+// in 16 bits that wrap. The changes and the level they reach both fit 16
+// bits (see band_limited_step), so the wrapped sums are the true ones.
+using Sums8 = std::uint16_t __attribute__((vector_size(16)));
+using Levels8 = std::int16_t __attribute__((vector_size(16)));
+using Out4 = std::int32_t __attribute__((vector_size(16)));
+
+// out[i] = level + change[0] + ... + change[i]; the changes are cleared.
+// Returns the last level.
+std::int32_t sum_changes(std::uint16_t* change, std::int32_t* out, std::size_t n, std::int32_t level) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const Sums8 zero{};
+        Sums8 v;
+        load(v, change + i);
+        store(change + i, zero);
+        v += __builtin_shufflevector(zero, v, 0, 8, 9, 10, 11, 12, 13, 14);
+        v += __builtin_shufflevector(zero, v, 0, 1, 8, 9, 10, 11, 12, 13);
+        v += __builtin_shufflevector(zero, v, 0, 1, 2, 3, 8, 9, 10, 11);
+        v += static_cast<std::uint16_t>(level);
+        const auto levels = (Levels8)v;
+        const Out4 low = __builtin_convertvector(__builtin_shufflevector(levels, levels, 0, 1, 2, 3), Out4);
+        const Out4 high = __builtin_convertvector(__builtin_shufflevector(levels, levels, 4, 5, 6, 7), Out4);
+        store(out + i, low);
+        store(out + i + 4, high);
+        level = levels[7];
+    }
+    for (; i < n; ++i) {
+        level = static_cast<std::int16_t>(level + static_cast<std::int16_t>(change[i]));
+        change[i] = 0;
+        out[i] = level;
+    }
+    return level;
+}
+
 constexpr std::uint16_t negate_for(bool high) { return high ? 0 : 0xFFFF; }
 
 // Positions in 1/PHASES of a sample: a tick's is (tick * NUM + DEN / 2) / DEN.
@@ -113,10 +150,11 @@ SpeakerAudio::SpeakerAudio(AudioOutput& output, SpeakerModel& model, bool line_h
 std::int64_t SpeakerAudio::position_of(Tick tick) {
     // Rounded to the nearest 1/PHASES. Whole periods of the ratio apart, so
     // that no product overflows however long the sound (divisions by
-    // constants: multiplications).
-    const std::int64_t periods = tick / DEN;
-    const std::int64_t rest = tick % DEN;
-    return periods * NUM + (rest * NUM + DEN / 2) / DEN;
+    // constants: multiplications; unsigned, as no tick is before the start).
+    constexpr auto U_NUM = static_cast<std::uint64_t>(NUM);
+    constexpr auto U_DEN = static_cast<std::uint64_t>(DEN);
+    const auto t = static_cast<std::uint64_t>(tick);
+    return static_cast<std::int64_t>(t / U_DEN * U_NUM + (t % U_DEN * U_NUM + U_DEN / 2) / U_DEN);
 }
 
 bool SpeakerAudio::make_room(std::int64_t first, std::int64_t last) {
@@ -160,7 +198,10 @@ void SpeakerAudio::follow(std::span<const LineChange> changes, Tick known_until_
     known_until(sample_of(known_until_tick) - Step::LEAD);
 }
 
-void SpeakerAudio::follow_passes(const PassRun& run) {
+void SpeakerAudio::follow_passes(const PassRun& run) { follow_run(run); }
+
+// Everything a run needs, in one function for each target.
+__attribute__((target_clones("avx2", "default"), flatten)) void SpeakerAudio::follow_run(const PassRun& run) {
     const std::int64_t first = sample_of(run.start) - Step::LEAD;
     const std::int64_t end = sample_of(run.end()) - Step::LEAD;
     // Samples a pass reaches over, at most.
@@ -186,7 +227,7 @@ void SpeakerAudio::follow_passes(const PassRun& run) {
     known_until(end);
 }
 
-__attribute__((target_clones("avx2", "default"), flatten)) void SpeakerAudio::add_passes(const PassRun& run, std::int64_t from, std::int64_t count) {
+void SpeakerAudio::add_passes(const PassRun& run, std::int64_t from, std::int64_t count) {
     // Ticks scaled by NUM and counted from the sums' start, rounding included:
     // a tick's position is its scaled value divided by DEN (a multiplication).
     // A pass, and each change within it, adds its own scaled length.
@@ -272,14 +313,7 @@ void SpeakerAudio::complete_until(std::int64_t sample) {
             const auto n = static_cast<std::size_t>(std::min<std::int64_t>(end - next_, static_cast<std::int64_t>(block_.size() - filled_)));
             std::uint16_t* const change = pending_.data() + (next_ - base_);
             std::int32_t* const out = block_.data() + filled_;
-            std::int32_t level = level_;
-            for (std::size_t i = 0; i < n; ++i) {
-                // Each sum, complete, fits 16 bits (see band_limited_step).
-                level += static_cast<std::int16_t>(change[i]);
-                change[i] = 0;
-                out[i] = level;
-            }
-            level_ = level;
+            level_ = sum_changes(change, out, n, level_);
             next_ += static_cast<std::int64_t>(n);
             filled_ += n;
             if (filled_ == block_.size()) send_block(filled_);

@@ -33,7 +33,7 @@ public:
         phase = static_cast<int>(at % BandLimitedStep::PHASES);
         return at / BandLimitedStep::PHASES;
     }
-    static std::int64_t sample_of(Tick tick) { return position_of(tick) / BandLimitedStep::PHASES; }
+    static std::int64_t sample_of(Tick tick) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(position_of(tick)) / BandLimitedStep::PHASES); }
     // The same as one number: sample * PHASES + phase.
     static std::int64_t position_of(Tick tick);
 
@@ -49,6 +49,7 @@ private:
     void add_step(std::int64_t first_sample, int phase, bool rising);
     // The steps of `changes` added in one go, when they all fit; false otherwise.
     bool add_steps_batched(std::span<const LineChange> changes);
+    void follow_run(const PassRun& run);
     // Passes [from, from + count) of the run, which fit.
     void add_passes(const PassRun& run, std::int64_t from, std::int64_t count);
     // The position of a tick in 1/PHASES of a sample from the sums' start:
