@@ -189,6 +189,8 @@ const PassChanges& SimulatedPc::pass_changes(const std::array<std::uint8_t, 16>&
     const std::uint32_t bits = speaker_bits(row);
     KnownRow& known = known_rows_[reinterpret_cast<std::uintptr_t>(&row) / sizeof row % known_rows_.size()];
     if (known.bits != bits) {
+        // Runs held may point at what the entry holds.
+        if (run_count_ != 0) hand_runs();
         known.bits = bits;
         known.worked_out = {false, false};
     }
@@ -224,21 +226,27 @@ bool SimulatedPc::run_passes(const std::array<std::uint8_t, 16>& row, std::uint1
     const Tick passes = start + holding * pass < next_interrupt_ ? holding : (next_interrupt_ - 1 - start) / pass;
     if (passes <= 0) return false;
 
-    run_.start = start;
-    run_.length = pass;
-    run_.count = passes;
-    const bool ends_high = (row[15] & pc::SPEAKER_DATA) != 0;
-    run_.steady = &pass_changes(row, ends_high);
-    // The first pass starts from the line as the last one left it, most often the same.
-    run_.first = speaker_high() == ends_high ? run_.steady : &pass_changes(row, speaker_high());
-    if (line_ != nullptr) {
-        if (change_count_ > 0) line_->follow({changes_.data(), change_count_}, start);
-        line_->follow_passes(run_);
+    if (change_count_ > 0) {
+        if (line_ != nullptr) line_->follow({changes_.data(), change_count_}, start);
+        change_count_ = 0;
     }
-    change_count_ = 0;
+    // (Finding the changes may hand on the runs held.)
+    const bool ends_high = (row[15] & pc::SPEAKER_DATA) != 0;
+    const PassChanges& steady = pass_changes(row, ends_high);
+    // The first pass starts from the line as the last one left it, most often the same.
+    const PassChanges& first = speaker_high() == ends_high ? steady : pass_changes(row, speaker_high());
+    PassRun& run = runs_[run_count_++];
+    run.start = start;
+    run.length = pass;
+    run.count = passes;
+    run.first = &first;
+    run.steady = &steady;
     speaker_port_ = row[15];
-    now_ = run_.end();
-    next_flush_ = now_ + FLUSH_INTERVAL;
+    now_ = run.end();
+    if (run_count_ == runs_.size() || now_ >= next_flush_) {
+        hand_runs();
+        next_flush_ = now_ + FLUSH_INTERVAL;
+    }
     whole_passes_run_ += passes;
     return passes == holding;
 }
@@ -248,7 +256,13 @@ void SimulatedPc::idle_until(Tick tick) {
     flush();
 }
 
+void SimulatedPc::hand_runs() {
+    if (line_ != nullptr) line_->follow_passes({runs_.data(), run_count_});
+    run_count_ = 0;
+}
+
 void SimulatedPc::flush() {
+    if (run_count_ != 0) hand_runs();
     if (line_ != nullptr) line_->follow({changes_.data(), change_count_}, now_);
     change_count_ = 0;
     next_flush_ = now_ + FLUSH_INTERVAL;

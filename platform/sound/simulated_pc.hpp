@@ -106,6 +106,8 @@ private:
         if (now_ >= next_flush_) flush();
     }
     void note_change(bool high) {
+        // The listener hears everything in order: runs of passes before the change.
+        if (run_count_ != 0) hand_runs();
         changes_[change_count_++] = {now_, high};
         if (change_count_ == changes_.size()) flush();
     }
@@ -122,7 +124,11 @@ private:
     SpeakerLine* line_;
     std::array<LineChange, 512> changes_{};
     std::size_t change_count_ = 0;
-    PassRun run_;  // the last run of passes, kept to be filled in place
+    // Runs of passes not yet handed on, told a batch at a time (while some
+    // are held, no change is logged, and the other way round).
+    std::array<PassRun, 64> runs_{};
+    std::size_t run_count_ = 0;
+    void hand_runs();
 
     // The changes of a pass of `row` after the line was high or low.
     const PassChanges& pass_changes(const std::array<std::uint8_t, 16>& row, bool before_high);

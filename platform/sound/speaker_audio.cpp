@@ -24,6 +24,8 @@ inline void load(V& v, const void* from) { std::memcpy(&v, from, sizeof v); }
 template <class V>
 inline void store(void* to, const V& v) { std::memcpy(to, &v, sizeof v); }
 
+}  // namespace
+
 // The sums that steps fall on, from the vector at `at`: a step reaches
 // WINDOW sums from a multiple of SHIFTS, three whole vectors, held here
 // while the steps that follow fall on them too, and moved on a vector at a
@@ -100,6 +102,8 @@ private:
     const std::int16_t* rows_;  // the table's shifted(0, 0), at_ entries on
     Lanes v0_, v1_, v2_;
 };
+
+namespace {
 
 // Eight sums at a time: the running sum of eight changes in three steps,
 // in 16 bits that wrap. The changes and the level they reach both fit 16
@@ -198,56 +202,79 @@ void SpeakerAudio::follow(std::span<const LineChange> changes, Tick known_until_
     known_until(sample_of(known_until_tick) - Step::LEAD);
 }
 
-void SpeakerAudio::follow_passes(const PassRun& run) { follow_run(run); }
+void SpeakerAudio::follow_passes(std::span<const PassRun> runs) {
+    if (!runs.empty()) follow_runs(runs);
+}
 
-// Everything a run needs, in one function for each target.
-__attribute__((target_clones("avx2", "default"), flatten)) void SpeakerAudio::follow_run(const PassRun& run) {
-    const std::int64_t first = sample_of(run.start) - Step::LEAD;
-    const std::int64_t end = sample_of(run.end()) - Step::LEAD;
-    // Samples a pass reaches over, at most.
-    const std::int64_t pass_samples = run.length * SAMPLES_PER / TICKS_PER + 2;
+namespace {
+
+// Samples a pass of `length` ticks reaches over, at most.
+constexpr std::int64_t samples_of_pass(Tick length) { return length * SAMPLES_PER / TICKS_PER + 2; }
+
+// A tick scaled by NUM, rounding included, counted from position `origin`:
+// its position is the scaled value divided by DEN.
+std::uint64_t scaled_from(std::int64_t origin, Tick tick) {
+    const std::int64_t rest = tick % DEN;
+    return static_cast<std::uint64_t>(SpeakerAudio::position_of(tick) - origin) * DEN + static_cast<std::uint64_t>((rest * NUM + DEN / 2) % DEN);
+}
+
+// Divided by DEN as the high half of a product with its reciprocal,
+// rounded up: exact while u * (the rounding error) stays below 2^64 / DEN,
+// for every u below 2^48 (far more than the sums' reach).
+std::uint32_t position_of_scaled(std::uint64_t u) {
+    constexpr unsigned __int128 RECIPROCAL = (static_cast<unsigned __int128>(1) << 64) / DEN + 1;
+    return static_cast<std::uint32_t>(u * RECIPROCAL >> 64);
+}
+
+}  // namespace
+
+// Everything the runs need, in one function for each target.
+__attribute__((target_clones("avx2", "default"), flatten)) void SpeakerAudio::follow_runs(std::span<const PassRun> runs) {
+    const std::int64_t first = sample_of(runs.front().start) - Step::LEAD;
+    const std::int64_t end = sample_of(runs.back().end()) - Step::LEAD;
+    Tick longest = 0;
+    for (const PassRun& run : runs) longest = std::max(longest, run.length);
     // Steps reaching before the first sample (at the very start), or passes too long for the sums: change by change.
-    if (first < next_ || pass_samples + Step::WINDOW >= HALF) {
-        SpeakerLine::follow_passes(run);
+    if (first < next_ || samples_of_pass(longest) + Step::WINDOW >= HALF) {
+        SpeakerLine::follow_passes(runs);
         return;
     }
+    const std::int64_t origin = (base_ + Step::LEAD) * Step::PHASES;
     if (make_room(first, end)) {
-        add_passes(run, 0, run.count);
+        StepWindow window(step_, pending_.data(), position_of_scaled(scaled_from(origin, runs.front().start)));
+        for (const PassRun& run : runs) add_passes(window, run, 0, run.count);
     } else {
         // A part at a time: after everything known is complete, at least HALF - WINDOW samples are free.
-        for (std::int64_t from = 0; from < run.count;) {
-            const std::int64_t part_first = sample_of(run.start + from * run.length) - Step::LEAD;
-            make_room(part_first, part_first + pass_samples);
-            const std::int64_t room = static_cast<std::int64_t>(pending_.size()) - Step::WINDOW - (part_first - base_);
-            const std::int64_t count = std::min(run.count - from, std::max<std::int64_t>(1, room / pass_samples - 1));
-            add_passes(run, from, count);
-            from += count;
+        for (const PassRun& run : runs) {
+            const std::int64_t pass_samples = samples_of_pass(run.length);
+            for (std::int64_t from = 0; from < run.count;) {
+                const Tick start = run.start + from * run.length;
+                const std::int64_t part_first = sample_of(start) - Step::LEAD;
+                make_room(part_first, part_first + pass_samples);
+                const std::int64_t room = static_cast<std::int64_t>(pending_.size()) - Step::WINDOW - (part_first - base_);
+                const std::int64_t count = std::min(run.count - from, std::max<std::int64_t>(1, room / pass_samples - 1));
+                StepWindow window(step_, pending_.data(), position_of_scaled(scaled_from((base_ + Step::LEAD) * Step::PHASES, start)));
+                add_passes(window, run, from, count);
+                from += count;
+            }
         }
     }
     known_until(end);
 }
 
-void SpeakerAudio::add_passes(const PassRun& run, std::int64_t from, std::int64_t count) {
+void SpeakerAudio::add_passes(StepWindow& window, const PassRun& run, std::int64_t from, std::int64_t count) {
     // Ticks scaled by NUM and counted from the sums' start, rounding included:
     // a tick's position is its scaled value divided by DEN (a multiplication).
     // A pass, and each change within it, adds its own scaled length.
-    const Tick start = run.start + from * run.length;
-    const std::int64_t rest = start % DEN;
-    std::uint64_t scaled = static_cast<std::uint64_t>(sum_position(start)) * DEN + static_cast<std::uint64_t>((rest * NUM + DEN / 2) % DEN);
+    std::uint64_t scaled = scaled_from((base_ + Step::LEAD) * Step::PHASES, run.start + from * run.length);
     const auto scaled_length = static_cast<std::uint64_t>(run.length * NUM);
     const auto scaled_at = [](const PassChanges& pass, std::size_t c) { return static_cast<std::uint64_t>(pass.at[c]) * static_cast<std::uint64_t>(NUM); };
-    // Divided by DEN as the high half of a product with its reciprocal,
-    // rounded up: exact while u * (the rounding error) stays below 2^64 / DEN,
-    // for every u below 2^48 (far more than the sums' reach).
-    constexpr unsigned __int128 RECIPROCAL = (static_cast<unsigned __int128>(1) << 64) / DEN + 1;
-    const auto position = [](std::uint64_t u) { return static_cast<std::uint32_t>(u * RECIPROCAL >> 64); };
-    StepWindow window(step_, pending_.data(), position(scaled));
     const auto add_pass = [&](const PassChanges& pass) {
-        for (std::size_t c = 0; c < pass.count; ++c) window.add(position(scaled + scaled_at(pass, c)), negate_for(pass.high[c]));
+        for (std::size_t c = 0; c < pass.count; ++c) window.add(position_of_scaled(scaled + scaled_at(pass, c)), negate_for(pass.high[c]));
         scaled += scaled_length;
     };
     std::int64_t i = 0;
-    if (from == 0) {
+    if (from == 0 && run.first != run.steady) {
         add_pass(*run.first);
         ++i;
     }
@@ -262,8 +289,8 @@ void SpeakerAudio::add_passes(const PassRun& run, std::int64_t from, std::int64_
     const bool close = std::max(rise, fall) - std::min(rise, fall) < static_cast<std::uint64_t>((Step::PHASES - 1) * DEN);
     if (steady.count == 2 && close) {
         for (; i < count; ++i) {
-            const std::uint32_t rising = position(scaled + rise);
-            const std::uint32_t falling = position(scaled + fall);
+            const std::uint32_t rising = position_of_scaled(scaled + rise);
+            const std::uint32_t falling = position_of_scaled(scaled + fall);
             window.move_to(std::min(rising, falling));
             window.add_moved<true>(rising);
             window.add_moved<false>(falling);

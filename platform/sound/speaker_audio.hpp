@@ -14,12 +14,14 @@
 
 namespace sound {
 
+class StepWindow;
+
 class SpeakerAudio final : public SpeakerLine {
 public:
     SpeakerAudio(AudioOutput& output, SpeakerModel& model, bool line_high);
 
     void follow(std::span<const LineChange> changes, Tick known_until) override;
-    void follow_passes(const PassRun& run) override;
+    void follow_passes(std::span<const PassRun> runs) override;
     // Completes the sound up to `until`, the line holding its level from
     // there on, and sends it: the end of the sound.
     void finish(Tick until);
@@ -49,9 +51,9 @@ private:
     void add_step(std::int64_t first_sample, int phase, bool rising);
     // The steps of `changes` added in one go, when they all fit; false otherwise.
     bool add_steps_batched(std::span<const LineChange> changes);
-    void follow_run(const PassRun& run);
-    // Passes [from, from + count) of the run, which fit.
-    void add_passes(const PassRun& run, std::int64_t from, std::int64_t count);
+    void follow_runs(std::span<const PassRun> runs);
+    // Passes [from, from + count) of the run, which fit, through the window.
+    void add_passes(StepWindow& window, const PassRun& run, std::int64_t from, std::int64_t count);
     // The position of a tick in 1/PHASES of a sample from the sums' start:
     // a step there reaches from sum position / PHASES on.
     std::int64_t sum_position(Tick tick) const { return position_of(tick) - (base_ + BandLimitedStep::LEAD) * BandLimitedStep::PHASES; }

@@ -53,10 +53,10 @@ void for_each_change(const PassRun& run, F&& f) {
 class SpeakerLine {
 public:
     virtual void follow(std::span<const LineChange> changes, Tick known_until) = 0;
-    // A run of passes that comes after every change told so far; the line is
-    // known up to the run's end. Unless the listener takes runs whole, it is
-    // told them as changes.
-    virtual void follow_passes(const PassRun& run);
+    // Runs of passes, in order, that come after every change told so far;
+    // the line is known up to the last one's end. Unless the listener takes
+    // runs whole, it is told them as changes.
+    virtual void follow_passes(std::span<const PassRun> runs);
 
 protected:
     ~SpeakerLine() = default;

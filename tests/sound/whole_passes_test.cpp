@@ -37,9 +37,9 @@ struct Tee final : sound::SpeakerLine {
         log.insert(log.end(), changes.begin(), changes.end());
         next_.follow(changes, known_until);
     }
-    void follow_passes(const sound::PassRun& run) override {
-        sound::for_each_change(run, [&](const LineChange& change) { log.push_back(change); });
-        next_.follow_passes(run);
+    void follow_passes(std::span<const sound::PassRun> runs) override {
+        for (const sound::PassRun& run : runs) sound::for_each_change(run, [&](const LineChange& change) { log.push_back(change); });
+        next_.follow_passes(runs);
     }
     std::vector<LineChange> log;
 
