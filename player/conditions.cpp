@@ -1,22 +1,9 @@
 #include "player/conditions.hpp"
 
 namespace conditions {
-namespace {
-
-// The run-time's record of the active operations; the player is single-threaded.
-Trace active;
-
-}  // namespace
-
-Frame::Frame(std::string_view name, std::source_location call) noexcept {
-    if (active.depth < MAX_FRAMES) active.frames[active.depth] = {name, call.line()};
-    ++active.depth;
-}
-
-Frame::~Frame() { --active.depth; }
 
 Trace current_trace() noexcept {
-    Trace t = active;
+    Trace t = detail::active;
     if (t.depth > MAX_FRAMES) t.depth = MAX_FRAMES;
     return t;
 }
@@ -29,8 +16,8 @@ void raise(const Condition& condition, Reason reason, std::source_location where
 
 void raise_again(const Raised& raised) { mechanism::propagate(raised); }
 
-std::size_t active_depth() noexcept { return active.depth; }
+std::size_t active_depth() noexcept { return detail::active.depth; }
 
-void leave_to(std::size_t depth) noexcept { active.depth = depth; }
+void leave_to(std::size_t depth) noexcept { detail::active.depth = depth; }
 
 }  // namespace conditions

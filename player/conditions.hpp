@@ -62,11 +62,20 @@ struct Raised {
     bool is(const Condition& c) const { return condition == &c; }
 };
 
-// Entered on every operation of the player's packages; the destructor leaves.
+namespace detail {
+// The run-time's record of the active operations; the player is single-threaded.
+inline constinit Trace active{};
+}  // namespace detail
+
+// Entered on every operation of the player's packages; the destructor
+// leaves. Inline: the sound engine enters one for every sample it holds.
 class Frame {
 public:
-    Frame(std::string_view name, std::source_location call) noexcept;
-    ~Frame();
+    Frame(std::string_view name, std::source_location call) noexcept {
+        if (detail::active.depth < MAX_FRAMES) detail::active.frames[detail::active.depth] = {name, call.line()};
+        ++detail::active.depth;
+    }
+    ~Frame() { --detail::active.depth; }
     Frame(const Frame&) = delete;
     Frame& operator=(const Frame&) = delete;
 };

@@ -22,26 +22,26 @@ struct BandLimitedStep {
     // The step is felt this many samples before the sample it falls in (the
     // filter is centred, so the output is not delayed).
     static constexpr int LEAD = 14;
-    // A row may be read shifted by up to SHIFTS - 1 samples, as WINDOW
-    // entries that start on a multiple of SHIFTS: whole aligned vectors.
+    // A row may be read shifted by up to SHIFTS samples, as WINDOW entries
+    // that start on a multiple of SHIFTS: whole aligned vectors.
     static constexpr int SHIFTS = 16;
     static constexpr int WINDOW = TAPS + SHIFTS;
 
-    // Row p is at SHIFTS + p * SLOT, after SHIFTS zeros; the next row's zeros
-    // (or the table's last ones) follow it.
-    static constexpr int SLOT = SHIFTS + TAPS;
-    std::array<std::int16_t, SHIFTS + PHASES * SLOT> entries;
+    // Slot p holds row p between SHIFTS zeros on each side: a power of two,
+    // so that a position's row is found with shifts alone.
+    static constexpr int SLOT = SHIFTS + TAPS + SHIFTS;
+    std::array<std::int16_t, PHASES * SLOT> entries;
 
     std::span<const std::int16_t, TAPS> row(int phase) const {
-        return std::span<const std::int16_t, TAPS>(entries.data() + SHIFTS + phase * SLOT, TAPS);
+        return std::span<const std::int16_t, TAPS>(entries.data() + phase * SLOT + SHIFTS, TAPS);
     }
     // WINDOW entries: `shift` zeros, the row, zeros.
-    const std::int16_t* shifted(int phase, int shift) const { return entries.data() + SHIFTS + phase * SLOT - shift; }
+    const std::int16_t* shifted(int phase, int shift) const { return entries.data() + phase * SLOT + SHIFTS - shift; }
 };
 
 // Made once, when the program is built. The change it makes from one sample
 // to the next, summed over all the steps of any line whatever, stays inside
-// 16 bits (make_step_table checks it).
+// 16 bits, and so does the level they add up to (make_step_table checks both).
 const BandLimitedStep& band_limited_step();
 
 }  // namespace sound

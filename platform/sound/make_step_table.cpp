@@ -96,6 +96,29 @@ std::int64_t largest_change(const Rows& rows) {
     return std::max(high, low);
 }
 
+// The highest level the steps of any line add up to, from a line long low
+// (0) or long high (LINE_HIGH): the steps that reach a sample, taken in
+// time order, each adding its share so far (the row's entries up to the
+// sample). The lowest is LINE_HIGH less this: the line's complement.
+std::int64_t highest_level(const Rows& rows) {
+    std::int64_t high = LINE_HIGH;  // the highest so far with the line high
+    std::int64_t low = 0;           // the same with the line low
+    std::vector<std::array<std::int64_t, Table::TAPS>> shares(rows.size());
+    for (std::size_t p = 0; p < rows.size(); ++p) {
+        std::int64_t sum = 0;
+        for (int k = 0; k < Table::TAPS; ++k) shares[p][k] = sum += rows[p][k];
+    }
+    for (int k = Table::TAPS - 1; k >= 0; --k) {
+        for (const auto& row_shares : shares) {
+            const std::int64_t rising = low + row_shares[k];
+            const std::int64_t falling = high - row_shares[k];
+            high = std::max(high, rising);
+            low = std::max(low, falling);
+        }
+    }
+    return std::max(high, low);
+}
+
 }  // namespace
 }  // namespace sound
 
@@ -109,8 +132,17 @@ int main() {
                      static_cast<long long>(largest));
         return 1;
     }
+    // The sums of the changes are kept in 16 bits too.
+    const std::int64_t highest = sound::highest_level(rows);
+    const std::int64_t lowest = sound::LINE_HIGH - highest;
+    if (highest > 32767 || lowest < -32768) {
+        std::fprintf(stderr, "make_step_table: the level can reach %lld and %lld, beyond 16 bits\n", static_cast<long long>(lowest),
+                     static_cast<long long>(highest));
+        return 1;
+    }
     std::printf("// Made by make_step_table at build time. The largest change from one\n");
-    std::printf("// sample to the next, for any line: %lld.\n", static_cast<long long>(largest));
+    std::printf("// sample to the next, for any line: %lld; the level, for any line, from\n", static_cast<long long>(largest));
+    std::printf("// %lld to %lld.\n", static_cast<long long>(lowest), static_cast<long long>(highest));
     std::printf("#include \"platform/sound/band_limited_step.hpp\"\n\n");
     std::printf("namespace sound {\n\nalignas(64) constinit const BandLimitedStep BAND_LIMITED_STEP{{\n");
     const auto zeros = [] {
@@ -118,8 +150,8 @@ int main() {
         for (int k = 0; k < Table::SHIFTS; ++k) std::printf(" 0,");
         std::printf("\n");
     };
-    zeros();
     for (const auto& row : rows) {
+        zeros();
         std::printf("   ");
         for (const std::int32_t entry : row) std::printf(" %d,", static_cast<int>(entry));
         std::printf("\n");

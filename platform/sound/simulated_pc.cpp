@@ -151,13 +151,6 @@ std::uint16_t SimulatedPc::read_bios_ticks() {
 
 namespace {
 
-// A pass's line changes: when (ticks after the pass's start) and to what.
-struct PassChanges {
-    std::array<Tick, 16> at;
-    std::array<bool, 16> high;
-    std::size_t count;
-};
-
 // Bit j: the speaker bit of write j.
 std::uint32_t speaker_bits(const std::array<std::uint8_t, 16>& row) {
     static_assert(pc::SPEAKER_DATA == 0x02);
@@ -173,59 +166,87 @@ std::uint32_t speaker_bits(const std::array<std::uint8_t, 16>& row) {
     return bits;
 }
 
-PassChanges changes_of(const std::array<std::uint8_t, 16>& row, std::uint8_t before, Tick ticks_per_access) {
-    PassChanges c;
+// The changes of a pass whose writes have speaker bits `bits`, after a pass
+// or write that left the line high or low.
+void changes_of(PassChanges& c, std::uint32_t bits, bool before_high, Tick ticks_per_access) {
     c.count = 0;
-    const std::uint32_t bits = speaker_bits(row);
-    const std::uint32_t previous = (bits << 1 | ((before & pc::SPEAKER_DATA) != 0 ? 1u : 0u)) & 0xFFFF;
+    const std::uint32_t previous = (bits << 1 | (before_high ? 1u : 0u)) & 0xFFFF;
     for (std::uint32_t changed = bits ^ previous; changed != 0; changed &= changed - 1) {
         const int j = std::countr_zero(changed);
         // Write 15 comes after the latch.
-        c.at[c.count] = static_cast<Tick>(j < 15 ? j : j + 1) * ticks_per_access;
+        c.at[c.count] = static_cast<std::uint16_t>((j < 15 ? j : j + 1) * ticks_per_access);
         c.high[c.count] = ((bits >> j) & 1u) != 0;
         ++c.count;
     }
-    return c;
 }
 
 }  // namespace
+
+const PassChanges& SimulatedPc::pass_changes(const std::array<std::uint8_t, 16>& row, bool before_high) {
+    // The same writes after the same level change the line the same way:
+    // each is worked out once. The engine's rows stay where they are, so
+    // a row's place picks its entry, and its bits tell whether it holds it.
+    const std::uint32_t bits = speaker_bits(row);
+    KnownRow& known = known_rows_[reinterpret_cast<std::uintptr_t>(&row) / sizeof row % known_rows_.size()];
+    if (known.bits != bits) {
+        // Runs held may point at what the entry holds.
+        if (run_count_ != 0) hand_runs();
+        known.bits = bits;
+        known.worked_out = {false, false};
+    }
+    PassChanges& changes = known.changes[before_high ? 1 : 0];
+    if (!known.worked_out[before_high ? 1 : 0]) {
+        changes_of(changes, bits, before_high, ticks_per_access_);
+        known.worked_out[before_high ? 1 : 0] = true;
+    }
+    return changes;
+}
 
 bool SimulatedPc::run_passes(const std::array<std::uint8_t, 16>& row, std::uint16_t deadline) {
     // A pass in accesses: writes 0 to 14, the latch, write 15, two reads.
     constexpr Tick PASS_ACCESSES = 19;
     constexpr Tick LATCH_ACCESS = 15;
     constexpr std::uint16_t PASSED = 0x8000;
-    if (!whole_passes_) return false;
+    if (!whole_passes_ || PASS_ACCESSES * ticks_per_access_ > 0xFFFF) return false;
     // The channel counts down in mode 2 with no latch or byte pending.
     if (!counting_ || mode_ != 2 || latched_ || access_mode_ != 3 || read_high_next_) return false;
     const Tick pass = PASS_ACCESSES * ticks_per_access_;
     const Tick start = now_;
     const Tick latch = start + LATCH_ACCESS * ticks_per_access_;
-    // Up to the next interrupt the count is the ticks left until it.
-    const std::uint16_t count = count_at(latch);
-    if (latch >= next_interrupt_ || count != static_cast<std::uint16_t>((next_interrupt_ - latch) & 0xFFFF)) return false;
+    // Up to the next interrupt the count is the ticks left until it: the
+    // next interrupt is due at the end of the count's current round.
+    const Tick left = next_interrupt_ - latch;
+    if (left <= 0 || left > reload_) return false;
+    const auto count = static_cast<std::uint16_t>(left & 0xFFFF);
     // The count falls by one pass's ticks from pass to pass: the hold ends
     // with the first pass whose test finds the deadline passed.
     const auto margin = static_cast<std::uint16_t>(count - deadline);
-    const Tick holding = margin >= PASSED ? 1 : margin / pass + 2;
-    // The last pass's last access stays before the next interrupt and flush.
-    Tick passes = std::min(holding, (std::min(next_interrupt_, next_flush_) - 1 - start) / pass);
-
-    const PassChanges steady = changes_of(row, row[15], ticks_per_access_);
-    // The first pass starts from the line as the last one left it, most often the same.
-    const PassChanges first = ((speaker_port_ ^ row[15]) & pc::SPEAKER_DATA) == 0 ? steady : changes_of(row, speaker_port_, ticks_per_access_);
-    // The log is handed on when it fills: it must not fill inside.
-    const std::size_t room = changes_.size() - 1 - change_count_;
-    if (first.count > room) return false;
-    if (steady.count > 0) passes = std::min(passes, static_cast<Tick>((room - first.count) / steady.count) + 1);
+    const Tick holding = margin >= PASSED ? 1 : static_cast<std::uint32_t>(margin) / static_cast<std::uint32_t>(pass) + 2;
+    // The last pass's last access stays before the next interrupt.
+    const Tick passes = start + holding * pass < next_interrupt_ ? holding : (next_interrupt_ - 1 - start) / pass;
     if (passes <= 0) return false;
-    for (std::size_t c = 0; c < first.count; ++c) changes_[change_count_++] = {start + first.at[c], first.high[c]};
-    for (Tick i = 1; i < passes; ++i) {
-        const Tick at = start + i * pass;
-        for (std::size_t c = 0; c < steady.count; ++c) changes_[change_count_++] = {at + steady.at[c], steady.high[c]};
+
+    if (change_count_ > 0) {
+        if (line_ != nullptr) line_->follow({changes_.data(), change_count_}, start);
+        change_count_ = 0;
     }
+    // (Finding the changes may hand on the runs held.)
+    const bool ends_high = (row[15] & pc::SPEAKER_DATA) != 0;
+    const PassChanges& steady = pass_changes(row, ends_high);
+    // The first pass starts from the line as the last one left it, most often the same.
+    const PassChanges& first = speaker_high() == ends_high ? steady : pass_changes(row, speaker_high());
+    PassRun& run = runs_[run_count_++];
+    run.start = start;
+    run.length = pass;
+    run.count = passes;
+    run.first = &first;
+    run.steady = &steady;
     speaker_port_ = row[15];
-    now_ = start + passes * pass;
+    now_ = run.end();
+    if (run_count_ == runs_.size() || now_ >= next_flush_) {
+        hand_runs();
+        next_flush_ = now_ + FLUSH_INTERVAL;
+    }
     whole_passes_run_ += passes;
     return passes == holding;
 }
@@ -235,7 +256,13 @@ void SimulatedPc::idle_until(Tick tick) {
     flush();
 }
 
+void SimulatedPc::hand_runs() {
+    if (line_ != nullptr) line_->follow_passes({runs_.data(), run_count_});
+    run_count_ = 0;
+}
+
 void SimulatedPc::flush() {
+    if (run_count_ != 0) hand_runs();
     if (line_ != nullptr) line_->follow({changes_.data(), change_count_}, now_);
     change_count_ = 0;
     next_flush_ = now_ + FLUSH_INTERVAL;

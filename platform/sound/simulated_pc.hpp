@@ -10,27 +10,9 @@
 #include <span>
 
 #include "platform/pc/speaker_ports.hpp"
+#include "platform/sound/speaker_line.hpp"
 
 namespace sound {
-
-// A moment of the simulated machine, in timer input-clock ticks from its start.
-using Tick = std::int64_t;
-
-struct LineChange {
-    Tick tick;  // when the write that changed the line was made
-    bool high;  // the line's level from then on
-};
-
-// Hears the speaker line. It is told the line's changes in order and the time
-// up to which the line is known: after its last change the line holds its
-// level until then.
-class SpeakerLine {
-public:
-    virtual void follow(std::span<const LineChange> changes, Tick known_until) = 0;
-
-protected:
-    ~SpeakerLine() = default;
-};
 
 // The state a simulated PC starts in.
 struct PcStart {
@@ -92,9 +74,9 @@ public:
     // The speaker engine's pass (PC_SOUND's HOLD_LEVEL: 15 writes of `row`,
     // the latch, the 16th write, the two reads of the count, the deadline
     // test), computed for whole passes at once up to the one that ends the
-    // hold, or fewer where a timer interrupt, a flush or a full change log
-    // would fall inside: their line changes and time exactly as access by
-    // access. True when the hold has ended. Runs nothing where the timer is
+    // hold, or fewer where a timer interrupt would fall inside: their line
+    // changes and time exactly as access by access, handed to the listener
+    // as one run. True when the hold has ended. Runs nothing where the timer is
     // not as the player sets it; the engine then runs its next pass access
     // by access, and asks again.
     bool run_passes(const std::array<std::uint8_t, 16>& row, std::uint16_t deadline);
@@ -124,6 +106,8 @@ private:
         if (now_ >= next_flush_) flush();
     }
     void note_change(bool high) {
+        // The listener hears everything in order: runs of passes before the change.
+        if (run_count_ != 0) hand_runs();
         changes_[change_count_++] = {now_, high};
         if (change_count_ == changes_.size()) flush();
     }
@@ -140,6 +124,20 @@ private:
     SpeakerLine* line_;
     std::array<LineChange, 512> changes_{};
     std::size_t change_count_ = 0;
+    // Runs of passes not yet handed on, told a batch at a time (while some
+    // are held, no change is logged, and the other way round).
+    std::array<PassRun, 64> runs_{};
+    std::size_t run_count_ = 0;
+    void hand_runs();
+
+    // The changes of a pass of `row` after the line was high or low.
+    const PassChanges& pass_changes(const std::array<std::uint8_t, 16>& row, bool before_high);
+    struct KnownRow {
+        std::uint32_t bits = 0xFFFFFFFF;  // the speaker bits of its writes; none yet
+        std::array<bool, 2> worked_out{};  // after low, after high
+        std::array<PassChanges, 2> changes;
+    };
+    std::array<KnownRow, 64> known_rows_{};
 
     // Channel 0 of the 8253/8254.
     std::uint8_t mode_ = 3;            // as the BIOS leaves it: square wave

@@ -14,11 +14,14 @@
 
 namespace sound {
 
+class StepWindow;
+
 class SpeakerAudio final : public SpeakerLine {
 public:
     SpeakerAudio(AudioOutput& output, SpeakerModel& model, bool line_high);
 
     void follow(std::span<const LineChange> changes, Tick known_until) override;
+    void follow_passes(std::span<const PassRun> runs) override;
     // Completes the sound up to `until`, the line holding its level from
     // there on, and sends it: the end of the sound.
     void finish(Tick until);
@@ -32,17 +35,28 @@ public:
         phase = static_cast<int>(at % BandLimitedStep::PHASES);
         return at / BandLimitedStep::PHASES;
     }
-    static std::int64_t sample_of(Tick tick) { return position_of(tick) / BandLimitedStep::PHASES; }
+    static std::int64_t sample_of(Tick tick) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(position_of(tick)) / BandLimitedStep::PHASES); }
     // The same as one number: sample * PHASES + phase.
     static std::int64_t position_of(Tick tick);
 
 private:
     static constexpr std::int64_t HALF = 4096;
 
+    // Samples before `sample` can change no more; they are summed a block at a time.
+    void known_until(std::int64_t sample);
     void complete_until(std::int64_t sample);
+    // True when steps reaching from sample `first` to sample `last` fit
+    // the sums, after completing what is known if need be.
+    bool make_room(std::int64_t first, std::int64_t last);
     void add_step(std::int64_t first_sample, int phase, bool rising);
-    // The steps of `changes` added in one go, when they all lie ahead and fit; false otherwise.
+    // The steps of `changes` added in one go, when they all fit; false otherwise.
     bool add_steps_batched(std::span<const LineChange> changes);
+    void follow_runs(std::span<const PassRun> runs);
+    // Passes [from, from + count) of the run, which fit, through the window.
+    void add_passes(StepWindow& window, const PassRun& run, std::int64_t from, std::int64_t count);
+    // The position of a tick in 1/PHASES of a sample from the sums' start:
+    // a step there reaches from sum position / PHASES on.
+    std::int64_t sum_position(Tick tick) const { return position_of(tick) - (base_ + BandLimitedStep::LEAD) * BandLimitedStep::PHASES; }
     void compact();
     void send_block(std::size_t count);
 
@@ -54,6 +68,7 @@ private:
     alignas(64) std::array<std::uint16_t, 2 * HALF> pending_{};
     std::int64_t base_ = 0;  // a multiple of BandLimitedStep::SHIFTS
     std::int64_t next_ = 0;  // the first sample not yet complete
+    std::int64_t known_ = 0;  // the first sample that may still change
     std::int32_t level_;
     // 10 ms, so that a real-time output can keep its pace closely.
     std::array<std::int32_t, 480> block_{};

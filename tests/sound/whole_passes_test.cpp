@@ -30,12 +30,16 @@ struct Capture final : sound::AudioOutput {
     bool real_time() const override { return false; }
 };
 
-// Keeps every change it is told, in order, and passes it on.
+// Keeps every change it is told, in order, and passes it on as it was told.
 struct Tee final : sound::SpeakerLine {
     explicit Tee(sound::SpeakerLine& next) : next_(next) {}
     void follow(std::span<const LineChange> changes, Tick known_until) override {
         log.insert(log.end(), changes.begin(), changes.end());
         next_.follow(changes, known_until);
+    }
+    void follow_passes(std::span<const sound::PassRun> runs) override {
+        for (const sound::PassRun& run : runs) sound::for_each_change(run, [&](const LineChange& change) { log.push_back(change); });
+        next_.follow_passes(runs);
     }
     std::vector<LineChange> log;
 
