@@ -9,6 +9,8 @@ namespace sound {
 namespace {
 
 constexpr Tick NEVER = std::numeric_limits<Tick>::max();
+// A pass of the speaker engine in accesses: writes 0 to 14, the latch, write 15, two reads.
+constexpr Tick PASS_ACCESSES = 19;
 constexpr std::uint8_t LATCH_COMMAND = 0;  // access bits 00 in a control word
 constexpr std::uint8_t ACCESS_LOW = 1;
 constexpr std::uint8_t ACCESS_HIGH = 2;
@@ -21,6 +23,9 @@ constexpr std::uint8_t high_byte(std::uint16_t v) { return static_cast<std::uint
 SimulatedPc::SimulatedPc(const Start& start, SpeakerLine* line)
     : ticks_per_access_(start.ticks_per_access),
       whole_passes_(start.whole_passes),
+      // ceil(2^32 / pass): margin * it / 2^32 is margin / pass, truncated,
+      // for every margin below 32768 and pass below 65536.
+      pass_reciprocal_(0xFFFFFFFFull / static_cast<std::uint64_t>(std::max<Tick>(1, PASS_ACCESSES * start.ticks_per_access)) + 1),
       speaker_port_(start.speaker_port),
       line_(line),
       // The BIOS programmed the timer a while ago: its last interrupt came
@@ -203,8 +208,6 @@ const PassChanges& SimulatedPc::pass_changes(const std::array<std::uint8_t, 16>&
 }
 
 bool SimulatedPc::run_passes(const std::array<std::uint8_t, 16>& row, std::uint16_t deadline) {
-    // A pass in accesses: writes 0 to 14, the latch, write 15, two reads.
-    constexpr Tick PASS_ACCESSES = 19;
     constexpr Tick LATCH_ACCESS = 15;
     constexpr std::uint16_t PASSED = 0x8000;
     if (!whole_passes_ || PASS_ACCESSES * ticks_per_access_ > 0xFFFF) return false;
@@ -221,7 +224,7 @@ bool SimulatedPc::run_passes(const std::array<std::uint8_t, 16>& row, std::uint1
     // The count falls by one pass's ticks from pass to pass: the hold ends
     // with the first pass whose test finds the deadline passed.
     const auto margin = static_cast<std::uint16_t>(count - deadline);
-    const Tick holding = margin >= PASSED ? 1 : static_cast<std::uint32_t>(margin) / static_cast<std::uint32_t>(pass) + 2;
+    const Tick holding = margin >= PASSED ? 1 : static_cast<Tick>(margin * pass_reciprocal_ >> 32) + 2;
     // The last pass's last access stays before the next interrupt.
     const Tick passes = start + holding * pass < next_interrupt_ ? holding : (next_interrupt_ - 1 - start) / pass;
     if (passes <= 0) return false;

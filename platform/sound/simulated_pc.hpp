@@ -118,6 +118,7 @@ private:
     Tick now_ = 0;
     Tick ticks_per_access_;
     bool whole_passes_;
+    std::uint64_t pass_reciprocal_;  // for dividing by a pass's ticks
     std::int64_t whole_passes_run_ = 0;
     Tick next_flush_ = FLUSH_INTERVAL;
     std::uint8_t speaker_port_;

@@ -208,9 +208,6 @@ void SpeakerAudio::follow_passes(std::span<const PassRun> runs) {
 
 namespace {
 
-// Samples a pass of `length` ticks reaches over, at most.
-constexpr std::int64_t samples_of_pass(Tick length) { return length * SAMPLES_PER / TICKS_PER + 2; }
-
 // A tick scaled by NUM, rounding included, counted from position `origin`:
 // its position is the scaled value divided by DEN.
 std::uint64_t scaled_from(std::int64_t origin, Tick tick) {
@@ -232,49 +229,36 @@ std::uint32_t position_of_scaled(std::uint64_t u) {
 __attribute__((target_clones("avx2", "default"), flatten)) void SpeakerAudio::follow_runs(std::span<const PassRun> runs) {
     const std::int64_t first = sample_of(runs.front().start) - Step::LEAD;
     const std::int64_t end = sample_of(runs.back().end()) - Step::LEAD;
-    Tick longest = 0;
-    for (const PassRun& run : runs) longest = std::max(longest, run.length);
-    // Steps reaching before the first sample (at the very start), or passes too long for the sums: change by change.
-    if (first < next_ || samples_of_pass(longest) + Step::WINDOW >= HALF) {
+    // Steps reaching before the first sample (at the very start), or runs
+    // too long for the sums (never from the simulated PC, which hands them
+    // on every FLUSH_INTERVAL ticks): change by change.
+    if (first < next_ || !make_room(first, end)) {
         SpeakerLine::follow_passes(runs);
         return;
     }
-    const std::int64_t origin = (base_ + Step::LEAD) * Step::PHASES;
-    if (make_room(first, end)) {
+    {
+        // The window's sums go back before any of them is completed.
+        const std::int64_t origin = (base_ + Step::LEAD) * Step::PHASES;
         StepWindow window(step_, pending_.data(), position_of_scaled(scaled_from(origin, runs.front().start)));
-        for (const PassRun& run : runs) add_passes(window, run, 0, run.count);
-    } else {
-        // A part at a time: after everything known is complete, at least HALF - WINDOW samples are free.
-        for (const PassRun& run : runs) {
-            const std::int64_t pass_samples = samples_of_pass(run.length);
-            for (std::int64_t from = 0; from < run.count;) {
-                const Tick start = run.start + from * run.length;
-                const std::int64_t part_first = sample_of(start) - Step::LEAD;
-                make_room(part_first, part_first + pass_samples);
-                const std::int64_t room = static_cast<std::int64_t>(pending_.size()) - Step::WINDOW - (part_first - base_);
-                const std::int64_t count = std::min(run.count - from, std::max<std::int64_t>(1, room / pass_samples - 1));
-                StepWindow window(step_, pending_.data(), position_of_scaled(scaled_from((base_ + Step::LEAD) * Step::PHASES, start)));
-                add_passes(window, run, from, count);
-                from += count;
-            }
-        }
+        for (const PassRun& run : runs) add_passes(window, run);
     }
     known_until(end);
 }
 
-void SpeakerAudio::add_passes(StepWindow& window, const PassRun& run, std::int64_t from, std::int64_t count) {
+void SpeakerAudio::add_passes(StepWindow& window, const PassRun& run) {
     // Ticks scaled by NUM and counted from the sums' start, rounding included:
     // a tick's position is its scaled value divided by DEN (a multiplication).
     // A pass, and each change within it, adds its own scaled length.
-    std::uint64_t scaled = scaled_from((base_ + Step::LEAD) * Step::PHASES, run.start + from * run.length);
+    std::uint64_t scaled = scaled_from((base_ + Step::LEAD) * Step::PHASES, run.start);
     const auto scaled_length = static_cast<std::uint64_t>(run.length * NUM);
     const auto scaled_at = [](const PassChanges& pass, std::size_t c) { return static_cast<std::uint64_t>(pass.at[c]) * static_cast<std::uint64_t>(NUM); };
     const auto add_pass = [&](const PassChanges& pass) {
         for (std::size_t c = 0; c < pass.count; ++c) window.add(position_of_scaled(scaled + scaled_at(pass, c)), negate_for(pass.high[c]));
         scaled += scaled_length;
     };
+    const std::int64_t count = run.count;
     std::int64_t i = 0;
-    if (from == 0 && run.first != run.steady) {
+    if (run.first != run.steady) {
         add_pass(*run.first);
         ++i;
     }

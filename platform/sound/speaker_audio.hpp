@@ -52,8 +52,8 @@ private:
     // The steps of `changes` added in one go, when they all fit; false otherwise.
     bool add_steps_batched(std::span<const LineChange> changes);
     void follow_runs(std::span<const PassRun> runs);
-    // Passes [from, from + count) of the run, which fit, through the window.
-    void add_passes(StepWindow& window, const PassRun& run, std::int64_t from, std::int64_t count);
+    // The passes of the run, which fit, through the window.
+    void add_passes(StepWindow& window, const PassRun& run);
     // The position of a tick in 1/PHASES of a sample from the sums' start:
     // a step there reaches from sum position / PHASES on.
     std::int64_t sum_position(Tick tick) const { return position_of(tick) - (base_ + BandLimitedStep::LEAD) * BandLimitedStep::PHASES; }
