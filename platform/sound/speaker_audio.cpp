@@ -226,7 +226,7 @@ std::uint32_t position_of_scaled(std::uint64_t u) {
 }  // namespace
 
 // Everything the runs need, in one function for each target.
-__attribute__((target_clones("avx2", "default"), flatten)) void SpeakerAudio::follow_runs(std::span<const PassRun> runs) {
+__attribute__((target_clones("arch=x86-64-v3", "default"), flatten)) void SpeakerAudio::follow_runs(std::span<const PassRun> runs) {
     const std::int64_t first = sample_of(runs.front().start) - Step::LEAD;
     const std::int64_t end = sample_of(runs.back().end()) - Step::LEAD;
     // Steps reaching before the first sample (at the very start), or runs
