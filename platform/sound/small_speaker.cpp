@@ -108,7 +108,8 @@ struct Chunk {
     alignas(32) std::array<double, CHUNK> zeros;
     // The block before the chunk's outputs, then the chunk's.
     alignas(32) std::array<double, BLOCK + CHUNK> output;
-    alignas(32) std::array<std::int16_t, CHUNK> sound;
+    // The block before's sound (sent already), then the chunk's.
+    alignas(32) std::array<std::int16_t, BLOCK + CHUNK> sound;
 };
 
 // Four doubles as one vector (the compilers' vector extension).
@@ -124,6 +125,16 @@ static_assert(BLOCK % LANES == 0 && BLOCK >= ORDER && ORDER == 6);
 
 inline void load(Lanes& v, const double* from) { std::memcpy(&v, from, sizeof v); }
 inline void store(double* to, const Lanes& v) { std::memcpy(to, &v, sizeof v); }
+
+inline void sound_of(std::int16_t* to, const Lanes& output) {
+    // The clamp is never reached (see the header); kept so that no input can wrap.
+    Lanes y = output > -32768.0 ? output : -32768.0;
+    y = y < 32767.0 ? y : 32767.0;
+    // Rounded to the nearest (even on a half): 1.5 * 2^52 added leaves no fraction.
+    y = (y + ROUNDING) - ROUNDING;
+    const Short s = __builtin_convertvector(__builtin_convertvector(y, Whole), Short);
+    std::memcpy(to, &s, sizeof s);
+}
 
 // The chunk's first `end` samples (whole blocks) through the zeros, the
 // poles, the clamp and the rounding; for processors with 4 doubles to a
@@ -161,6 +172,9 @@ __attribute__((target("arch=x86-64-v3"))) void run(const SmallSpeaker::LookAhead
 #pragma GCC unroll 4
     for (std::size_t v = 0; v < VECTORS; ++v) load(before[v], c.output.data() + v * LANES);
     for (std::size_t b = 0; b < end; b += BLOCK) {
+        // The block before as sound, while this one waits on it.
+#pragma GCC unroll 4
+        for (std::size_t v = 0; v < VECTORS; ++v) sound_of(c.sound.data() + b + v * LANES, before[v]);
         const double* w = c.zeros.data() + b;
         Lanes next[VECTORS];
 #pragma GCC unroll 4
@@ -198,17 +212,8 @@ __attribute__((target("arch=x86-64-v3"))) void run(const SmallSpeaker::LookAhead
             store(c.output.data() + BLOCK + b + v * LANES, next[v]);
         }
     }
-    for (std::size_t i = 0; i < end; i += LANES) {
-        Lanes y;
-        load(y, c.output.data() + BLOCK + i);
-        // The clamp is never reached (see the header); kept so that no input can wrap.
-        y = y > -32768.0 ? y : -32768.0;
-        y = y < 32767.0 ? y : 32767.0;
-        // Rounded to the nearest (even on a half): 1.5 * 2^52 added leaves no fraction.
-        y = (y + ROUNDING) - ROUNDING;
-        const Short s = __builtin_convertvector(__builtin_convertvector(y, Whole), Short);
-        std::memcpy(c.sound.data() + i, &s, sizeof s);
-    }
+#pragma GCC unroll 4
+    for (std::size_t v = 0; v < VECTORS; ++v) sound_of(c.sound.data() + end + v * LANES, before[v]);
 }
 
 }  // namespace
@@ -249,7 +254,7 @@ void SmallSpeaker::shape(std::span<const std::int32_t> line, std::span<std::int1
         std::fill(at(c.given, ORDER + given), at(c.given, ORDER + end), 0);
         std::copy(past_.begin(), past_.end(), c.output.begin());
         run(ahead_, c, end);
-        std::copy_n(at(c.sound, open_), take, sound.begin() + static_cast<std::ptrdiff_t>(done));
+        std::copy_n(at(c.sound, BLOCK + open_), take, sound.begin() + static_cast<std::ptrdiff_t>(done));
         // The state after the last block complete.
         const std::size_t complete = given / BLOCK * BLOCK;
         std::copy_n(at(c.output, complete), BLOCK, past_.begin());
