@@ -99,18 +99,8 @@ SmallSpeaker::LookAhead look_ahead(const std::array<Section, 3>& sections) {
 
 constexpr std::size_t ORDER = SmallSpeaker::ORDER;
 constexpr std::size_t BLOCK = SmallSpeaker::BLOCK;
-// Samples done in one go (whole blocks), and what they need on the stack.
+// Samples done in one go at most (whole blocks).
 constexpr std::size_t CHUNK = 64 * BLOCK;
-struct Chunk {
-    // The line's ORDER samples before the chunk, then the chunk's.
-    alignas(32) std::array<std::int32_t, ORDER + CHUNK> given;
-    // The zeros' output.
-    alignas(32) std::array<double, CHUNK> zeros;
-    // The block before the chunk's outputs, then the chunk's.
-    alignas(32) std::array<double, BLOCK + CHUNK> output;
-    // The block before's sound (sent already), then the chunk's.
-    alignas(32) std::array<std::int16_t, BLOCK + CHUNK> sound;
-};
 
 // Four doubles as one vector (the compilers' vector extension).
 // (By reference only: a vector wider than the default target's passes differently.)
@@ -136,23 +126,27 @@ inline void sound_of(std::int16_t* to, const Lanes& output) {
     std::memcpy(to, &s, sizeof s);
 }
 
-// The chunk's first `end` samples (whole blocks) through the zeros, the
-// poles, the clamp and the rounding; for processors with 4 doubles to a
-// vector register and fused multiply-adds.
-__attribute__((target("arch=x86-64-v3"))) void run(const SmallSpeaker::LookAhead& m, Chunk& c, std::size_t end) {
+// `end` samples of the line (whole blocks, at most CHUNK), after the ORDER
+// in `before_line`, through the zeros, the poles, the clamp and the
+// rounding into `sound`; `past` the outputs of the block before, then of
+// the last one. For processors with 4 doubles to a vector register and
+// fused multiply-adds.
+__attribute__((target("arch=x86-64-v3"))) void run(const SmallSpeaker::LookAhead& m, const std::int32_t* before_line,
+                                                   const std::int32_t* samples, std::size_t end, std::array<double, BLOCK>& past,
+                                                   std::int16_t* sound) {
     // The zeros, on the line as doubles: a vector of 4 samples and the 6
     // before it, from whole vectors moved by a sample or two.
-    const auto line = [&](Lanes& v, std::size_t i) {
-        const std::int32_t* x = c.given.data() + i;
+    const auto line = [](Lanes& v, const std::int32_t* x) {
         v = Lanes{static_cast<double>(x[0]), static_cast<double>(x[1]), static_cast<double>(x[2]), static_cast<double>(x[3])};
     };
     static_assert(ORDER == 6);
     Lanes back[ORDER + 1];  // back[k]: the samples from k before
-    line(back[4], 2);
-    line(back[5], 1);
-    line(back[6], 0);
+    line(back[4], before_line + 2);
+    line(back[5], before_line + 1);
+    line(back[6], before_line);
+    alignas(32) std::array<double, CHUNK> zeros_out;
     for (std::size_t i = 0; i < end; i += LANES) {
-        line(back[0], ORDER + i);
+        line(back[0], samples + i);
         back[2] = __builtin_shuffle(back[4], back[0], Mask{2, 3, 4, 5});
         back[1] = __builtin_shuffle(back[2], back[0], Mask{1, 4, 3, 6});
         back[3] = __builtin_shuffle(back[4], back[2], Mask{1, 4, 3, 6});
@@ -161,7 +155,7 @@ __attribute__((target("arch=x86-64-v3"))) void run(const SmallSpeaker::LookAhead
         Lanes t0 = term(0) * (back[0] + back[6]), t1 = term(1) * (back[1] + back[5]);
         Lanes t2 = term(2) * (back[2] + back[4]), t3 = term(3) * back[3];
         t0 = (t0 + t1) + (t2 + t3);
-        store(c.zeros.data() + i, t0);
+        store(zeros_out.data() + i, t0);
         back[6] = back[2];
         back[5] = back[1];
         back[4] = back[0];
@@ -170,12 +164,14 @@ __attribute__((target("arch=x86-64-v3"))) void run(const SmallSpeaker::LookAhead
     // goes through them, in as few steps as can be.
     Lanes before[VECTORS];
 #pragma GCC unroll 4
-    for (std::size_t v = 0; v < VECTORS; ++v) load(before[v], c.output.data() + v * LANES);
+    for (std::size_t v = 0; v < VECTORS; ++v) load(before[v], past.data() + v * LANES);
     for (std::size_t b = 0; b < end; b += BLOCK) {
         // The block before as sound, while this one waits on it.
+        if (b > 0) {
 #pragma GCC unroll 4
-        for (std::size_t v = 0; v < VECTORS; ++v) sound_of(c.sound.data() + b + v * LANES, before[v]);
-        const double* w = c.zeros.data() + b;
+            for (std::size_t v = 0; v < VECTORS; ++v) sound_of(sound + b - BLOCK + v * LANES, before[v]);
+        }
+        const double* w = zeros_out.data() + b;
         Lanes next[VECTORS];
 #pragma GCC unroll 4
         for (std::size_t v = 0; v < VECTORS; ++v) {
@@ -207,13 +203,13 @@ __attribute__((target("arch=x86-64-v3"))) void run(const SmallSpeaker::LookAhead
             next[v] = ((p[0] + p[1]) + (p[2] + p[3])) + ((p[4] + p[5]) + sum);
         }
 #pragma GCC unroll 4
-        for (std::size_t v = 0; v < VECTORS; ++v) {
-            before[v] = next[v];
-            store(c.output.data() + BLOCK + b + v * LANES, next[v]);
-        }
+        for (std::size_t v = 0; v < VECTORS; ++v) before[v] = next[v];
     }
 #pragma GCC unroll 4
-    for (std::size_t v = 0; v < VECTORS; ++v) sound_of(c.sound.data() + end + v * LANES, before[v]);
+    for (std::size_t v = 0; v < VECTORS; ++v) {
+        sound_of(sound + end - BLOCK + v * LANES, before[v]);
+        store(past.data() + v * LANES, before[v]);
+    }
 }
 
 }  // namespace
@@ -241,25 +237,34 @@ void SmallSpeaker::shape(std::span<const std::int32_t> line, std::span<std::int1
         sections_ = s;
         return;
     }
-    const auto at = [](auto& array, std::size_t i) { return array.begin() + static_cast<std::ptrdiff_t>(i); };
     for (std::size_t done = 0; done < line.size();) {
-        // The open block's samples again, and as many new ones as the chunk holds.
-        const std::size_t take = std::min(line.size() - done, CHUNK - open_);
-        const std::size_t given = open_ + take;
-        const std::size_t end = (given + BLOCK - 1) / BLOCK * BLOCK;
-        Chunk c;
-        std::copy_n(recent_.begin(), ORDER + open_, c.given.begin());
-        std::copy_n(line.begin() + static_cast<std::ptrdiff_t>(done), take, at(c.given, ORDER + open_));
-        // Samples not given yet are 0: no output before them depends on them.
-        std::fill(at(c.given, ORDER + given), at(c.given, ORDER + end), 0);
-        std::copy(past_.begin(), past_.end(), c.output.begin());
-        run(ahead_, c, end);
-        std::copy_n(at(c.sound, BLOCK + open_), take, sound.begin() + static_cast<std::ptrdiff_t>(done));
-        // The state after the last block complete.
-        const std::size_t complete = given / BLOCK * BLOCK;
-        std::copy_n(at(c.output, complete), BLOCK, past_.begin());
-        std::copy(at(c.given, complete), at(c.given, ORDER + given), recent_.begin());
-        open_ = given - complete;
+        const std::size_t left = line.size() - done;
+        if (open_ == 0 && left >= BLOCK) {
+            // Whole blocks, straight from the line into the sound.
+            const std::size_t end = std::min(left / BLOCK * BLOCK, CHUNK);
+            run(ahead_, recent_.data(), line.data() + done, end, past_, sound.data() + done);
+            std::copy_n(line.begin() + static_cast<std::ptrdiff_t>(done + end - ORDER), ORDER, recent_.begin());
+            done += end;
+            continue;
+        }
+        // The open block: its samples so far again, as many new ones as it
+        // takes, and 0 for those not given yet (no output before them depends on them).
+        const std::size_t take = std::min(left, BLOCK - open_);
+        std::array<std::int32_t, BLOCK> block{};
+        std::copy_n(recent_.begin() + ORDER, open_, block.begin());
+        std::copy_n(line.begin() + static_cast<std::ptrdiff_t>(done), take, block.begin() + static_cast<std::ptrdiff_t>(open_));
+        std::array<double, BLOCK> past = past_;
+        std::array<std::int16_t, BLOCK> out;
+        run(ahead_, recent_.data(), block.data(), BLOCK, past, out.data());
+        std::copy_n(out.begin() + static_cast<std::ptrdiff_t>(open_), take, sound.begin() + static_cast<std::ptrdiff_t>(done));
+        open_ += take;
+        if (open_ == BLOCK) {
+            past_ = past;
+            std::copy_n(block.end() - ORDER, ORDER, recent_.begin());
+            open_ = 0;
+        } else {
+            std::copy_n(block.begin(), open_, recent_.begin() + ORDER);
+        }
         done += take;
     }
 }
