@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <immintrin.h>
 #include <numbers>
 #include <utility>
 
@@ -108,22 +109,18 @@ constexpr std::size_t LANES = 4;
 constexpr std::size_t VECTORS = BLOCK / LANES;
 using Lanes = double __attribute__((vector_size(LANES * sizeof(double))));
 using Mask = std::int64_t __attribute__((vector_size(LANES * sizeof(std::int64_t))));
-using Whole = std::int32_t __attribute__((vector_size(LANES * sizeof(std::int32_t))));
-using Short = std::int16_t __attribute__((vector_size(LANES * sizeof(std::int16_t))));
-constexpr double ROUNDING = 6755399441055744.0;
 static_assert(BLOCK % LANES == 0 && BLOCK >= ORDER && ORDER == 6);
 
 inline void load(Lanes& v, const double* from) { std::memcpy(&v, from, sizeof v); }
 inline void store(double* to, const Lanes& v) { std::memcpy(to, &v, sizeof v); }
 
-inline void sound_of(std::int16_t* to, const Lanes& output) {
+// For the look-ahead's processors only (see run).
+__attribute__((target("avx2,fma"))) inline void sound_of(std::int16_t* to, const Lanes& output) {
     // The clamp is never reached (see the header); kept so that no input can wrap.
-    Lanes y = output > -32768.0 ? output : -32768.0;
-    y = y < 32767.0 ? y : 32767.0;
-    // Rounded to the nearest (even on a half): 1.5 * 2^52 added leaves no fraction.
-    y = (y + ROUNDING) - ROUNDING;
-    const Short s = __builtin_convertvector(__builtin_convertvector(y, Whole), Short);
-    std::memcpy(to, &s, sizeof s);
+    const __m256d y = _mm256_min_pd(_mm256_max_pd(output, _mm256_set1_pd(-32768.0)), _mm256_set1_pd(32767.0));
+    // Rounded to the nearest (even on a half).
+    const __m128i whole = _mm256_cvttpd_epi32(_mm256_round_pd(y, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_packs_epi32(whole, whole));
 }
 
 // `end` samples of the line (whole blocks, at most CHUNK), after the ORDER
@@ -131,9 +128,8 @@ inline void sound_of(std::int16_t* to, const Lanes& output) {
 // rounding into `sound`; `past` the outputs of the block before, then of
 // the last one. For processors with 4 doubles to a vector register and
 // fused multiply-adds.
-__attribute__((target("arch=x86-64-v3"))) void run(const SmallSpeaker::LookAhead& m, const std::int32_t* before_line,
-                                                   const std::int32_t* samples, std::size_t end, std::array<double, BLOCK>& past,
-                                                   std::int16_t* sound) {
+__attribute__((target("avx2,fma"))) void run(const SmallSpeaker::LookAhead& m, const std::int32_t* before_line, const std::int32_t* samples,
+                                             std::size_t end, std::array<double, BLOCK>& past, std::int16_t* sound) {
     // The zeros, on the line as doubles: a vector of 4 samples and the 6
     // before it, from whole vectors moved by a sample or two.
     const auto line = [](Lanes& v, const std::int32_t* x) {

@@ -23,7 +23,7 @@
 // and a block that a call leaves open is finished by the next, so the
 // output is the same however the line is split into calls. The two forms
 // differ by rounding alone, within one unit of the output; processors
-// without 4-double vectors and fused multiply-adds (x86-64-v3) run the
+// without 4-double vectors and fused multiply-adds (AVX2 and FMA) run the
 // plain cascade, which is the faster there.
 //
 // No clipping: with no gain at DC the output is the filter's response to
