@@ -108,7 +108,6 @@ constexpr std::size_t CHUNK = 64 * BLOCK;
 constexpr std::size_t LANES = 4;
 constexpr std::size_t VECTORS = BLOCK / LANES;
 using Lanes = double __attribute__((vector_size(LANES * sizeof(double))));
-using Mask = std::int64_t __attribute__((vector_size(LANES * sizeof(std::int64_t))));
 static_assert(BLOCK % LANES == 0 && BLOCK >= ORDER && ORDER == 6);
 
 inline void load(Lanes& v, const double* from) { std::memcpy(&v, from, sizeof v); }
@@ -121,6 +120,12 @@ __attribute__((target("avx2,fma"))) inline void sound_of(std::int16_t* to, const
     // Rounded to the nearest (even on a half).
     const __m128i whole = _mm256_cvttpd_epi32(_mm256_round_pd(y, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_packs_epi32(whole, whole));
+}
+
+// The last ORDER of the outputs before, each in all lanes of a vector.
+template <std::size_t... J>
+__attribute__((target("avx2,fma"))) inline void in_all_lanes(Lanes (&p)[ORDER], const Lanes (&before)[VECTORS], std::index_sequence<J...>) {
+    ((p[J] = _mm256_permute4x64_pd(before[(BLOCK - ORDER + J) / LANES], (BLOCK - ORDER + J) % LANES * 0x55)), ...);
 }
 
 // `end` samples of the line (whole blocks, at most CHUNK), after the ORDER
@@ -143,9 +148,9 @@ __attribute__((target("avx2,fma"))) void run(const SmallSpeaker::LookAhead& m, c
     alignas(32) std::array<double, CHUNK> zeros_out;
     for (std::size_t i = 0; i < end; i += LANES) {
         line(back[0], samples + i);
-        back[2] = __builtin_shuffle(back[4], back[0], Mask{2, 3, 4, 5});
-        back[1] = __builtin_shuffle(back[2], back[0], Mask{1, 4, 3, 6});
-        back[3] = __builtin_shuffle(back[4], back[2], Mask{1, 4, 3, 6});
+        back[2] = _mm256_permute2f128_pd(back[4], back[0], 0x21);
+        back[1] = _mm256_shuffle_pd(back[2], back[0], 0b0101);
+        back[3] = _mm256_shuffle_pd(back[4], back[2], 0b0101);
         // The zeros are symmetric: pairs first, then a short tree.
         const auto term = [&](std::size_t k) { return static_cast<double>(SmallSpeaker::ZEROS[k]); };
         Lanes t0 = term(0) * (back[0] + back[6]), t1 = term(1) * (back[1] + back[5]);
@@ -187,9 +192,7 @@ __attribute__((target("avx2,fma"))) void run(const SmallSpeaker::LookAhead& m, c
             const Lanes sum = (part[0] + part[1]) + (part[2] + part[3]);
             // The last ORDER outputs before, each in all lanes, summed in pairs.
             Lanes p[ORDER];
-            [&]<std::size_t... J>(std::index_sequence<J...>) {
-                ((p[J] = __builtin_shuffle(before[(BLOCK - ORDER + J) / LANES], Mask{} + (BLOCK - ORDER + J) % LANES)), ...);
-            }(std::make_index_sequence<ORDER>{});
+            in_all_lanes(p, before, std::make_index_sequence<ORDER>{});
 #pragma GCC unroll 8
             for (std::size_t j = 0; j < ORDER; ++j) {
                 Lanes h;
