@@ -207,6 +207,17 @@ int shared_libraries(const std::string& program) {
     return lines;
 }
 
+// The fastest of a few runs, by wall time: what the program does when nothing else gets in its way.
+Run fastest(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env, int runs) {
+    Run best = run(argv, env);
+    for (int i = 1; i < runs; ++i) {
+        const Run r = run(argv, env);
+        if (r.status != 0) return r;
+        if (r.wall < best.wall) best = r;
+    }
+    return best;
+}
+
 // The least CPU time of many runs: what the program costs when nothing else gets in its way.
 double least_cpu(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env, int runs) {
     double least = 1e9;
@@ -254,10 +265,12 @@ int main(int argc, char** argv) {
 
     // Ticks per sample at 8000 Hz: 149, so the sound lasts LARGE * 149 ticks.
     const double large_sound = LARGE * 149.0 / 1'193'180;
-    const Run large_run = run({vorpa, large.string()}, to_file("large.wav"));
-    std::printf("vorpa, 16 MB block at 8000 Hz (%.0f s of sound) to a WAV file: %.2f s (%.2f s CPU), %.0fx real time\n",
-                large_sound, large_run.wall, large_run.cpu, large_sound / large_run.wall);
-    const Run sox = run({"sox", large.string(), "-r", "48000", "-b", "16", (dir / "sox.wav").string()});
+    // The fastest of three runs of each.
+    constexpr int LARGE_RUNS = 3;
+    const Run large_run = fastest({vorpa, large.string()}, to_file("large.wav"), LARGE_RUNS);
+    std::printf("vorpa, 16 MB block at 8000 Hz (%.0f s of sound) to a WAV file: %.2f s (%.2f s CPU), %.0fx real time (fastest of %d)\n",
+                large_sound, large_run.wall, large_run.cpu, large_sound / large_run.wall, LARGE_RUNS);
+    const Run sox = fastest({"sox", large.string(), "-r", "48000", "-b", "16", (dir / "sox.wav").string()}, {}, LARGE_RUNS);
     if (sox.status == 0) {
         std::printf("sox, the same file to 48 kHz 16-bit WAV:                 %.2f s (%.2f s CPU), %.0fx real time\n", sox.wall,
                     sox.cpu, large_sound / sox.wall);
