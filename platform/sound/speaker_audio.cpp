@@ -202,10 +202,6 @@ void SpeakerAudio::follow(std::span<const LineChange> changes, Tick known_until_
     known_until(sample_of(known_until_tick) - Step::LEAD);
 }
 
-void SpeakerAudio::follow_passes(std::span<const PassRun> runs) {
-    if (!runs.empty()) follow_runs(runs);
-}
-
 namespace {
 
 // A tick scaled by NUM, rounding included, counted from position `origin`:
@@ -243,6 +239,10 @@ __attribute__((target_clones("arch=x86-64-v3", "default"), flatten)) void Speake
         for (const PassRun& run : runs) add_passes(window, run);
     }
     known_until(end);
+}
+
+void SpeakerAudio::follow_passes(std::span<const PassRun> runs) {
+    if (!runs.empty()) follow_runs(runs);
 }
 
 void SpeakerAudio::add_passes(StepWindow& window, const PassRun& run) {
