@@ -235,8 +235,16 @@ __attribute__((target_clones("arch=x86-64-v3", "default"), flatten)) void Speake
     {
         // The window's sums go back before any of them is completed.
         const std::int64_t origin = (base_ + Step::LEAD) * Step::PHASES;
-        StepWindow window(step_, pending_.data(), position_of_scaled(scaled_from(origin, runs.front().start)));
-        for (const PassRun& run : runs) add_passes(window, run);
+        std::uint64_t scaled = scaled_from(origin, runs.front().start);
+        StepWindow window(step_, pending_.data(), position_of_scaled(scaled));
+        // A run most often starts where the one before ended, and its scaled
+        // start is where that one's passes left off.
+        Tick at = runs.front().start;
+        for (const PassRun& run : runs) {
+            if (run.start != at) scaled = scaled_from(origin, run.start);
+            scaled = add_passes(window, run, scaled);
+            at = run.end();
+        }
     }
     known_until(end);
 }
@@ -245,11 +253,10 @@ void SpeakerAudio::follow_passes(std::span<const PassRun> runs) {
     if (!runs.empty()) follow_runs(runs);
 }
 
-void SpeakerAudio::add_passes(StepWindow& window, const PassRun& run) {
+std::uint64_t SpeakerAudio::add_passes(StepWindow& window, const PassRun& run, std::uint64_t scaled) {
     // Ticks scaled by NUM and counted from the sums' start, rounding included:
     // a tick's position is its scaled value divided by DEN (a multiplication).
     // A pass, and each change within it, adds its own scaled length.
-    std::uint64_t scaled = scaled_from((base_ + Step::LEAD) * Step::PHASES, run.start);
     const auto scaled_length = static_cast<std::uint64_t>(run.length * NUM);
     const auto scaled_at = [](const PassChanges& pass, std::size_t c) { return static_cast<std::uint64_t>(pass.at[c]) * static_cast<std::uint64_t>(NUM); };
     const auto add_pass = [&](const PassChanges& pass) {
@@ -283,6 +290,7 @@ void SpeakerAudio::add_passes(StepWindow& window, const PassRun& run) {
     } else {
         for (; i < count; ++i) add_pass(steady);
     }
+    return scaled;
 }
 
 void SpeakerAudio::add_step(std::int64_t first_sample, int phase, bool rising) {

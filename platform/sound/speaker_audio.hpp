@@ -52,8 +52,9 @@ private:
     // The steps of `changes` added in one go, when they all fit; false otherwise.
     bool add_steps_batched(std::span<const LineChange> changes);
     void follow_runs(std::span<const PassRun> runs);
-    // The passes of the run, which fit, through the window.
-    void add_passes(StepWindow& window, const PassRun& run);
+    // The passes of the run, which fit, through the window, from its start
+    // scaled (see the code); returns its end scaled.
+    std::uint64_t add_passes(StepWindow& window, const PassRun& run, std::uint64_t scaled);
     // The position of a tick in 1/PHASES of a sample from the sums' start:
     // a step there reaches from sum position / PHASES on.
     std::int64_t sum_position(Tick tick) const { return position_of(tick) - (base_ + BandLimitedStep::LEAD) * BandLimitedStep::PHASES; }
