@@ -78,15 +78,17 @@ Rows build() {
     return rows;
 }
 
-// The largest change from one sample to the next that the steps of any line
-// add up to (the least is its negative: the line's complement). The steps
-// alternate, rising and falling; taken in time order, the ones that reach a
-// sample meet it in entries k = TAPS - 1 down to 0, each at every phase.
-std::int64_t largest_change(const Rows& rows) {
-    std::int64_t high = 0;  // the largest sum so far with the line high
-    std::int64_t low = 0;   // the same with the line low
+// The most that the steps of any line add up to at one sample, where each
+// step adds what `part` of its row says for the entry that meets the sample:
+// the steps alternate, rising and falling, and taken in time order the ones
+// that reach a sample meet it in entries k = TAPS - 1 down to 0, each at
+// every phase. Steps from before their reach count as `settled_high` with
+// the line high, 0 with it low.
+std::int64_t most_at_a_sample(const std::vector<std::array<std::int64_t, Table::TAPS>>& part, std::int64_t settled_high) {
+    std::int64_t high = settled_high;  // the most so far with the line high
+    std::int64_t low = 0;              // the same with the line low
     for (int k = Table::TAPS - 1; k >= 0; --k) {
-        for (const auto& row : rows) {
+        for (const auto& row : part) {
             const std::int64_t rising = low + row[k];
             const std::int64_t falling = high - row[k];
             high = std::max(high, rising);
@@ -96,27 +98,26 @@ std::int64_t largest_change(const Rows& rows) {
     return std::max(high, low);
 }
 
+// The largest change from one sample to the next that the steps of any line
+// add up to (the least is its negative: the line's complement): each step
+// adds its row's entry, and one from long ago adds nothing more.
+std::int64_t largest_change(const Rows& rows) {
+    std::vector<std::array<std::int64_t, Table::TAPS>> entries(rows.size());
+    for (std::size_t p = 0; p < rows.size(); ++p) std::copy(rows[p].begin(), rows[p].end(), entries[p].begin());
+    return most_at_a_sample(entries, 0);
+}
+
 // The highest level the steps of any line add up to, from a line long low
-// (0) or long high (LINE_HIGH): the steps that reach a sample, taken in
-// time order, each adding its share so far (the row's entries up to the
-// sample). The lowest is LINE_HIGH less this: the line's complement.
+// (0) or long high (LINE_HIGH): each step adds its share so far (the row's
+// entries up to the sample). The lowest is LINE_HIGH less this: the line's
+// complement.
 std::int64_t highest_level(const Rows& rows) {
-    std::int64_t high = LINE_HIGH;  // the highest so far with the line high
-    std::int64_t low = 0;           // the same with the line low
     std::vector<std::array<std::int64_t, Table::TAPS>> shares(rows.size());
     for (std::size_t p = 0; p < rows.size(); ++p) {
         std::int64_t sum = 0;
         for (int k = 0; k < Table::TAPS; ++k) shares[p][k] = sum += rows[p][k];
     }
-    for (int k = Table::TAPS - 1; k >= 0; --k) {
-        for (const auto& row_shares : shares) {
-            const std::int64_t rising = low + row_shares[k];
-            const std::int64_t falling = high - row_shares[k];
-            high = std::max(high, rising);
-            low = std::max(low, falling);
-        }
-    }
-    return std::max(high, low);
+    return most_at_a_sample(shares, LINE_HIGH);
 }
 
 }  // namespace
