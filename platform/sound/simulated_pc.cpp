@@ -189,24 +189,24 @@ void changes_of(PassChanges& c, std::uint32_t bits, bool before_high, Tick ticks
 
 // The same writes after the same level change the line the same way: each
 // is worked out once. The engine's rows stay where they are, so a row's
-// place picks its entry, and its bits tell whether it holds it.
+// place picks its entry, which keeps a copy of the row it holds.
 inline const PassChanges& SimulatedPc::pass_changes(const std::array<std::uint8_t, 16>& row, bool before_high) {
-    const std::uint32_t bits = speaker_bits(row);
     KnownRow& known = known_rows_[reinterpret_cast<std::uintptr_t>(&row) / sizeof row % known_rows_.size()];
     const std::size_t level = before_high ? 1 : 0;
-    if (known.bits == bits && known.worked_out[level]) return known.changes[level];
-    return work_out(known, bits, before_high);
+    if (known.holds_a_row && known.row == row && known.worked_out[level]) return known.changes[level];
+    return work_out(known, row, before_high);
 }
 
-const PassChanges& SimulatedPc::work_out(KnownRow& known, std::uint32_t bits, bool before_high) {
-    if (known.bits != bits) {
+const PassChanges& SimulatedPc::work_out(KnownRow& known, const std::array<std::uint8_t, 16>& row, bool before_high) {
+    if (!known.holds_a_row || known.row != row) {
         // Runs held may point at what the entry holds.
         if (run_count_ != 0) hand_runs();
-        known.bits = bits;
+        known.row = row;
+        known.holds_a_row = true;
         known.worked_out = {false, false};
     }
     const std::size_t level = before_high ? 1 : 0;
-    changes_of(known.changes[level], bits, before_high, ticks_per_access_);
+    changes_of(known.changes[level], speaker_bits(row), before_high, ticks_per_access_);
     known.worked_out[level] = true;
     return known.changes[level];
 }

@@ -132,13 +132,14 @@ private:
     void hand_runs();
 
     struct KnownRow {
-        std::uint32_t bits = 0xFFFFFFFF;  // the speaker bits of its writes; none yet
+        std::array<std::uint8_t, 16> row{};
+        bool holds_a_row = false;
         std::array<bool, 2> worked_out{};  // after low, after high
         std::array<PassChanges, 2> changes;
     };
     // The changes of a pass of `row` after the line was high or low.
     const PassChanges& pass_changes(const std::array<std::uint8_t, 16>& row, bool before_high);
-    [[gnu::noinline]] const PassChanges& work_out(KnownRow& known, std::uint32_t bits, bool before_high);
+    [[gnu::noinline]] const PassChanges& work_out(KnownRow& known, const std::array<std::uint8_t, 16>& row, bool before_high);
     std::array<KnownRow, 64> known_rows_{};
 
     // Channel 0 of the 8253/8254.

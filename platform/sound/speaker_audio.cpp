@@ -33,7 +33,10 @@ inline void store(void* to, const V& v) { std::memcpy(to, &v, sizeof v); }
 class StepWindow {
 public:
     StepWindow(const Step& step, std::uint16_t* sums, std::uint32_t first_position)
-        : sums_(sums), at_(first_position / Step::PHASES / Step::SHIFTS * Step::SHIFTS), rows_(step.shifted(0, 0) + at_) {
+        : sums_(sums),
+          at_(first_position / Step::PHASES / Step::SHIFTS * Step::SHIFTS),
+          beyond_((at_ + Step::SHIFTS) * Step::PHASES),
+          rows_(step.shifted(0, 0) + at_) {
         load(v0_, sums_ + at_);
         load(v1_, sums_ + at_ + Step::SHIFTS);
         load(v2_, sums_ + at_ + 2 * Step::SHIFTS);
@@ -74,13 +77,13 @@ public:
 
     // The window moved on so that a step at `position` starts in its first vector.
     void move_to(std::uint32_t position) {
-        const std::uint32_t offset = position / Step::PHASES;
-        while (offset >= at_ + Step::SHIFTS) {
+        while (position >= beyond_) {
             store(sums_ + at_, v0_);
             v0_ = v1_;
             v1_ = v2_;
             at_ += Step::SHIFTS;
             rows_ += Step::SHIFTS;
+            beyond_ += Step::SHIFTS * Step::PHASES;
             load(v2_, sums_ + at_ + 2 * Step::SHIFTS);
         }
     }
@@ -99,6 +102,7 @@ private:
 
     std::uint16_t* const sums_;
     std::uint32_t at_;
+    std::uint32_t beyond_;  // the first position whose step starts past the first vector
     const std::int16_t* rows_;  // the table's shifted(0, 0), at_ entries on
     Lanes v0_, v1_, v2_;
 };
@@ -279,13 +283,12 @@ std::uint64_t SpeakerAudio::add_passes(StepWindow& window, const PassRun& run, s
     // Less than a sample apart, rounding included.
     const bool close = std::max(rise, fall) - std::min(rise, fall) < static_cast<std::uint64_t>((Step::PHASES - 1) * DEN);
     if (steady.count == 2 && close) {
-        for (; i < count; ++i) {
+        for (const std::uint64_t end = scaled + static_cast<std::uint64_t>(count - i) * scaled_length; scaled != end; scaled += scaled_length) {
             const std::uint32_t rising = position_of_scaled(scaled + rise);
             const std::uint32_t falling = position_of_scaled(scaled + fall);
             window.move_to(std::min(rising, falling));
             window.add_moved<true>(rising);
             window.add_moved<false>(falling);
-            scaled += scaled_length;
         }
     } else {
         for (; i < count; ++i) add_pass(steady);
