@@ -75,10 +75,10 @@ public:
     // the latch, the 16th write, the two reads of the count, the deadline
     // test), computed for whole passes at once up to the one that ends the
     // hold, or fewer where a timer interrupt would fall inside: their line
-    // changes and time exactly as access by access, handed to the listener
-    // as one run. True when the hold has ended. Runs nothing where the timer is
-    // not as the player sets it; the engine then runs its next pass access
-    // by access, and asks again.
+    // changes and time exactly as access by access, held for the listener
+    // as one run (see runs_). True when the hold has ended. Runs nothing
+    // where the timer is not as the player sets it; the engine then runs its
+    // next pass access by access, and asks again.
     bool run_passes(const std::array<std::uint8_t, 16>& row, std::uint16_t deadline);
     // How many passes run_passes has computed so far.
     std::int64_t whole_passes_run() const { return whole_passes_run_; }

@@ -208,13 +208,6 @@ void SpeakerAudio::follow(std::span<const LineChange> changes, Tick known_until_
 
 namespace {
 
-// A tick scaled by NUM, rounding included, counted from position `origin`:
-// its position is the scaled value divided by DEN.
-std::uint64_t scaled_from(std::int64_t origin, Tick tick) {
-    const std::int64_t rest = tick % DEN;
-    return static_cast<std::uint64_t>(SpeakerAudio::position_of(tick) - origin) * DEN + static_cast<std::uint64_t>((rest * NUM + DEN / 2) % DEN);
-}
-
 // Divided by DEN as the high half of a product with its reciprocal,
 // rounded up: exact while u * (the rounding error) stays below 2^64 / DEN,
 // for every u below 2^48 (far more than the sums' reach).
@@ -224,6 +217,11 @@ std::uint32_t position_of_scaled(std::uint64_t u) {
 }
 
 }  // namespace
+
+std::uint64_t SpeakerAudio::scaled_sum_position(Tick tick) const {
+    const std::int64_t rest = tick % DEN;
+    return static_cast<std::uint64_t>(sum_position(tick)) * DEN + static_cast<std::uint64_t>((rest * NUM + DEN / 2) % DEN);
+}
 
 // Everything the runs need, in one function for each target.
 __attribute__((target_clones("arch=x86-64-v3", "default"), flatten)) void SpeakerAudio::follow_runs(std::span<const PassRun> runs) {
@@ -238,14 +236,13 @@ __attribute__((target_clones("arch=x86-64-v3", "default"), flatten)) void Speake
     }
     {
         // The window's sums go back before any of them is completed.
-        const std::int64_t origin = (base_ + Step::LEAD) * Step::PHASES;
-        std::uint64_t scaled = scaled_from(origin, runs.front().start);
+        std::uint64_t scaled = scaled_sum_position(runs.front().start);
         StepWindow window(step_, pending_.data(), position_of_scaled(scaled));
         // A run most often starts where the one before ended, and its scaled
         // start is where that one's passes left off.
         Tick at = runs.front().start;
         for (const PassRun& run : runs) {
-            if (run.start != at) scaled = scaled_from(origin, run.start);
+            if (run.start != at) scaled = scaled_sum_position(run.start);
             scaled = add_passes(window, run, scaled);
             at = run.end();
         }

@@ -28,15 +28,9 @@ public:
     // Sends the samples completed so far, without waiting for a full block.
     void send();
 
-    // The output sample that a tick falls in, and the tick's phase within it
-    // in 1/PHASES of a sample (rounded, so a phase of PHASES moves to the next sample).
-    static std::int64_t sample_of(Tick tick, int& phase) {
-        const std::int64_t at = position_of(tick);
-        phase = static_cast<int>(at % BandLimitedStep::PHASES);
-        return at / BandLimitedStep::PHASES;
-    }
+    // The output sample that a tick falls in.
     static std::int64_t sample_of(Tick tick) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(position_of(tick)) / BandLimitedStep::PHASES); }
-    // The same as one number: sample * PHASES + phase.
+    // The tick's time in 1/PHASES of a sample, rounded: sample * PHASES + phase.
     static std::int64_t position_of(Tick tick);
 
 private:
@@ -58,6 +52,9 @@ private:
     // The position of a tick in 1/PHASES of a sample from the sums' start:
     // a step there reaches from sum position / PHASES on.
     std::int64_t sum_position(Tick tick) const { return position_of(tick) - (base_ + BandLimitedStep::LEAD) * BandLimitedStep::PHASES; }
+    // The same scaled by the ratio's denominator, with what its rounding
+    // left over: divided by it, the position again.
+    std::uint64_t scaled_sum_position(Tick tick) const;
     void compact();
     void send_block(std::size_t count);
 
