@@ -227,23 +227,36 @@ void XSession::start_window_manager() {
         ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    // Running once it has taken the screen's window management.
+    // Openbox names itself the screen's window manager
+    // (_NET_SUPPORTING_WM_CHECK) before it loads its configuration, theme
+    // and fonts, which takes a while on a busy machine; a program's window
+    // mapped in that time was now and then never managed and stayed
+    // unmapped. So the window manager counts as running once it has framed
+    // a window of the test's own.
     Display* d = dpy(x_);
-    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    const Window probe = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 16, 16, 0, 0, 0);
+    XMapWindow(d, probe);
+    XFlush(d);
     const auto until = std::chrono::steady_clock::now() + 30s;
-    while (std::chrono::steady_clock::now() < until) {
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char* data = nullptr;
-        const bool there = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &items,
-                                              &after, &data) == Success &&
-                           items == 1;
-        if (data != nullptr) XFree(data);
-        if (there) return;
-        std::this_thread::sleep_for(20ms);
+    bool framed = false;
+    while (!framed && std::chrono::steady_clock::now() < until) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(d, probe, &root, &parent, &children, &count) != 0) {
+            if (children != nullptr) XFree(children);
+            framed = parent != root;
+        }
+        if (!framed) {
+            // Asked again, in case a request went the same way.
+            XMapWindow(d, probe);
+            XFlush(d);
+            std::this_thread::sleep_for(20ms);
+        }
     }
-    throw std::runtime_error("openbox did not start");
+    XDestroyWindow(d, probe);
+    XSync(d, False);
+    if (!framed) throw std::runtime_error("openbox did not start");
 }
 
 void XSession::end_server() {
