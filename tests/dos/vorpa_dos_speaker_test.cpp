@@ -88,13 +88,23 @@ TEST(DosSpeaker, SoundsAndSilencesLastAsInTheLinuxRender) {
     // the three chunks as one sound.
     ASSERT_EQ(host.size(), 5u) << describe(host);
     // DOSBox: the same, with a pause before each chunk while it is read and
-    // prepared (20000, 20000 and 5000 samples).
-    ASSERT_EQ(dos.size(), 11u) << describe(dos);
+    // prepared (20000, 20000 and 5000 samples); one shorter than the 1 ms
+    // windows goes unseen.
+    ASSERT_GE(dos.size(), 5u) << describe(dos);
+    ASSERT_LE(dos.size(), 11u) << describe(dos);
+    ASSERT_EQ(dos.size() % 2, 1u) << describe(dos);
     for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(dos[i].seconds, host[i].seconds, 0.005) << "stretch " << i;
-    const double sounds = dos[4].seconds + dos[6].seconds + dos[8].seconds + dos[10].seconds;
+    double sounds = 0;
+    std::string pauses;
+    for (std::size_t i = 4; i < dos.size(); ++i) {
+        if (dos[i].sound) {
+            sounds += dos[i].seconds;
+        } else {
+            pauses += " " + std::to_string(dos[i].seconds * 1000) + " ms";
+        }
+    }
     EXPECT_NEAR(sounds, host[4].seconds, 0.005);
-    std::cout << "pauses before the chunks in DOSBox: " << dos[5].seconds * 1000 << " ms, " << dos[7].seconds * 1000
-              << " ms, " << dos[9].seconds * 1000 << " ms\n";
+    std::cout << "pauses before the chunks in DOSBox:" << pauses << "\n";
 }
 
 }  // namespace
