@@ -18,6 +18,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/dos/dosbox.hpp"
@@ -40,15 +41,18 @@ std::vector<std::uint8_t> the_clip() {
     return test_support::read_file(fs::path(KOBALT_SOURCE_DIR) / "launcher" / "KOBALT.DAT");
 }
 
-// Two tones at 8000 samples per second, loud enough that the preparation's
-// gain settles where it clips now and then, as it does on speech: its slow
-// path taken as often as there. Unlike speech it has no quiet stretches
-// of its own, so that every silence heard is the player's.
+// Two tones at 8000 samples per second that swell and fade three times a
+// second, as syllables do: the preparation's gain settles where about one
+// byte in ten has a clipped value, a little more often than on the clip's
+// speech, so that its slow path is taken as often as there. Unlike speech
+// it has no quiet stretches of its own: every silence heard is the player's.
 std::vector<std::uint8_t> tones(std::size_t count) {
     std::vector<std::uint8_t> samples(count);
     for (std::size_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / 8000.0;
-        samples[i] = static_cast<std::uint8_t>(128.0 + 60.0 * std::sin(2 * M_PI * 440 * t) + 40.0 * std::sin(2 * M_PI * 1250 * t));
+        const double swell = 0.65 + 0.35 * std::sin(2 * M_PI * 3 * t);
+        const double tone = 18.0 * std::sin(2 * M_PI * 440 * t) + 12.0 * std::sin(2 * M_PI * 1250 * t);
+        samples[i] = static_cast<std::uint8_t>(128.0 + swell * tone);
     }
     return samples;
 }
@@ -125,6 +129,23 @@ void count_steps(const fs::path& bin, const std::vector<std::uint8_t>& bench, co
                 static_cast<double>(before_sound) / 3000.0);
 }
 
+// The clip's silence block as heard: the silence that starts where its
+// first sound block (8516 samples at 8000 a second) has played, after the
+// one window in which the speaker leaves the block's last level. It holds
+// the block's 0.4 s and the player's pause before the next sound. (The
+// speech's own quiet stretches, flat samples that the speaker plays as an
+// even level, are silences too, 0.435 s of them at the end of the first
+// phrase: so the silence is found by its place, not by its length.)
+double clip_silence(const fs::path& capture) {
+    constexpr double first_block = 8516.0 / 8000.0;
+    double at = 0;
+    for (const auto& s : dos_tests::stretches(sound_tests::read_sound_file(capture))) {
+        if (!s.sound && at > first_block - 0.002 && at < first_block + 0.010) return s.seconds;
+        at += s.seconds;
+    }
+    return -1;
+}
+
 // The gaps of one VORPA.EXE run on each file, at a speed.
 void measure_gaps(const fs::path& bin, const std::vector<std::uint8_t>& bench, const std::vector<std::uint8_t>& clip,
                   int cycles) {
@@ -186,12 +207,68 @@ void measure_gaps(const fs::path& bin, const std::vector<std::uint8_t>& bench, c
                         gaps[i] * cycles * 1000 / static_cast<double>(samples));
         }
     }
-    const auto c = dos_tests::stretches(sound_tests::read_sound_file(files[1]));
-    double longest = 0;
-    for (const auto& s : c) {
-        if (!s.sound) longest = std::max(longest, s.seconds);
+    std::printf("  the clip's 0.4 s silence: %.3f s\n", clip_silence(files[1]));
+}
+
+// The show at a speed: CLICK.EXE, then KOBALT.EXE with the clip. The
+// silence from the end of the beep to the clip's first sound holds the
+// launcher's start and title picture (a few thousand instructions), the
+// command interpreter, the player's start (which waits for the next BIOS
+// tick: 0 to 55 ms) and its road to the first sound.
+void measure_show(const fs::path& bin, const std::vector<std::uint8_t>& clip, int cycles) {
+    DosDrive d;
+    add_file(d, bin / "CLICK.EXE", "CLICK.EXE");
+    add_file(d, bin / "KOBALT.EXE", "KOBALT.EXE");
+    add_file(d, bin / "VORPA.EXE", "KOBALT.OVR");
+    d.write("KOBALT.DAT", clip);
+    const std::array<std::pair<const char*, const char*>, 1> runs{{{"KOBALT", "KOBALT.EXE"}}};
+    for (const auto& [name, command] : runs) {
+        d.line(std::string("echo ready > ") + name + ".RDY");
+        d.line("pause");
+        d.line("CLICK.EXE");
+        d.line(command);
+        d.line(std::string("echo done > ") + name + ".END");
+        d.line("pause");
     }
-    std::printf("  the clip's 0.4 s silence: %.3f s\n", longest);
+    Dosbox box(d, {.display = true, .cycles = "fixed " + std::to_string(cycles), .cputype = "386", .time_limit = 120s});
+    for (const auto& [name, command] : runs) {
+        if (!box.wait_for_file(std::string(name) + ".RDY", 60s)) {
+            std::cout << "  DOSBox did not start: " << box.log() << "\n";
+            return;
+        }
+        box.key("ctrl+F6");
+        // The capture running before the beep starts.
+        std::this_thread::sleep_for(500ms);
+        box.key("space");
+        if (std::string_view(name) == "KOBALT") {
+            // Keys for the message and the credits, typed while the clip
+            // plays: they wait in the keyboard buffer.
+            std::this_thread::sleep_for(3s);
+            box.key("space");
+            box.key("space");
+        }
+        if (!box.wait_for_file(std::string(name) + ".END", 60s)) {
+            std::cout << "  " << command << " did not end: " << box.log() << "\n";
+            return;
+        }
+        box.key("ctrl+F6");
+        box.key("space");
+    }
+    box.wait_for_end();
+    const auto files = box.captures();
+    if (files.size() != runs.size()) {
+        std::cout << "  " << files.size() << " captures, not " << runs.size() << "\n";
+        return;
+    }
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const auto s = dos_tests::stretches(sound_tests::read_sound_file(files[i]));
+        if (s.size() < 3 || s[1].sound) {
+            std::cout << "  " << runs[i].second << ": stretches" << dos_tests::describe(s) << "\n";
+            continue;
+        }
+        std::printf("  %s at fixed %d: %.0f ms from a beep before it to the clip's first sound\n", runs[i].second,
+                    cycles, s[1].seconds * 1000);
+    }
 }
 
 }  // namespace
@@ -207,6 +284,7 @@ int main(int argc, char** argv) {
         count_steps(bin, bench, clip);
         std::printf("  the gap before a chunk as heard (DOSBox's speaker, 1 ms windows):\n");
         for (const int cycles : {2000, 8000, 50000}) measure_gaps(bin, bench, clip, cycles);
+        measure_show(bin, clip, 3000);
     }
     return 0;
 }
