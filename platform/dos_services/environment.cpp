@@ -1,8 +1,8 @@
-#include "platform/dos/environment.hpp"
+#include "platform/dos_services/environment.hpp"
 
 #include <cstring>
 
-namespace dos {
+namespace dos_services {
 
 std::string environment_value(std::string_view name, const char* const* entries) {
     std::string key(name.substr(0, ENVIRONMENT_NAME_LIMIT));
@@ -18,4 +18,4 @@ std::string environment_value(std::string_view name, const char* const* entries)
     return {};
 }
 
-}  // namespace dos
+}  // namespace dos_services

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace dos {
+namespace dos_services {
 
 inline constexpr std::size_t ENVIRONMENT_NAME_LIMIT = 31;
 inline constexpr std::size_t ENVIRONMENT_VALUE_LIMIT = 255;
@@ -17,4 +17,4 @@ std::string environment_value(std::string_view name, const char* const* entries)
 // The same on the program's own environment.
 std::string environment_value(std::string_view name);
 
-}  // namespace dos
+}  // namespace dos_services

@@ -1,9 +1,8 @@
 #pragma once
-// DOS error codes as the programs know them, and the one table that turns a
-// host errno into such a code.
+// DOS error codes as the programs know them.
 #include <cstdint>
 
-namespace dos {
+namespace dos_services {
 
 using ErrorCode = std::uint16_t;
 
@@ -19,6 +18,4 @@ inline constexpr ErrorCode NOT_SAME_DEVICE = 17;
 // no caller maps to anything but its catch-all row.
 inline constexpr ErrorCode GENERAL_FAILURE = 31;
 
-ErrorCode error_code_of(int errno_value);
-
-}  // namespace dos
+}  // namespace dos_services

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/files.hpp"
+#include "platform/dos_services/files.hpp"
 
-namespace dos {
+namespace dos_services {
 
 struct ExecuteOutcome {
     // Carry set with a DOS error code when the program could not be started;
@@ -34,4 +34,4 @@ struct ExecuteOptions {
 // The caller's own signal state is back in force on return.
 ExecuteOutcome execute(const std::string& program, const std::vector<std::string>& arguments, ExecuteOptions options = {});
 
-}  // namespace dos
+}  // namespace dos_services

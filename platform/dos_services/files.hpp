@@ -4,9 +4,9 @@
 // DOS error code.
 #include <cstdint>
 
-#include "platform/dos/error_codes.hpp"
+#include "platform/dos_services/error_codes.hpp"
 
-namespace dos {
+namespace dos_services {
 
 using Handle = std::uint16_t;
 
@@ -42,4 +42,4 @@ bool short_read_ends_input(Handle handle);
 // Rename that never replaces an existing file (DOS refuses with ACCESS_DENIED).
 Answer rename(const char* old_name, const char* new_name);
 
-}  // namespace dos
+}  // namespace dos_services

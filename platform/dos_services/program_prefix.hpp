@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace dos {
+namespace dos_services {
 
 inline constexpr std::size_t TAIL_CAPACITY = 127;
 
@@ -24,4 +24,4 @@ CommandTail make_command_tail(int argc, const char* const* argv);
 void set_command_tail(const CommandTail& tail);
 const CommandTail& command_tail();
 
-}  // namespace dos
+}  // namespace dos_services

@@ -1,6 +1,6 @@
-#include "platform/dos/runtime_error.hpp"
+#include "platform/dos_services/runtime_error.hpp"
 
-namespace dos {
+namespace dos_services {
 namespace {
 
 void append_hex(std::string& text, std::uint16_t value) {
@@ -25,4 +25,4 @@ std::string runtime_error_text(ErrorCode code, CodeLocation where) {
     return text;
 }
 
-}  // namespace dos
+}  // namespace dos_services

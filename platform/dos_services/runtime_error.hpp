@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/dos/error_codes.hpp"
+#include "platform/dos_services/error_codes.hpp"
 
-namespace dos {
+namespace dos_services {
 
 // A fixed place per failing step, shown as SSSS:OOOO.
 struct CodeLocation {
@@ -36,4 +36,4 @@ struct RuntimeStop {
 // The exit code of a run-time error stop: the error number as DOS keeps it.
 constexpr int exit_code_of(ErrorCode code) { return code & 0xFF; }
 
-}  // namespace dos
+}  // namespace dos_services

@@ -3,9 +3,9 @@
 // function 4406h), and the terminal mode that hands over each keystroke.
 #include <chrono>
 
-#include "platform/dos/files.hpp"
+#include "platform/dos_services/files.hpp"
 
-namespace dos {
+namespace dos_services {
 
 inline constexpr std::uint16_t INPUT_READY = 0xFF;
 inline constexpr std::uint16_t INPUT_NOT_READY = 0x00;
@@ -34,4 +34,4 @@ public:
 // the handler of a signal that ends the program.
 void restore_terminal_input() noexcept;
 
-}  // namespace dos
+}  // namespace dos_services

@@ -3,7 +3,7 @@
 // device never fails on DOS, so a closed or full standard output is ignored.
 #include <string_view>
 
-namespace dos {
+namespace dos_services {
 
 inline constexpr std::string_view LINE_END = "\r\n";
 
@@ -12,4 +12,4 @@ void new_line();
 // True when nothing has been written yet or the last byte was a line feed.
 bool at_line_start();
 
-}  // namespace dos
+}  // namespace dos_services

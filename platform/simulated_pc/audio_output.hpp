@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-namespace sound {
+namespace simulated_pc {
 
 inline constexpr std::int64_t OUTPUT_RATE_HZ = 48'000;
 
@@ -31,4 +31,4 @@ public:
     virtual std::string problem() const { return {}; }
 };
 
-}  // namespace sound
+}  // namespace simulated_pc

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-namespace sound {
+namespace simulated_pc {
 
 inline constexpr std::int32_t LINE_HIGH = 16384;
 
@@ -44,4 +44,4 @@ struct BandLimitedStep {
 // 16 bits, and so does the level they add up to (make_step_table checks both).
 const BandLimitedStep& band_limited_step();
 
-}  // namespace sound
+}  // namespace simulated_pc

@@ -1,8 +1,8 @@
-#include "platform/sound/exact_line.hpp"
+#include "platform/simulated_pc/exact_line.hpp"
 
 #include <algorithm>
 
-namespace sound {
+namespace simulated_pc {
 
 void ExactLine::shape(std::span<const std::int32_t> line, std::span<std::int16_t> sound) {
     // The band-limited line stays well inside 16 bits; the clamp only states it.
@@ -10,4 +10,4 @@ void ExactLine::shape(std::span<const std::int32_t> line, std::span<std::int16_t
                    [](std::int32_t v) { return static_cast<std::int16_t>(std::clamp<std::int32_t>(v, -32768, 32767)); });
 }
 
-}  // namespace sound
+}  // namespace simulated_pc

@@ -7,9 +7,9 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/sound/band_limited_step.hpp"
+#include "platform/simulated_pc/band_limited_step.hpp"
 
-namespace sound {
+namespace simulated_pc {
 namespace {
 
 using Table = BandLimitedStep;
@@ -121,21 +121,21 @@ std::int64_t highest_level(const Rows& rows) {
 }
 
 }  // namespace
-}  // namespace sound
+}  // namespace simulated_pc
 
 int main() {
-    using sound::Table;
-    const sound::Rows rows = sound::build();
+    using simulated_pc::Table;
+    const simulated_pc::Rows rows = simulated_pc::build();
     // The sound keeps the changes still to be summed in 16 bits.
-    const std::int64_t largest = sound::largest_change(rows);
+    const std::int64_t largest = simulated_pc::largest_change(rows);
     if (largest > 32767) {
         std::fprintf(stderr, "make_step_table: a change from one sample to the next can reach %lld, beyond 16 bits\n",
                      static_cast<long long>(largest));
         return 1;
     }
     // The sums of the changes are kept in 16 bits too.
-    const std::int64_t highest = sound::highest_level(rows);
-    const std::int64_t lowest = sound::LINE_HIGH - highest;
+    const std::int64_t highest = simulated_pc::highest_level(rows);
+    const std::int64_t lowest = simulated_pc::LINE_HIGH - highest;
     if (highest > 32767 || lowest < -32768) {
         std::fprintf(stderr, "make_step_table: the level can reach %lld and %lld, beyond 16 bits\n", static_cast<long long>(lowest),
                      static_cast<long long>(highest));
@@ -144,8 +144,8 @@ int main() {
     std::printf("// Made by make_step_table at build time. The largest change from one\n");
     std::printf("// sample to the next, for any line: %lld; the level, for any line, from\n", static_cast<long long>(largest));
     std::printf("// %lld to %lld.\n", static_cast<long long>(lowest), static_cast<long long>(highest));
-    std::printf("#include \"platform/sound/band_limited_step.hpp\"\n\n");
-    std::printf("namespace sound {\n\nalignas(64) constinit const BandLimitedStep BAND_LIMITED_STEP{{\n");
+    std::printf("#include \"platform/simulated_pc/band_limited_step.hpp\"\n\n");
+    std::printf("namespace simulated_pc {\n\nalignas(64) constinit const BandLimitedStep BAND_LIMITED_STEP{{\n");
     const auto zeros = [] {
         std::printf("   ");
         for (int k = 0; k < Table::SHIFTS; ++k) std::printf(" 0,");
@@ -158,6 +158,6 @@ int main() {
         std::printf("\n");
         zeros();
     }
-    std::printf("}};\n\nconst BandLimitedStep& band_limited_step() { return BAND_LIMITED_STEP; }\n\n}  // namespace sound\n");
+    std::printf("}};\n\nconst BandLimitedStep& band_limited_step() { return BAND_LIMITED_STEP; }\n\n}  // namespace simulated_pc\n");
     return std::ferror(stdout) != 0 ? 1 : 0;
 }

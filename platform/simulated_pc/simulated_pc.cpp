@@ -1,11 +1,11 @@
-#include "platform/sound/simulated_pc.hpp"
+#include "platform/simulated_pc/simulated_pc.hpp"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
 
-namespace sound {
+namespace simulated_pc {
 namespace {
 
 constexpr Tick NEVER = std::numeric_limits<Tick>::max();
@@ -275,4 +275,4 @@ void SimulatedPc::flush() {
     next_flush_ = now_ + FLUSH_INTERVAL;
 }
 
-}  // namespace sound
+}  // namespace simulated_pc

@@ -10,9 +10,9 @@
 #include <span>
 
 #include "platform/pc/speaker_ports.hpp"
-#include "platform/sound/speaker_line.hpp"
+#include "platform/simulated_pc/speaker_line.hpp"
 
-namespace sound {
+namespace simulated_pc {
 
 // The state a simulated PC starts in.
 struct PcStart {
@@ -161,4 +161,4 @@ private:
     std::uint16_t bios_ticks_;
 };
 
-}  // namespace sound
+}  // namespace simulated_pc

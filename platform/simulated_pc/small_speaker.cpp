@@ -1,4 +1,4 @@
-#include "platform/sound/small_speaker.hpp"
+#include "platform/simulated_pc/small_speaker.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,9 @@
 #include <numbers>
 #include <utility>
 
-#include "platform/sound/audio_output.hpp"
+#include "platform/simulated_pc/audio_output.hpp"
 
-namespace sound {
+namespace simulated_pc {
 namespace {
 
 using Section = SmallSpeaker::Section;
@@ -268,4 +268,4 @@ void SmallSpeaker::shape(std::span<const std::int32_t> line, std::span<std::int1
     }
 }
 
-}  // namespace sound
+}  // namespace simulated_pc

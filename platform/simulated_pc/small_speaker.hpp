@@ -36,9 +36,9 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/sound/speaker_model.hpp"
+#include "platform/simulated_pc/speaker_model.hpp"
 
-namespace sound {
+namespace simulated_pc {
 
 class SmallSpeaker final : public SpeakerModel {
 public:
@@ -89,4 +89,4 @@ private:
     std::size_t open_ = 0;
 };
 
-}  // namespace sound
+}  // namespace simulated_pc

@@ -1,10 +1,10 @@
-#include "platform/sound/speaker_audio.hpp"
+#include "platform/simulated_pc/speaker_audio.hpp"
 
 #include <algorithm>
 #include <cstring>
 #include <numeric>
 
-namespace sound {
+namespace simulated_pc {
 namespace {
 
 using Step = BandLimitedStep;
@@ -357,4 +357,4 @@ void SpeakerAudio::send_block(std::size_t count) {
     filled_ = 0;
 }
 
-}  // namespace sound
+}  // namespace simulated_pc

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/sound/audio_output.hpp"
-#include "platform/sound/band_limited_step.hpp"
-#include "platform/sound/simulated_pc.hpp"
-#include "platform/sound/speaker_model.hpp"
+#include "platform/simulated_pc/audio_output.hpp"
+#include "platform/simulated_pc/band_limited_step.hpp"
+#include "platform/simulated_pc/simulated_pc.hpp"
+#include "platform/simulated_pc/speaker_model.hpp"
 
-namespace sound {
+namespace simulated_pc {
 
 class StepWindow;
 
@@ -74,4 +74,4 @@ private:
     std::size_t filled_ = 0;
 };
 
-}  // namespace sound
+}  // namespace simulated_pc

@@ -1,6 +1,6 @@
-#include "platform/sound/speaker_line.hpp"
+#include "platform/simulated_pc/speaker_line.hpp"
 
-namespace sound {
+namespace simulated_pc {
 
 void SpeakerLine::follow_passes(std::span<const PassRun> runs) {
     if (runs.empty()) return;
@@ -19,4 +19,4 @@ void SpeakerLine::follow_passes(std::span<const PassRun> runs) {
     follow({changes.data(), count}, runs.back().end());
 }
 
-}  // namespace sound
+}  // namespace simulated_pc

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-namespace sound {
+namespace simulated_pc {
 
 // A moment of the simulated machine, in timer input-clock ticks from its start.
 using Tick = std::int64_t;
@@ -62,4 +62,4 @@ protected:
     ~SpeakerLine() = default;
 };
 
-}  // namespace sound
+}  // namespace simulated_pc

@@ -8,7 +8,7 @@
 #include <optional>
 #include <span>
 
-namespace sound {
+namespace simulated_pc {
 
 class SpeakerModel {
 public:
@@ -29,4 +29,4 @@ inline constexpr const char* SPEAKER_VARIABLE = "VORPA_SPEAKER";
 std::optional<SpeakerKind> speaker_setting(const char* value);
 std::unique_ptr<SpeakerModel> make_speaker_model(SpeakerKind kind);
 
-}  // namespace sound
+}  // namespace simulated_pc

@@ -1,10 +1,10 @@
 #include <string_view>
 
-#include "platform/sound/exact_line.hpp"
-#include "platform/sound/small_speaker.hpp"
-#include "platform/sound/speaker_model.hpp"
+#include "platform/simulated_pc/exact_line.hpp"
+#include "platform/simulated_pc/small_speaker.hpp"
+#include "platform/simulated_pc/speaker_model.hpp"
 
-namespace sound {
+namespace simulated_pc {
 
 std::optional<SpeakerKind> speaker_setting(const char* value) {
     const std::string_view text = value == nullptr ? std::string_view{} : std::string_view{value};
@@ -18,4 +18,4 @@ std::unique_ptr<SpeakerModel> make_speaker_model(SpeakerKind kind) {
     return std::make_unique<SmallSpeaker>();
 }
 
-}  // namespace sound
+}  // namespace simulated_pc

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-namespace screen {
+namespace text_picture {
 
 inline constexpr int GLYPH_WIDTH = 8;
 inline constexpr int GLYPH_HEIGHT = 16;
@@ -18,4 +18,4 @@ constexpr bool glyph_pixel(const Glyph& glyph, int x, int y) {
     return ((glyph[static_cast<std::size_t>(y)] >> (GLYPH_WIDTH - 1 - x)) & 1) != 0;
 }
 
-}  // namespace screen
+}  // namespace text_picture

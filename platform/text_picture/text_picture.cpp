@@ -1,16 +1,16 @@
-#include "platform/window/text_picture.hpp"
+#include "platform/text_picture/text_picture.hpp"
 
-#include "platform/window/console_font.hpp"
+#include "platform/text_picture/console_font.hpp"
 
-namespace screen {
+namespace text_picture {
 
-void TextPicture::draw(const VideoMemory& cells, CursorPosition cursor, bool cursor_visible, BlinkPhase phase) {
-    for (int r = 1; r <= ROWS; ++r) {
-        for (int c = 1; c <= COLUMNS; ++c) {
-            const Cell cell = cells.at(c, r);
-            const auto foreground = static_cast<std::uint8_t>(foreground_of(cell.attribute));
-            const auto background = static_cast<std::uint8_t>(background_of(cell.attribute));
-            const bool glyph_shown = !blinks(cell.attribute) || phase.characters_shown;
+void TextPicture::draw(const text_screen::VideoMemory& cells, text_screen::CursorPosition cursor, bool cursor_visible, BlinkPhase phase) {
+    for (int r = 1; r <= text_screen::ROWS; ++r) {
+        for (int c = 1; c <= text_screen::COLUMNS; ++c) {
+            const text_screen::Cell cell = cells.at(c, r);
+            const auto foreground = static_cast<std::uint8_t>(text_screen::foreground_of(cell.attribute));
+            const auto background = static_cast<std::uint8_t>(text_screen::background_of(cell.attribute));
+            const bool glyph_shown = !text_screen::blinks(cell.attribute) || phase.characters_shown;
             const bool cursor_here = cursor_visible && phase.cursor_shown && cursor.column == c && cursor.row == r;
             const Glyph& glyph = CONSOLE_FONT[cell.character];
             for (int y = 0; y < CELL_HEIGHT; ++y) {
@@ -27,4 +27,4 @@ void TextPicture::draw(const VideoMemory& cells, CursorPosition cursor, bool cur
     }
 }
 
-}  // namespace screen
+}  // namespace text_picture

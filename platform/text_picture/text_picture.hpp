@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/screen/text_screen.hpp"
+#include "platform/text_screen/text_screen.hpp"
 
-namespace screen {
+namespace text_picture {
 
 inline constexpr int CELL_WIDTH = 9;
 inline constexpr int CELL_HEIGHT = 16;
-inline constexpr int PICTURE_WIDTH = COLUMNS * CELL_WIDTH;
-inline constexpr int PICTURE_HEIGHT = ROWS * CELL_HEIGHT;
+inline constexpr int PICTURE_WIDTH = text_screen::COLUMNS * CELL_WIDTH;
+inline constexpr int PICTURE_HEIGHT = text_screen::ROWS * CELL_HEIGHT;
 
 // The underline cursor covers these scan lines of its cell (the VGA's
 // normal cursor in a 16-line font).
@@ -42,7 +42,7 @@ class TextPicture {
 public:
     TextPicture() : pixels_(static_cast<std::size_t>(PICTURE_WIDTH * PICTURE_HEIGHT), 0) {}
 
-    void draw(const VideoMemory& cells, CursorPosition cursor, bool cursor_visible, BlinkPhase phase);
+    void draw(const text_screen::VideoMemory& cells, text_screen::CursorPosition cursor, bool cursor_visible, BlinkPhase phase);
 
     std::uint8_t at(int x, int y) const { return pixels_[static_cast<std::size_t>(y * PICTURE_WIDTH + x)]; }
     const std::uint8_t* row(int y) const { return pixels_.data() + static_cast<std::size_t>(y * PICTURE_WIDTH); }
@@ -55,4 +55,4 @@ private:
 // drawing characters C0h-DFh join up with their neighbours, as on the VGA.
 constexpr bool repeats_eighth_column(std::uint8_t character) { return character >= 0xC0 && character <= 0xDF; }
 
-}  // namespace screen
+}  // namespace text_picture

@@ -3,7 +3,7 @@
 // attribute byte (background × 16 + foreground, top bit blink).
 #include <cstdint>
 
-namespace screen {
+namespace text_screen {
 
 inline constexpr int COLUMNS = 80;
 inline constexpr int ROWS = 25;
@@ -36,4 +36,4 @@ struct Cell {
 
 inline constexpr Cell BLANK_CELL{' ', NORMAL_ATTRIBUTE};
 
-}  // namespace screen
+}  // namespace text_screen

@@ -2,10 +2,10 @@
 // The BIOS key for a character that a backend received as typed text.
 #include <optional>
 
-#include "platform/screen/code_page_437.hpp"
-#include "platform/screen/keyboard.hpp"
+#include "platform/text_screen/code_page_437.hpp"
+#include "platform/text_screen/keyboard.hpp"
 
-namespace screen {
+namespace text_screen {
 
 // Characters outside code page 437 give nothing.
 constexpr std::optional<Key> key_of_character(char32_t value) {
@@ -18,4 +18,4 @@ constexpr std::optional<Key> key_of_character(char32_t value) {
     return std::nullopt;
 }
 
-}  // namespace screen
+}  // namespace text_screen

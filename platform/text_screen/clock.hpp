@@ -1,8 +1,8 @@
 #pragma once
-// Pauses in milliseconds, on the host's monotonic clock or a simulated one.
+// Pauses in milliseconds, on the host's clock or a simulated one.
 #include <chrono>
 
-namespace screen {
+namespace text_screen {
 
 class Clock {
 public:
@@ -15,8 +15,5 @@ protected:
     Clock& operator=(const Clock&) = default;
 };
 
-// Sleeps until a deadline on CLOCK_MONOTONIC, resuming after signals, so a
-// pause is never cut short nor stretched by a change of the wall clock.
-void pause_monotonic(std::chrono::milliseconds duration);
 
-}  // namespace screen
+}  // namespace text_screen

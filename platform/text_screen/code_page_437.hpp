@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace screen {
+namespace text_screen {
 
 inline constexpr std::array<char32_t, 256> CODE_PAGE_437{{
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00
@@ -54,4 +54,4 @@ constexpr std::optional<std::uint8_t> code_page_437_of(char32_t symbol) {
     return std::nullopt;
 }
 
-}  // namespace screen
+}  // namespace text_screen

@@ -1,8 +1,8 @@
-#include "platform/screen/console.hpp"
+#include "platform/text_screen/console.hpp"
 
 #include <string>
 
-namespace screen {
+namespace text_screen {
 
 void Console::set_text_colour(int colour) {
     attribute_ = static_cast<Attribute>((attribute_ & 0x70) | (colour & 0x8F));
@@ -86,4 +86,4 @@ std::uint8_t Console::read_key() {
 
 bool Console::key_pending() { return kept_scan_code_.has_value() || keyboard_.key_pending(); }
 
-}  // namespace screen
+}  // namespace text_screen

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/screen/keyboard.hpp"
-#include "platform/screen/text_screen.hpp"
+#include "platform/text_screen/keyboard.hpp"
+#include "platform/text_screen/text_screen.hpp"
 
-namespace screen {
+namespace text_screen {
 
 class Console {
 public:
@@ -62,4 +62,4 @@ private:
     std::optional<std::uint8_t> kept_scan_code_;
 };
 
-}  // namespace screen
+}  // namespace text_screen

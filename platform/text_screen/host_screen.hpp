@@ -2,16 +2,16 @@
 // The screen a program runs on: the text screen, the keyboard and the clock
 // of the host, opened in one place. The programs ask open_host_screen for
 // it and never name a backend; each build brings its own open_host_screen
-// (Linux: the terminal, platform/screen/open_host_screen.cpp; the DOS build:
+// (Linux: the terminal or a window, platform/linux/host_screen/; DOS:
 // video memory and the BIOS).
 #include <memory>
 #include <stdexcept>
 
-#include "platform/screen/clock.hpp"
-#include "platform/screen/keyboard.hpp"
-#include "platform/screen/text_screen.hpp"
+#include "platform/text_screen/clock.hpp"
+#include "platform/text_screen/keyboard.hpp"
+#include "platform/text_screen/text_screen.hpp"
 
-namespace screen {
+namespace text_screen {
 
 struct ScreenOptions {
     // Draw on a screen of the program's own (the terminal's alternate
@@ -50,4 +50,4 @@ protected:
 // user's screen. Only one may exist at a time.
 std::unique_ptr<HostScreen> open_host_screen(const ScreenOptions& options);
 
-}  // namespace screen
+}  // namespace text_screen

@@ -4,7 +4,7 @@
 // scan code alone.
 #include <cstdint>
 
-namespace screen {
+namespace text_screen {
 
 struct Key {
     std::uint8_t code = 0;  // character code; 0 for an extended key
@@ -67,4 +67,4 @@ protected:
     Keyboard& operator=(const Keyboard&) = default;
 };
 
-}  // namespace screen
+}  // namespace text_screen

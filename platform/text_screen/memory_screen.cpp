@@ -1,8 +1,8 @@
-#include "platform/screen/memory_screen.hpp"
+#include "platform/text_screen/memory_screen.hpp"
 
 #include <algorithm>
 
-namespace screen {
+namespace text_screen {
 
 void MemoryScreen::type(std::initializer_list<Key> burst) { type(std::vector<Key>(burst)); }
 
@@ -63,4 +63,4 @@ void MemoryScreen::pause(std::chrono::milliseconds duration) {
     type_due_bursts();
 }
 
-}  // namespace screen
+}  // namespace text_screen

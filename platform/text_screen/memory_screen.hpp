@@ -18,11 +18,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/screen/clock.hpp"
-#include "platform/screen/keyboard.hpp"
-#include "platform/screen/text_screen.hpp"
+#include "platform/text_screen/clock.hpp"
+#include "platform/text_screen/keyboard.hpp"
+#include "platform/text_screen/text_screen.hpp"
 
-namespace screen {
+namespace text_screen {
 
 struct KeysExhausted : std::runtime_error {
     KeysExhausted() : std::runtime_error("the key script has no key left") {}
@@ -75,4 +75,4 @@ private:
     std::vector<Frame> frames_;
 };
 
-}  // namespace screen
+}  // namespace text_screen

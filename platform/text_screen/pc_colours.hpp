@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace screen {
+namespace text_screen {
 
 struct Rgb {
     std::uint8_t red, green, blue;
@@ -24,4 +24,4 @@ constexpr int terminal_colour_of(int pc_colour) {
     return order[static_cast<std::size_t>(pc_colour & 7)] + ((pc_colour & 8) != 0 ? 8 : 0);
 }
 
-}  // namespace screen
+}  // namespace text_screen

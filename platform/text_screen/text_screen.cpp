@@ -1,11 +1,11 @@
-#include "platform/screen/text_screen.hpp"
+#include "platform/text_screen/text_screen.hpp"
 
 #include <algorithm>
 
-namespace screen {
+namespace text_screen {
 
 void TextScreen::place_cursor(int column, int row) {
     cursor_ = {std::clamp(column, 1, COLUMNS), std::clamp(row, 1, ROWS)};
 }
 
-}  // namespace screen
+}  // namespace text_screen

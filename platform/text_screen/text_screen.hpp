@@ -1,11 +1,11 @@
 #pragma once
 // The text screen as the programs see it: video memory they write directly,
 // and the hardware cursor. A backend shows both: the terminal
-// (platform/screen/terminal.hpp) or memory for tests
-// (platform/screen/memory_screen.hpp).
-#include "platform/screen/video_memory.hpp"
+// (platform/linux/terminal/terminal.hpp) or memory for tests
+// (platform/text_screen/memory_screen.hpp).
+#include "platform/text_screen/video_memory.hpp"
 
-namespace screen {
+namespace text_screen {
 
 struct CursorPosition {
     int column = 1;
@@ -44,4 +44,4 @@ protected:
     bool cursor_visible_ = true;
 };
 
-}  // namespace screen
+}  // namespace text_screen

@@ -1,8 +1,8 @@
-#include "platform/screen/video_memory.hpp"
+#include "platform/text_screen/video_memory.hpp"
 
 #include <algorithm>
 
-namespace screen {
+namespace text_screen {
 
 void VideoMemory::clear(Cell with) {
     for (Row& r : rows_) r.fill(with);
@@ -50,4 +50,4 @@ std::string VideoMemory::text(int r) const {
     return t;
 }
 
-}  // namespace screen
+}  // namespace text_screen

@@ -1,14 +1,14 @@
 #pragma once
 // Text video memory: 25 rows of 80 cells that the programs write directly,
 // as they would at segment B800h. Columns and rows count from 1. A backend
-// shows it (platform/screen/text_screen.hpp); writing here shows nothing by
+// shows it (platform/text_screen/text_screen.hpp); writing here shows nothing by
 // itself until the backend is next brought up to date.
 #include <array>
 #include <string>
 
-#include "platform/screen/cell.hpp"
+#include "platform/text_screen/cell.hpp"
 
-namespace screen {
+namespace text_screen {
 
 using Row = std::array<Cell, COLUMNS>;
 
@@ -50,4 +50,4 @@ private:
     std::array<Row, ROWS> rows_;
 };
 
-}  // namespace screen
+}  // namespace text_screen

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sound/simulated_pc.hpp"
+#include "platform/simulated_pc/simulated_pc.hpp"
 
-namespace sound {
+namespace simulated_pc {
 
 class RecordingPc final {
 public:
@@ -72,4 +72,4 @@ private:
     std::vector<Access> log_;
 };
 
-}  // namespace sound
+}  // namespace simulated_pc

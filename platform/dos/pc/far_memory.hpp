@@ -6,7 +6,7 @@
 // are zero, hence the addr32 moves.
 #include <cstdint>
 
-namespace pc {
+namespace dos {
 
 using Segment = std::uint16_t;
 
@@ -50,4 +50,4 @@ inline std::uint8_t far_byte(FarPlace at) {
     return value;
 }
 
-}  // namespace pc
+}  // namespace dos

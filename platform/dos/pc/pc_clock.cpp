@@ -1,10 +1,10 @@
-#include "platform/pc_dos/pc_clock.hpp"
+#include "platform/dos/pc/pc_clock.hpp"
 
-#include "platform/pc_dos/ctrl_break.hpp"
-#include "platform/pc_dos/pc_ports.hpp"
-#include "platform/pc_dos/speaker_timer.hpp"
+#include "platform/dos/services/ctrl_break.hpp"
+#include "platform/dos/pc/pc_ports.hpp"
+#include "platform/dos/pc/speaker_timer.hpp"
 
-namespace pc {
+namespace dos {
 namespace {
 
 constexpr std::uint8_t LATCH_CHANNEL_0 = 0x00;
@@ -17,10 +17,10 @@ constexpr std::uint32_t TICKS_PER_DAY = 0x1800B0;  // where the BIOS sets the co
 // A period that has just ended with its interrupt still pending counts.
 std::uint64_t timer_ticks() {
     const Flags flags = mask_interrupts();
-    out_byte(TIMER_CONTROL_PORT, LATCH_CHANNEL_0);
-    const std::uint8_t low = in_byte(TIMER_COUNT_PORT);
-    const std::uint8_t high = in_byte(TIMER_COUNT_PORT);
-    std::uint32_t ticks = bios_dword(BIOS_TICKS_OFFSET);
+    out_byte(pc::TIMER_CONTROL_PORT, LATCH_CHANNEL_0);
+    const std::uint8_t low = in_byte(pc::TIMER_COUNT_PORT);
+    const std::uint8_t high = in_byte(pc::TIMER_COUNT_PORT);
+    std::uint32_t ticks = bios_dword(pc::BIOS_TICKS_OFFSET);
     out_byte(PIC_COMMAND_PORT, READ_REQUESTS);
     const bool pending = (in_byte(PIC_COMMAND_PORT) & 1) != 0;
     restore_interrupts(flags);
@@ -31,7 +31,7 @@ std::uint64_t timer_ticks() {
 
 }  // namespace
 
-SoundHost::Time PcClock::now() {
+pc::SoundHost::Time PcClock::now() {
     dos::end_if_break_pressed();
     std::uint64_t t = timer_ticks() + past_midnights_;
     // Only the BIOS's midnight sets the count back by much.
@@ -45,11 +45,11 @@ SoundHost::Time PcClock::now() {
         start_ = t;
     }
     const std::uint64_t since = t - start_;
-    const std::uint64_t seconds = since / TIMER_INPUT_HZ;
-    const std::uint64_t rest = since % TIMER_INPUT_HZ;
-    return Time(static_cast<std::int64_t>(seconds * 1'000'000'000 + rest * 1'000'000'000 / TIMER_INPUT_HZ));
+    const std::uint64_t seconds = since / pc::TIMER_INPUT_HZ;
+    const std::uint64_t rest = since % pc::TIMER_INPUT_HZ;
+    return Time(static_cast<std::int64_t>(seconds * 1'000'000'000 + rest * 1'000'000'000 / pc::TIMER_INPUT_HZ));
 }
 
-void speaker_off() { out_byte(SPEAKER_PORT, static_cast<std::uint8_t>(in_byte(SPEAKER_PORT) & 0xFC)); }
+void speaker_off() { out_byte(pc::SPEAKER_PORT, static_cast<std::uint8_t>(in_byte(pc::SPEAKER_PORT) & 0xFC)); }
 
-}  // namespace pc
+}  // namespace dos

@@ -4,9 +4,9 @@
 // joined with timer channel 0's count, so it resolves a timer tick.
 #include "platform/pc/sound_host.hpp"
 
-namespace pc {
+namespace dos {
 
-class PcClock final : public SoundHost {
+class PcClock final : public pc::SoundHost {
 public:
     Time now() override;
     // The PC has nothing to sleep on: the caller's loop asks again at once.
@@ -21,4 +21,4 @@ private:
     std::uint64_t past_midnights_ = 0;
 };
 
-}  // namespace pc
+}  // namespace dos

@@ -6,7 +6,7 @@
 
 #include "platform/pc/speaker_ports.hpp"
 
-namespace pc {
+namespace dos {
 
 inline std::uint8_t in_byte(std::uint16_t port) {
     std::uint8_t v;
@@ -29,21 +29,21 @@ inline void restore_interrupts(Flags f) { __asm__ volatile("pushl %0\n\tpopfl" :
 
 inline std::uint16_t bios_word(std::uint16_t offset) {
     std::uint16_t v;
-    __asm__ volatile("movw %1, %%fs\n\tmovw %%fs:(%2), %0" : "=r"(v) : "r"(BIOS_DATA_SEGMENT), "r"(static_cast<std::uint32_t>(offset)) : "memory");
+    __asm__ volatile("movw %1, %%fs\n\tmovw %%fs:(%2), %0" : "=r"(v) : "r"(pc::BIOS_DATA_SEGMENT), "r"(static_cast<std::uint32_t>(offset)) : "memory");
     return v;
 }
 
 inline void set_bios_word(std::uint16_t offset, std::uint16_t v) {
     __asm__ volatile("movw %0, %%fs\n\tmovw %1, %%fs:(%2)"
                      :
-                     : "r"(BIOS_DATA_SEGMENT), "r"(v), "r"(static_cast<std::uint32_t>(offset))
+                     : "r"(pc::BIOS_DATA_SEGMENT), "r"(v), "r"(static_cast<std::uint32_t>(offset))
                      : "memory");
 }
 
 inline std::uint32_t bios_dword(std::uint16_t offset) {
     std::uint32_t v;
-    __asm__ volatile("movw %1, %%fs\n\tmovl %%fs:(%2), %0" : "=r"(v) : "r"(BIOS_DATA_SEGMENT), "r"(static_cast<std::uint32_t>(offset)) : "memory");
+    __asm__ volatile("movw %1, %%fs\n\tmovl %%fs:(%2), %0" : "=r"(v) : "r"(pc::BIOS_DATA_SEGMENT), "r"(static_cast<std::uint32_t>(offset)) : "memory");
     return v;
 }
 
-}  // namespace pc
+}  // namespace dos

@@ -3,33 +3,33 @@
 // is one IN or OUT, inlined into the engine's passes.
 #include <cstdint>
 
-#include "platform/pc_dos/ctrl_break.hpp"
-#include "platform/pc_dos/pc_ports.hpp"
+#include "platform/dos/services/ctrl_break.hpp"
+#include "platform/dos/pc/pc_ports.hpp"
 
-namespace pc {
+namespace dos {
 
 class SpeakerAndTimer final {
 public:
     using InterruptState = Flags;
 
-    std::uint8_t read_speaker_port() { return in_byte(SPEAKER_PORT); }
-    void write_speaker_port(std::uint8_t v) { out_byte(SPEAKER_PORT, v); }
-    void write_timer_control(std::uint8_t v) { out_byte(TIMER_CONTROL_PORT, v); }
-    std::uint8_t read_timer_count() { return in_byte(TIMER_COUNT_PORT); }
-    void write_timer_count(std::uint8_t v) { out_byte(TIMER_COUNT_PORT, v); }
-    InterruptState mask_interrupts() { return pc::mask_interrupts(); }
+    std::uint8_t read_speaker_port() { return in_byte(pc::SPEAKER_PORT); }
+    void write_speaker_port(std::uint8_t v) { out_byte(pc::SPEAKER_PORT, v); }
+    void write_timer_control(std::uint8_t v) { out_byte(pc::TIMER_CONTROL_PORT, v); }
+    std::uint8_t read_timer_count() { return in_byte(pc::TIMER_COUNT_PORT); }
+    void write_timer_count(std::uint8_t v) { out_byte(pc::TIMER_COUNT_PORT, v); }
+    InterruptState mask_interrupts() { return dos::mask_interrupts(); }
     // Once a pass of the engine, with interrupts allowed again: the place
     // where a Ctrl-Break pressed during a sound ends the program.
     void restore_interrupts(InterruptState state) {
-        pc::restore_interrupts(state);
+        dos::restore_interrupts(state);
         dos::end_if_break_pressed();
     }
-    std::uint16_t read_bios_ticks() { return bios_word(BIOS_TICKS_OFFSET); }
+    std::uint16_t read_bios_ticks() { return bios_word(pc::BIOS_TICKS_OFFSET); }
     // A read of port 61h: an ISA bus cycle, the timer's recovery time.
-    void io_delay() { static_cast<void>(in_byte(SPEAKER_PORT)); }
+    void io_delay() { static_cast<void>(in_byte(pc::SPEAKER_PORT)); }
 };
 
 // The speaker line low and its gate closed: the state every way out leaves.
 void speaker_off();
 
-}  // namespace pc
+}  // namespace dos

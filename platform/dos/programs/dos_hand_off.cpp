@@ -1,20 +1,20 @@
-#include "platform/pc_dos/dos_hand_off.hpp"
+#include "platform/dos/programs/dos_hand_off.hpp"
 
-#include "platform/dos/environment.hpp"
-#include "platform/pc_dos/load_and_execute.hpp"
+#include "platform/dos_services/environment.hpp"
+#include "platform/dos/services/load_and_execute.hpp"
 
-namespace pc {
+namespace dos {
 
-dos::Answer DosHandOff::open_file(const char* name, dos::Access access) { return dos::open_file(name, access); }
+dos_services::Answer DosHandOff::open_file(const char* name, dos_services::Access access) { return dos_services::open_file(name, access); }
 
-dos::Answer DosHandOff::rename(const char* old_name, const char* new_name) { return dos::rename(old_name, new_name); }
+dos_services::Answer DosHandOff::rename(const char* old_name, const char* new_name) { return dos_services::rename(old_name, new_name); }
 
-dos::Answer DosHandOff::close(dos::Handle handle) { return dos::close(handle); }
+dos_services::Answer DosHandOff::close(dos_services::Handle handle) { return dos_services::close(handle); }
 
-std::string DosHandOff::environment_value(std::string_view name) { return dos::environment_value(name); }
+std::string DosHandOff::environment_value(std::string_view name) { return dos_services::environment_value(name); }
 
-dos::ExecuteOutcome DosHandOff::run_interpreter(const std::string& interpreter) {
+dos_services::ExecuteOutcome DosHandOff::run_interpreter(const std::string& interpreter) {
     return {dos::load_and_execute(interpreter, INTERPRETER_TAIL), 0};
 }
 
-}  // namespace pc
+}  // namespace dos

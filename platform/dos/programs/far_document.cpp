@@ -4,8 +4,8 @@
 // error 203.
 #include <array>
 
-#include "platform/dos/runtime_error.hpp"
-#include "platform/pc_dos/far_line_table.hpp"
+#include "platform/dos_services/runtime_error.hpp"
+#include "platform/dos/programs/far_line_table.hpp"
 #include "viewer/document.hpp"
 #include "viewer/stop.hpp"
 
@@ -17,7 +17,7 @@ constexpr std::size_t READ_BLOCK = 1024;
 // The line being read: at most its first 80 characters are kept.
 class LineReader {
 public:
-    explicit LineReader(pc::FarLineTable& table) : table_(table) {}
+    explicit LineReader(dos::FarLineTable& table) : table_(table) {}
 
     // False when the text has ended (Ctrl-Z).
     bool take(std::uint8_t byte, bool line_feed_ends_line) {
@@ -45,12 +45,12 @@ private:
     void end_line() {
         std::array<char, LINE_LENGTH> cells{};
         const std::size_t length = ExpandTabs({raw_.data(), length_}, cells);
-        if (!table_.append({cells.data(), length})) dos::stop_with_runtime_error(HEAP_OVERFLOW, STORE_TEXT_AT);
+        if (!table_.append({cells.data(), length})) dos_services::stop_with_runtime_error(HEAP_OVERFLOW, STORE_TEXT_AT);
         length_ = 0;
         open_ = false;
     }
 
-    pc::FarLineTable& table_;
+    dos::FarLineTable& table_;
     std::array<char, LINE_LENGTH> raw_{};
     std::size_t length_ = 0;
     bool open_ = false;
@@ -60,7 +60,7 @@ private:
 }  // namespace
 
 Document LoadDocument(TextSource& source) {
-    auto table = std::make_unique<pc::FarLineTable>();
+    auto table = std::make_unique<dos::FarLineTable>();
     LineReader reader(*table);
     std::array<std::uint8_t, READ_BLOCK> block{};
     const bool line_feed_ends_line = source.options().line_feed_ends_line;

@@ -1,6 +1,6 @@
-#include "platform/pc_dos/far_line_table.hpp"
+#include "platform/dos/programs/far_line_table.hpp"
 
-namespace pc {
+namespace dos {
 namespace {
 
 constexpr std::uint32_t ENTRY = sizeof(std::uint32_t);
@@ -37,4 +37,4 @@ std::string_view FarLineTable::line(viewer::LineNumber number) const {
     return {near_.data(), length};
 }
 
-}  // namespace pc
+}  // namespace dos

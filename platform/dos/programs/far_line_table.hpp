@@ -8,10 +8,10 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/pc_dos/dos_memory.hpp"
+#include "platform/dos/services/dos_memory.hpp"
 #include "viewer/line_table.hpp"
 
-namespace pc {
+namespace dos {
 
 class FarLineTable final : public viewer::LineTable {
 public:
@@ -37,4 +37,4 @@ private:
     mutable std::array<char, MAX_LENGTH> near_{};
 };
 
-}  // namespace pc
+}  // namespace dos

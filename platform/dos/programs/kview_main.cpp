@@ -3,44 +3,44 @@
 #include <memory>
 #include <optional>
 
-#include "platform/dos/program_prefix.hpp"
-#include "platform/dos/runtime_error.hpp"
-#include "platform/dos/standard_output.hpp"
-#include "platform/pc_dos/break_check.hpp"
-#include "platform/pc_dos/dos_memory.hpp"
-#include "platform/pc_dos/program_prefix.hpp"
-#include "platform/pc_dos/runtime/near_heap.hpp"
-#include "platform/screen/console.hpp"
-#include "platform/screen/host_screen.hpp"
+#include "platform/dos_services/program_prefix.hpp"
+#include "platform/dos_services/runtime_error.hpp"
+#include "platform/dos_services/standard_output.hpp"
+#include "platform/dos/services/break_check.hpp"
+#include "platform/dos/services/dos_memory.hpp"
+#include "platform/dos/services/program_prefix.hpp"
+#include "platform/dos/runtime/near_heap.hpp"
+#include "platform/text_screen/console.hpp"
+#include "platform/text_screen/host_screen.hpp"
 #include "viewer/parameters.hpp"
 #include "viewer/stop.hpp"
 #include "viewer/view_document.hpp"
 
 namespace dos {
 
-void stop_with_heap_overflow() { stop_with_runtime_error(viewer::HEAP_OVERFLOW, viewer::STORE_TEXT_AT); }
+void stop_with_heap_overflow() { dos_services::stop_with_runtime_error(viewer::HEAP_OVERFLOW, viewer::STORE_TEXT_AT); }
 
 }  // namespace dos
 
 int main() {
     // The rest of memory holds the text's lines.
     dos::keep_only_program_segment();
-    dos::set_command_tail(dos::tail_from_prefix());
-    pc::break_check_off();
+    dos_services::set_command_tail(dos::tail_from_prefix());
+    dos::break_check_off();
 
-    const std::unique_ptr<screen::HostScreen> host = screen::open_host_screen({});
-    screen::Console console(*host, *host);
+    const std::unique_ptr<text_screen::HostScreen> host = text_screen::open_host_screen({});
+    text_screen::Console console(*host, *host);
     // The console starts in the colours of the cell under the cursor.
-    const screen::CursorPosition at = host->cursor();
+    const text_screen::CursorPosition at = host->cursor();
     console.set_attribute(host->cells().at(at.column, at.row).attribute);
 
     viewer::TextInput input;
-    input.file_name = viewer::first_parameter(dos::command_tail().text());
+    input.file_name = viewer::first_parameter(dos_services::command_tail().text());
     input.standard_input = 0;
     input.rules = viewer::TextRules::Dos;
     if (viewer::ViewDocument(console, input) == viewer::ViewEnd::FileNotFound) {
-        dos::put("File not found");
-        dos::new_line();
+        dos_services::put("File not found");
+        dos_services::new_line();
         return 0;
     }
     host->show();

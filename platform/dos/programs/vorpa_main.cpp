@@ -1,13 +1,13 @@
 // VORPA.EXE: the player on DOS, on the PC's own speaker, timer and clock.
 #include <string_view>
 
-#include "platform/dos/program_prefix.hpp"
-#include "platform/pc_dos/ctrl_break.hpp"
-#include "platform/pc_dos/dos_version.hpp"
-#include "platform/pc_dos/pc_clock.hpp"
-#include "platform/pc_dos/program_prefix.hpp"
-#include "platform/pc_dos/runtime/program_exit.hpp"
-#include "platform/pc_dos/speaker_timer.hpp"
+#include "platform/dos_services/program_prefix.hpp"
+#include "platform/dos/services/ctrl_break.hpp"
+#include "platform/dos/services/dos_version.hpp"
+#include "platform/dos/pc/pc_clock.hpp"
+#include "platform/dos/services/program_prefix.hpp"
+#include "platform/dos/runtime/program_exit.hpp"
+#include "platform/dos/pc/speaker_timer.hpp"
 #include "player/sound_machine.hpp"
 #include "player/start_up.hpp"
 
@@ -17,12 +17,12 @@ constexpr std::string_view OLD_DOS = "** This Program Requires MS-DOS 2.0 or new
 
 extern "C" int main() {
     dos::require_dos_2(OLD_DOS);
-    dos::set_command_tail(dos::tail_from_prefix());
+    dos_services::set_command_tail(dos::tail_from_prefix());
     // Every way out, Ctrl-Break's included, leaves the speaker off.
-    dos::on_exit(pc::speaker_off);
+    dos::on_exit(dos::speaker_off);
     dos::catch_ctrl_break();
-    pc::SpeakerAndTimer ports;
-    pc::PcClock clock;
-    VOC_PC::MACHINE_ON<pc::SpeakerAndTimer> machine(ports, clock);
+    dos::SpeakerAndTimer ports;
+    dos::PcClock clock;
+    VOC_PC::MACHINE_ON<dos::SpeakerAndTimer> machine(ports, clock);
     return player::start(machine);
 }

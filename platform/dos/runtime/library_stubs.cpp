@@ -2,7 +2,7 @@
 // call on a failed precondition (string_view::substr out of range and the
 // like), and the compiler's hooks. Without exceptions a broken
 // precondition ends the program, as an assertion would.
-#include "platform/pc_dos/runtime/program_exit.hpp"
+#include "platform/dos/runtime/program_exit.hpp"
 
 namespace {
 [[noreturn]] void broken_precondition() { dos::exit_program(dos::BROKEN_PRECONDITION_EXIT_CODE); }

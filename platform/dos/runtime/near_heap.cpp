@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <new>
 
-#include "platform/pc_dos/runtime/near_heap.hpp"
+#include "platform/dos/runtime/near_heap.hpp"
 
 extern "C" char __bss_end[];
 
@@ -36,7 +36,7 @@ std::uint16_t stack_pointer() {
 void start() {
     started = true;
     const auto low = (reinterpret_cast<std::uintptr_t>(__bss_end) + ALIGNMENT - 1) & ~std::uintptr_t{ALIGNMENT - 1};
-    const std::uintptr_t high = stack_pointer() > STACK_RESERVE ? stack_pointer() - STACK_RESERVE : 0;
+    const std::uintptr_t high = stack_pointer() > dos::STACK_RESERVE ? stack_pointer() - dos::STACK_RESERVE : 0;
     if (high <= low + HEADER) return;
     free_list = reinterpret_cast<FreeBlock*>(low);
     free_list->size = static_cast<std::uint16_t>((high - low) & ~std::uintptr_t{ALIGNMENT - 1});

@@ -1,26 +1,26 @@
-#include "platform/pc_dos/runtime/program_exit.hpp"
+#include "platform/dos/runtime/program_exit.hpp"
 
 #include <array>
 #include <cstddef>
 
-#include "platform/pc_dos/runtime/stack_paint.hpp"
+#include "platform/dos/runtime/stack_paint.hpp"
 
 namespace dos {
 namespace {
 
-std::array<ExitStep, 4> steps{};
+std::array<dos::ExitStep, 4> steps{};
 std::size_t step_count = 0;
 
 }  // namespace
 
-void on_exit(ExitStep step) {
+void on_exit(dos::ExitStep step) {
     if (step_count < steps.size()) steps[step_count++] = step;
 }
 
 void exit_program(int exit_code) {
     // A step that ends the program again finds the list already shortened.
     while (step_count > 0) steps[--step_count]();
-    report_stack_use();
+    dos::report_stack_use();
     __asm__ volatile("int $0x21" : : "a"(0x4C00 | (exit_code & 0xFF)));
     __builtin_unreachable();
 }

@@ -1,8 +1,8 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/pc_dos/int21.hpp"
-#include "platform/pc_dos/runtime/stack_paint.hpp"
+#include "platform/dos/services/int21.hpp"
+#include "platform/dos/runtime/stack_paint.hpp"
 
 extern "C" char __bss_end[];
 
@@ -79,7 +79,7 @@ void report_stack_use() {
     for (char c : {'f', 'r', 'e', 'e', ' '}) line[at++] = c;
     number(untouched());
     for (char c : {' ', 'o', 'f', ' '}) line[at++] = c;
-    number(static_cast<std::uint16_t>(0xFFFE - offset_of(__bss_end)));
+    number(static_cast<std::uint16_t>(0xFFFE - dos::offset_of(__bss_end)));
     line[at++] = '\r';
     line[at++] = '\n';
     append_line(line.data(), at);

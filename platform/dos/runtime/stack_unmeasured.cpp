@@ -1,4 +1,4 @@
-#include "platform/pc_dos/runtime/stack_paint.hpp"
+#include "platform/dos/runtime/stack_paint.hpp"
 
 extern "C" void dos_paint_stack() {}
 

@@ -1,11 +1,11 @@
-#include "platform/pc_dos/break_check.hpp"
+#include "platform/dos/services/break_check.hpp"
 
 #include <cstdint>
 
-#include "platform/pc_dos/int21.hpp"
-#include "platform/pc_dos/runtime/program_exit.hpp"
+#include "platform/dos/services/int21.hpp"
+#include "platform/dos/runtime/program_exit.hpp"
 
-namespace pc {
+namespace dos {
 namespace {
 
 // An interrupt handler that does nothing: one IRET, in the program's segment.
@@ -35,4 +35,4 @@ void break_check_off() {
     dos::set_interrupt_vector(DOS_BREAK_VECTOR, ignore);
 }
 
-}  // namespace pc
+}  // namespace dos

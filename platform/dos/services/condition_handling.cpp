@@ -4,7 +4,7 @@
 // the record of active operations is set back by the handler's caller.
 #include "player/conditions.hpp"
 
-#include "platform/pc_dos/runtime/program_exit.hpp"
+#include "platform/dos/runtime/program_exit.hpp"
 
 namespace conditions::mechanism {
 namespace {

@@ -1,6 +1,6 @@
-#include "platform/pc_dos/dos_memory.hpp"
+#include "platform/dos/services/dos_memory.hpp"
 
-#include "platform/pc_dos/int21.hpp"
+#include "platform/dos/services/int21.hpp"
 
 namespace dos {
 

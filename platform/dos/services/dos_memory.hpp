@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/pc_dos/far_memory.hpp"
+#include "platform/dos/pc/far_memory.hpp"
 
 namespace dos {
 
@@ -17,7 +17,7 @@ inline constexpr std::uint16_t PROGRAM_PARAGRAPHS = 0x1000;
 void keep_only_program_segment();
 
 struct Block {
-    pc::Segment segment = 0;
+    dos::Segment segment = 0;
     std::uint16_t paragraphs = 0;
 };
 

@@ -1,8 +1,8 @@
-#include "platform/pc_dos/dos_version.hpp"
+#include "platform/dos/services/dos_version.hpp"
 
 #include <array>
 
-#include "platform/pc_dos/int21.hpp"
+#include "platform/dos/services/int21.hpp"
 
 namespace dos {
 

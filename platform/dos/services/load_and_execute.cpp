@@ -1,10 +1,10 @@
-#include "platform/pc_dos/load_and_execute.hpp"
+#include "platform/dos/services/load_and_execute.hpp"
 
 #include <array>
 #include <cstdint>
 
-#include "platform/pc_dos/int21.hpp"
-#include "platform/pc_dos/process_environment.hpp"
+#include "platform/dos/services/int21.hpp"
+#include "platform/dos/services/process_environment.hpp"
 
 // Where the stack pointer waits out the child: DOS 2 gives back nothing
 // but CS and IP. Addressed through CS, the one register that comes back.
@@ -21,13 +21,13 @@ namespace {
 constexpr std::array<std::uint8_t, 19> CHILD_VECTORS = {0x00, 0x02, 0x1B, 0x21, 0x23, 0x24, 0x34, 0x35, 0x36, 0x37,
                                                         0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x75};
 
-std::array<FarAddress, CHILD_VECTORS.size()> system_vectors{};
+std::array<dos::FarAddress, CHILD_VECTORS.size()> system_vectors{};
 
 // Exchanges each vector with `values`: what was in force is left there.
-void exchange_vectors(std::array<FarAddress, CHILD_VECTORS.size()>& values) {
+void exchange_vectors(std::array<dos::FarAddress, CHILD_VECTORS.size()>& values) {
     for (std::size_t i = 0; i < CHILD_VECTORS.size(); ++i) {
         const FarAddress in_force = interrupt_vector(CHILD_VECTORS[i]);
-        set_interrupt_vector(CHILD_VECTORS[i], values[i]);
+        dos::set_interrupt_vector(CHILD_VECTORS[i], values[i]);
         values[i] = in_force;
     }
 }
@@ -58,10 +58,10 @@ std::uint16_t parse_file_name(std::uint16_t from, void* fcb) {
 }  // namespace
 
 void note_system_vectors() {
-    for (std::size_t i = 0; i < CHILD_VECTORS.size(); ++i) system_vectors[i] = interrupt_vector(CHILD_VECTORS[i]);
+    for (std::size_t i = 0; i < CHILD_VECTORS.size(); ++i) system_vectors[i] = dos::interrupt_vector(CHILD_VECTORS[i]);
 }
 
-Answer load_and_execute(std::string_view program, std::string_view tail) {
+dos_services::Answer load_and_execute(std::string_view program, std::string_view tail) {
     std::array<char, PROGRAM_LIMIT + 1> path{};
     const std::size_t path_length = program.size() < PROGRAM_LIMIT ? program.size() : PROGRAM_LIMIT;
     for (std::size_t i = 0; i < path_length; ++i) path[i] = program[i];
@@ -75,19 +75,19 @@ Answer load_and_execute(std::string_view program, std::string_view tail) {
 
     std::array<std::uint8_t, FCB_SIZE> first_fcb{};
     std::array<std::uint8_t, FCB_SIZE> second_fcb{};
-    const std::uint16_t rest = parse_file_name(offset_of(&command[1]), first_fcb.data());
+    const std::uint16_t rest = parse_file_name(dos::offset_of(&command[1]), first_fcb.data());
     parse_file_name(rest, second_fcb.data());
 
-    const std::uint16_t segment = code_segment();
-    ParameterBlock block{environment_segment(),
-                         {offset_of(command.data()), segment},
-                         {offset_of(first_fcb.data()), segment},
-                         {offset_of(second_fcb.data()), segment}};
+    const std::uint16_t segment = dos::code_segment();
+    ParameterBlock block{dos::environment_segment(),
+                         {dos::offset_of(command.data()), segment},
+                         {dos::offset_of(first_fcb.data()), segment},
+                         {dos::offset_of(second_fcb.data()), segment}};
 
     exchange_vectors(system_vectors);
     std::uint16_t ax = 0x4B00;
-    std::uint32_t dx = offset_of(path.data());
-    std::uint32_t bx = offset_of(&block);
+    std::uint32_t dx = dos::offset_of(path.data());
+    std::uint32_t bx = dos::offset_of(&block);
     bool carry;
     __asm__ volatile(
         "pushl %%ebp\n\t"

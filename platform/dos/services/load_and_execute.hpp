@@ -3,7 +3,7 @@
 // vectors that the system had when the program started.
 #include <string_view>
 
-#include "platform/dos/files.hpp"
+#include "platform/dos_services/files.hpp"
 
 namespace dos {
 
@@ -17,6 +17,6 @@ void note_system_vectors();
 // tail. The vectors noted at start are in force while the child runs, the
 // program's own again afterwards. Carry with DOS's error code when the
 // child could not be started.
-Answer load_and_execute(std::string_view program, std::string_view tail);
+dos_services::Answer load_and_execute(std::string_view program, std::string_view tail);
 
 }  // namespace dos

@@ -4,12 +4,12 @@
 #include <array>
 #include <vector>
 
-#include "platform/dos/environment.hpp"
-#include "platform/pc_dos/far_memory.hpp"
-#include "platform/pc_dos/int21.hpp"
-#include "platform/pc_dos/process_environment.hpp"
+#include "platform/dos_services/environment.hpp"
+#include "platform/dos/pc/far_memory.hpp"
+#include "platform/dos/services/int21.hpp"
+#include "platform/dos/services/process_environment.hpp"
 
-namespace dos {
+namespace dos_services {
 namespace {
 
 // DOS keeps an environment below 32 KB; the launcher looks at its start,
@@ -19,16 +19,9 @@ constexpr std::uint16_t ENVIRONMENT_OFFSET = 0x2C;
 
 }  // namespace
 
-pc::Segment environment_segment() {
-    // The prefix starts the program's own segment.
-    std::uint16_t segment = 0;
-    pc::copy_from_far(&segment, {code_segment(), ENVIRONMENT_OFFSET}, sizeof segment);
-    return segment;
-}
-
 std::string environment_value(std::string_view name) {
     std::vector<char> block(READ_LIMIT + 2, '\0');  // two zeros end the list whatever was read
-    pc::copy_from_far(block.data(), {environment_segment(), 0}, READ_LIMIT);
+    dos::copy_from_far(block.data(), {dos::environment_segment(), 0}, READ_LIMIT);
     std::vector<const char*> entries;
     for (std::size_t at = 0; at < READ_LIMIT && block[at] != '\0';) {
         entries.push_back(&block[at]);
@@ -39,4 +32,11 @@ std::string environment_value(std::string_view name) {
     return environment_value(name, entries.data());
 }
 
-}  // namespace dos
+}  // namespace dos_services
+
+dos::Segment dos::environment_segment() {
+    // The prefix starts the program's own segment.
+    std::uint16_t segment = 0;
+    dos::copy_from_far(&segment, {dos::code_segment(), dos_services::ENVIRONMENT_OFFSET}, sizeof segment);
+    return segment;
+}

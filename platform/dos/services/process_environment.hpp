@@ -1,9 +1,9 @@
 #pragma once
-#include "platform/pc_dos/far_memory.hpp"
+#include "platform/dos/pc/far_memory.hpp"
 
 namespace dos {
 
 // The segment of the program's environment block (program prefix, 2Ch).
-pc::Segment environment_segment();
+dos::Segment environment_segment();
 
 }  // namespace dos

@@ -1,9 +1,9 @@
 // The run-time error line on DOS: one character at a time through
 // function 06h, which goes to standard output and checks for no break.
-#include "platform/dos/runtime_error.hpp"
-#include "platform/dos/standard_output.hpp"
+#include "platform/dos_services/runtime_error.hpp"
+#include "platform/dos_services/standard_output.hpp"
 
-namespace dos {
+namespace dos_services {
 
 void write_runtime_error(ErrorCode code, CodeLocation where) {
     const std::string line = runtime_error_text(code, where) + std::string(LINE_END);
@@ -14,4 +14,4 @@ void write_runtime_error(ErrorCode code, CodeLocation where) {
     }
 }
 
-}  // namespace dos
+}  // namespace dos_services

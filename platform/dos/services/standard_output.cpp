@@ -1,10 +1,10 @@
 // Console output through DOS handle 1 (function 40h): DOS does the
 // redirection, so a file named after ">" gets exactly these bytes.
-#include "platform/dos/standard_output.hpp"
+#include "platform/dos_services/standard_output.hpp"
 
-#include "platform/dos/files.hpp"
+#include "platform/dos_services/files.hpp"
 
-namespace dos {
+namespace dos_services {
 namespace {
 bool line_start = true;  // the state of handle 1, owned by this layer
 constexpr Handle STANDARD_OUTPUT = 1;
@@ -28,4 +28,4 @@ void new_line() { put(LINE_END); }
 
 bool at_line_start() { return line_start; }
 
-}  // namespace dos
+}  // namespace dos_services

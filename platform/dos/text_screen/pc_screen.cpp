@@ -1,10 +1,10 @@
-#include "platform/pc_dos/pc_screen.hpp"
+#include "platform/dos/text_screen/pc_screen.hpp"
 
 #include <cstdint>
 
 #include "platform/pc/speaker_ports.hpp"
 
-namespace pc {
+namespace dos {
 namespace {
 
 constexpr Segment BIOS_DATA = 0x0040;
@@ -13,7 +13,7 @@ constexpr int MONOCHROME_MODE = 7;
 constexpr std::uint16_t COLOUR_TEXT_MODE = 0x0003;
 // The BIOS counts one tick per 65536 timer periods: 54.925 ms.
 constexpr std::uint32_t TICK_MICROSECONDS =
-    static_cast<std::uint32_t>(65536ULL * 1'000'000 / TIMER_INPUT_HZ);
+    static_cast<std::uint32_t>(65536ULL * 1'000'000 / pc::TIMER_INPUT_HZ);
 
 // Scan lines of the cursor: hidden (bit 5 of the start line), and the
 // standard underline of a colour or a monochrome adapter.
@@ -38,12 +38,12 @@ void call_video(VideoRegisters& r) {
 
 std::uint16_t ticks() {
     std::uint16_t value;
-    copy_from_far(&value, {BIOS_DATA, TICK_COUNT}, sizeof value);
+    dos::copy_from_far(&value, {BIOS_DATA, TICK_COUNT}, sizeof value);
     return value;
 }
 
 // The cells as video memory holds them: a character byte, then its attribute.
-static_assert(sizeof(screen::Cell) == 2 && sizeof(screen::Row) == screen::COLUMNS * 2);
+static_assert(sizeof(text_screen::Cell) == 2 && sizeof(text_screen::Row) == text_screen::COLUMNS * 2);
 
 }  // namespace
 
@@ -65,9 +65,9 @@ void keep_text_mode() {
 Segment video_of_mode() { return video_mode() == MONOCHROME_MODE ? MONOCHROME_VIDEO : COLOUR_VIDEO; }
 
 PcScreen::PcScreen(Segment video) : video_(video) {
-    for (int row = 1; row <= screen::ROWS; ++row)
-        copy_from_far(cells_.row(row).data(), {video_, static_cast<std::uint16_t>((row - 1) * screen::COLUMNS * 2)},
-                      screen::COLUMNS * 2);
+    for (int row = 1; row <= text_screen::ROWS; ++row)
+        copy_from_far(cells_.row(row).data(), {video_, static_cast<std::uint16_t>((row - 1) * text_screen::COLUMNS * 2)},
+                      text_screen::COLUMNS * 2);
     VideoRegisters r;
     r.ax = 0x0300;  // read cursor, page 0
     call_video(r);
@@ -76,9 +76,9 @@ PcScreen::PcScreen(Segment video) : video_(video) {
 }
 
 void PcScreen::show() {
-    for (int row = 1; row <= screen::ROWS; ++row)
-        copy_to_far({video_, static_cast<std::uint16_t>((row - 1) * screen::COLUMNS * 2)}, cells_.row(row).data(),
-                    screen::COLUMNS * 2);
+    for (int row = 1; row <= text_screen::ROWS; ++row)
+        dos::copy_to_far({video_, static_cast<std::uint16_t>((row - 1) * text_screen::COLUMNS * 2)}, cells_.row(row).data(),
+                    text_screen::COLUMNS * 2);
     if (cursor_ != shown_cursor_) {
         VideoRegisters r;
         r.ax = 0x0200;
@@ -89,13 +89,13 @@ void PcScreen::show() {
     if (cursor_visible_ != shown_visible_) {
         VideoRegisters r;
         r.ax = 0x0100;
-        r.cx = !cursor_visible_ ? HIDDEN_CURSOR : video_ == MONOCHROME_VIDEO ? MONOCHROME_CURSOR : COLOUR_CURSOR;
+        r.cx = !cursor_visible_ ? HIDDEN_CURSOR : video_ == dos::MONOCHROME_VIDEO ? MONOCHROME_CURSOR : COLOUR_CURSOR;
         call_video(r);
         shown_visible_ = cursor_visible_;
     }
 }
 
-screen::Key PcScreen::read_key() {
+text_screen::Key PcScreen::read_key() {
     show();
     std::uint16_t ax = 0x0000;
     __asm__ volatile("int $0x16" : "+a"(ax) : : "memory", "cc");
@@ -122,4 +122,4 @@ void PcScreen::pause(std::chrono::milliseconds duration) {
     }
 }
 
-}  // namespace pc
+}  // namespace dos

@@ -8,10 +8,10 @@
 // save and give back.
 #include <chrono>
 
-#include "platform/pc_dos/far_memory.hpp"
-#include "platform/screen/host_screen.hpp"
+#include "platform/dos/pc/far_memory.hpp"
+#include "platform/text_screen/host_screen.hpp"
 
-namespace pc {
+namespace dos {
 
 inline constexpr Segment COLOUR_VIDEO = 0xB800;
 inline constexpr Segment MONOCHROME_VIDEO = 0xB000;
@@ -24,13 +24,13 @@ void keep_text_mode();
 // The video memory of the current mode: monochrome for mode 7, else colour.
 Segment video_of_mode();
 
-class PcScreen final : public screen::HostScreen {
+class PcScreen final : public text_screen::HostScreen {
 public:
     // Reads the screen and the cursor from `video` and the BIOS.
     explicit PcScreen(Segment video);
 
     void show() override;
-    screen::Key read_key() override;
+    text_screen::Key read_key() override;
     bool key_pending() override;
     // Waits on the BIOS tick count, which the timer raises 18.2 times a
     // second: the pause is rounded to whole ticks, one at least.
@@ -38,8 +38,8 @@ public:
 
 private:
     Segment video_;
-    screen::CursorPosition shown_cursor_;
+    text_screen::CursorPosition shown_cursor_;
     bool shown_visible_ = true;
 };
 
-}  // namespace pc
+}  // namespace dos

@@ -1,9 +1,9 @@
-#include "platform/dos/error_codes.hpp"
+#include "platform/linux/dos_services/errno_codes.hpp"
 
 #include <array>
 #include <cerrno>
 
-namespace dos {
+namespace dos_services {
 namespace {
 
 struct Mapping {
@@ -37,4 +37,4 @@ ErrorCode error_code_of(int errno_value) {
     return GENERAL_FAILURE;
 }
 
-}  // namespace dos
+}  // namespace dos_services

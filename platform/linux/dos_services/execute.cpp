@@ -1,4 +1,4 @@
-#include "platform/dos/execute.hpp"
+#include "platform/dos_services/execute.hpp"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -11,11 +11,11 @@
 #include <fstream>
 #include <initializer_list>
 
-#include "platform/dos/error_codes.hpp"
+#include "platform/linux/dos_services/errno_codes.hpp"
 
 extern char** environ;
 
-namespace dos {
+namespace dos_services {
 namespace {
 
 sigset_t set_of(std::initializer_list<int> signals) {
@@ -186,4 +186,4 @@ ExecuteOutcome execute(const std::string& program, const std::vector<std::string
     }
 }
 
-}  // namespace dos
+}  // namespace dos_services

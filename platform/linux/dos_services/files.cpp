@@ -1,4 +1,5 @@
-#include "platform/dos/files.hpp"
+#include "platform/dos_services/files.hpp"
+#include "platform/linux/dos_services/errno_codes.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 
-namespace dos {
+namespace dos_services {
 namespace {
 
 Answer from_errno() { return Answer::failed(error_code_of(errno)); }
@@ -110,10 +111,10 @@ Answer rename(const char* old_name, const char* new_name) {
     return Answer::ok(0);
 }
 
-}  // namespace dos
+}  // namespace dos_services
 
-namespace dos {
+namespace dos_services {
 
 bool short_read_ends_input(Handle handle) { return ::isatty(handle) == 1; }
 
-}  // namespace dos
+}  // namespace dos_services

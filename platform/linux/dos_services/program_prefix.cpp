@@ -1,6 +1,6 @@
-#include "platform/dos/program_prefix.hpp"
+#include "platform/dos_services/program_prefix.hpp"
 
-namespace dos {
+namespace dos_services {
 namespace {
 CommandTail process_tail;  // written once at start, like the PSP itself
 }
@@ -21,4 +21,4 @@ void set_command_tail(const CommandTail& tail) { process_tail = tail; }
 
 const CommandTail& command_tail() { return process_tail; }
 
-}  // namespace dos
+}  // namespace dos_services

@@ -1,4 +1,5 @@
-#include "platform/dos/standard_input.hpp"
+#include "platform/dos_services/standard_input.hpp"
+#include "platform/linux/dos_services/errno_codes.hpp"
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -11,7 +12,7 @@
 #include <csignal>
 #include <thread>
 
-namespace dos {
+namespace dos_services {
 namespace {
 
 // The terminal mode found at start; read by a signal handler, so plain data.
@@ -91,4 +92,4 @@ void restore_terminal_input() noexcept {
     mode_changed = 0;
 }
 
-}  // namespace dos
+}  // namespace dos_services

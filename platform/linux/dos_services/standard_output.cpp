@@ -1,10 +1,10 @@
-#include "platform/dos/standard_output.hpp"
+#include "platform/dos_services/standard_output.hpp"
 
 #include <unistd.h>
 
 #include <cerrno>
 
-namespace dos {
+namespace dos_services {
 namespace {
 bool line_start = true;  // the state of handle 1, owned by this layer
 }
@@ -27,4 +27,4 @@ void new_line() { put(LINE_END); }
 
 bool at_line_start() { return line_start; }
 
-}  // namespace dos
+}  // namespace dos_services

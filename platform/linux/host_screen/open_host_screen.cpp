@@ -1,4 +1,4 @@
-#include "platform/screen/host_screen.hpp"
+#include "platform/text_screen/host_screen.hpp"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -6,11 +6,11 @@
 
 #include <cstdlib>
 
-#include "platform/screen/screen_choice.hpp"
-#include "platform/screen/terminal.hpp"
-#include "platform/window/window_screen.hpp"
+#include "platform/text_screen/screen_choice.hpp"
+#include "platform/linux/terminal/terminal.hpp"
+#include "platform/linux/window/window_screen.hpp"
 
-namespace screen {
+namespace text_screen {
 namespace {
 
 std::optional<std::string> variable(const char* name) {
@@ -30,11 +30,11 @@ bool display_present() { return variable("DISPLAY") || variable("WAYLAND_DISPLAY
 
 }  // namespace
 
-std::unique_ptr<HostScreen> open_host_screen(const ScreenOptions& options) {
-    const ScreenChoice choice = choose_screen(variable(SCREEN_VARIABLE), terminal_present(), display_present());
-    if (!choice.kind) throw ScreenRefused(choice.refusal);
-    if (*choice.kind == ScreenKind::window) return std::make_unique<Window>(options, program_invocation_short_name);
-    return std::make_unique<Terminal>(options);
+std::unique_ptr<text_screen::HostScreen> open_host_screen(const text_screen::ScreenOptions& options) {
+    const text_screen::ScreenChoice choice = text_screen::choose_screen(variable(text_screen::SCREEN_VARIABLE), terminal_present(), display_present());
+    if (!choice.kind) throw text_screen::ScreenRefused(choice.refusal);
+    if (*choice.kind == text_screen::ScreenKind::window) return std::make_unique<window::Window>(options, program_invocation_short_name);
+    return std::make_unique<terminal::Terminal>(options);
 }
 
-}  // namespace screen
+}  // namespace text_screen

@@ -1,13 +1,13 @@
-#include "launcher/installed/child_environment.hpp"
+#include "platform/linux/installed/child_environment.hpp"
 
 #include <string_view>
 
-#include "platform/sound/audio_setting.hpp"
+#include "platform/linux/sound_output/audio_setting.hpp"
 
 namespace installed {
 
 std::vector<std::string> child_environment(char* const* user_environment, const std::filesystem::path& user_folder) {
-    const std::string audio_entry = std::string(sound::AUDIO_VARIABLE) + "=" + std::string(sound::AUDIO_FILE_PREFIX);
+    const std::string audio_entry = std::string(sound_output::AUDIO_VARIABLE) + "=" + std::string(sound_output::AUDIO_FILE_PREFIX);
     std::vector<std::string> environment;
     for (char* const* entry = user_environment; *entry != nullptr; ++entry) {
         const std::string_view text = *entry;

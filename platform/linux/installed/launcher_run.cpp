@@ -1,4 +1,4 @@
-#include "launcher/installed/launcher_run.hpp"
+#include "platform/linux/installed/launcher_run.hpp"
 
 #include <spawn.h>
 #include <sys/resource.h>
@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "launcher/installed/child_environment.hpp"
+#include "platform/linux/installed/child_environment.hpp"
 
 extern char** environ;
 

@@ -11,9 +11,9 @@
 #include <span>
 #include <system_error>
 
-#include "launcher/installed/launcher_run.hpp"
-#include "launcher/installed/private_folder.hpp"
-#include "launcher/installed/show_files.hpp"
+#include "platform/linux/installed/launcher_run.hpp"
+#include "platform/linux/installed/private_folder.hpp"
+#include "platform/linux/installed/show_files.hpp"
 
 int main(int argc, char** argv) {
     std::optional<installed::Ending> ending;

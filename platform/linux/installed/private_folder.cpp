@@ -1,4 +1,4 @@
-#include "launcher/installed/private_folder.hpp"
+#include "platform/linux/installed/private_folder.hpp"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "launcher/installed/show_files.hpp"
+#include "platform/linux/installed/show_files.hpp"
 
 namespace installed {
 namespace fs = std::filesystem;

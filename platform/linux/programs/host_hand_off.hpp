@@ -10,15 +10,15 @@ inline constexpr const char* PLAYER_COMMAND = "./VORPA.EXE KOBALT.DAT > /dev/nul
 
 class HostHandOff final : public HandOffSystem {
 public:
-    dos::Answer open_file(const char* name, dos::Access access) override;
-    dos::Answer rename(const char* old_name, const char* new_name) override;
-    dos::Answer close(dos::Handle handle) override;
+    dos_services::Answer open_file(const char* name, dos_services::Access access) override;
+    dos_services::Answer rename(const char* old_name, const char* new_name) override;
+    dos_services::Answer close(dos_services::Handle handle) override;
     std::string environment_value(std::string_view name) override;
     // `interpreter` -c "./VORPA.EXE KOBALT.DAT > /dev/null", /bin/sh when
     // no interpreter is named. A player that cannot be run goes by without
     // a word: the shell's complaint would land on the title picture, where
     // the screen layer, not knowing of it, would leave it standing.
-    dos::ExecuteOutcome run_interpreter(const std::string& interpreter) override;
+    dos_services::ExecuteOutcome run_interpreter(const std::string& interpreter) override;
 };
 
 }  // namespace launcher

@@ -9,36 +9,36 @@
 #include <string>
 
 #include "launcher/first_parameter.hpp"
-#include "launcher/host_hand_off.hpp"
+#include "platform/linux/programs/host_hand_off.hpp"
 #include "launcher/run_player.hpp"
 #include "launcher/show.hpp"
-#include "launcher/termination.hpp"
-#include "platform/dos/program_prefix.hpp"
-#include "platform/dos/runtime_error.hpp"
-#include "platform/screen/console.hpp"
-#include "platform/screen/host_screen.hpp"
+#include "platform/linux/programs/termination.hpp"
+#include "platform/dos_services/program_prefix.hpp"
+#include "platform/dos_services/runtime_error.hpp"
+#include "platform/text_screen/console.hpp"
+#include "platform/text_screen/host_screen.hpp"
 
 int main(int argc, char** argv) {
     // Standard output is a DOS device: a reader that goes away is not a failure.
     std::signal(SIGPIPE, SIG_IGN);
-    dos::set_command_tail(dos::make_command_tail(argc, argv));
-    const std::string first = launcher::first_parameter(dos::command_tail().text());
+    dos_services::set_command_tail(dos_services::make_command_tail(argc, argv));
+    const std::string first = launcher::first_parameter(dos_services::command_tail().text());
 
-    std::unique_ptr<screen::HostScreen> host;
+    std::unique_ptr<text_screen::HostScreen> host;
     try {
         // The short path draws on the normal screen and leaves its message
         // standing there; the full show gives the user's screen back.
-        host = screen::open_host_screen(
+        host = text_screen::open_host_screen(
             {.alternate_screen = !launcher::is_short_path(first), .break_key_is_a_key = false});
-    } catch (const screen::ScreenRefused& refused) {
+    } catch (const text_screen::ScreenRefused& refused) {
         std::fprintf(stderr, "kobalt: %s\n", refused.what());
         return 1;
     }
 
-    screen::Console console(*host, *host);
+    text_screen::Console console(*host, *host);
     // The console's colours are those of the cell under the cursor, without blink.
-    const screen::CursorPosition at = host->cursor();
-    console.set_attribute(static_cast<screen::Attribute>(host->cells().at(at.column, at.row).attribute & ~screen::BLINK));
+    const text_screen::CursorPosition at = host->cursor();
+    console.set_attribute(static_cast<text_screen::Attribute>(host->cells().at(at.column, at.row).attribute & ~text_screen::BLINK));
 
     launcher::HostHandOff system;
     launcher::Show show(console, *host, [&system](const std::function<void()>& ShowTitlePicture) {
@@ -62,8 +62,8 @@ int main(int argc, char** argv) {
 
     if (outcome.stop) {
         host.reset();  // the message belongs on the normal screen
-        dos::write_runtime_error(outcome.stop->code, outcome.stop->where);
-        return dos::exit_code_of(outcome.stop->code);
+        dos_services::write_runtime_error(outcome.stop->code, outcome.stop->where);
+        return dos_services::exit_code_of(outcome.stop->code);
     }
     if (outcome.termination_signal != 0) {
         host.reset();

@@ -1,4 +1,5 @@
 #include "viewer/text_source.hpp"
+#include "platform/linux/dos_services/errno_codes.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,14 +18,14 @@ namespace {
 // shown. A file cut short gives fewer bytes, not a fault.
 class FileBytes final : public TextBytes {
 public:
-    explicit FileBytes(dos::Handle handle) : handle_(handle) {}
+    explicit FileBytes(dos_services::Handle handle) : handle_(handle) {}
 
     BytesRead read_at(std::uint64_t offset, std::span<std::uint8_t> out) const override {
         std::size_t count = 0;
         while (count < out.size()) {
             const ssize_t n = ::pread(handle_, out.data() + count, out.size() - count, static_cast<off_t>(offset + count));
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0) return {count, count == 0 ? dos::error_code_of(errno) : dos::ErrorCode{0}};
+            if (n < 0) return {count, count == 0 ? dos_services::error_code_of(errno) : dos_services::ErrorCode{0}};
             if (n == 0) break;
             count += static_cast<std::size_t>(n);
         }
@@ -32,7 +33,7 @@ public:
     }
 
 private:
-    dos::Handle handle_;
+    dos_services::Handle handle_;
 };
 
 // A copy of a text that was in memory.
@@ -58,7 +59,7 @@ TextSource::TextSource(Reader reader, Options options) : reader_(std::move(reade
 TextSource::TextSource(std::unique_ptr<TextBytes> bytes, std::uint64_t start, Options options)
     : bytes_(std::move(bytes)), start_(start), options_(options) {}
 
-TextSource TextSource::of_handle(dos::Handle handle, Options options) {
+TextSource TextSource::of_handle(dos_services::Handle handle, Options options) {
     struct stat about {};
     const off_t at = ::lseek(handle, 0, SEEK_CUR);
     if (::fstat(handle, &about) == 0 && S_ISREG(about.st_mode) && at >= 0) {
@@ -71,7 +72,7 @@ TextSource TextSource::of_handle(dos::Handle handle, Options options) {
             // can also be a failure after some bytes, which the next read reports.
             if (at_end) return 0;
             const auto count = static_cast<std::uint16_t>(std::min<std::size_t>(buffer.size(), 0xFFFF));
-            const dos::Answer answer = dos::read(handle, buffer.data(), count);
+            const dos_services::Answer answer = dos_services::read(handle, buffer.data(), count);
             if (answer.carry) throw RunStop{answer.value, READ_TEXT_AT};
             at_end = terminal && answer.value < count;
             return answer.value;

@@ -1,4 +1,4 @@
-#include "launcher/termination.hpp"
+#include "platform/linux/programs/termination.hpp"
 
 #include <signal.h>
 #include <unistd.h>

@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos/files.hpp"
-#include "platform/dos/program_prefix.hpp"
-#include "platform/dos/standard_input.hpp"
-#include "platform/sound/audio_setting.hpp"
-#include "platform/sound/machine.hpp"
-#include "platform/sound/speaker_model.hpp"
+#include "platform/dos_services/files.hpp"
+#include "platform/dos_services/program_prefix.hpp"
+#include "platform/dos_services/standard_input.hpp"
+#include "platform/linux/sound_output/audio_setting.hpp"
+#include "platform/linux/sound_output/machine.hpp"
+#include "platform/simulated_pc/speaker_model.hpp"
 #include "player/start_up.hpp"
 #include "player/unhandled_report.hpp"
 
@@ -30,13 +30,13 @@ void say(std::string_view text) {
 // Ctrl-C is Ctrl-Break: the player ends with exit code 1. Ending the process
 // stops the sound device; the terminal gets its mode back here.
 extern "C" void end_on_ctrl_break(int) {
-    dos::restore_terminal_input();
+    dos_services::restore_terminal_input();
     ::_exit(CTRL_BREAK_EXIT_CODE);
 }
 
 // Any other signal that ends the player: the terminal first, then the signal's own end.
 extern "C" void end_on_signal(int signal_number) {
-    dos::restore_terminal_input();
+    dos_services::restore_terminal_input();
     ::signal(signal_number, SIG_DFL);
     ::raise(signal_number);
 }
@@ -56,30 +56,30 @@ void catch_signal(int signal_number, void (*handler)(int)) {
 
 int main(int argc, char** argv) {
     // Before the sound file or the sound device opens anything.
-    dos::keep_standard_handles_open();
+    dos_services::keep_standard_handles_open();
     // Standard output is a DOS device: a reader that goes away is not a failure.
     std::signal(SIGPIPE, SIG_IGN);
-    dos::set_command_tail(dos::make_command_tail(argc, argv));
+    dos_services::set_command_tail(dos_services::make_command_tail(argc, argv));
 
-    const std::optional<sound::AudioSetting> setting = sound::audio_setting(std::getenv(sound::AUDIO_VARIABLE));
+    const std::optional<sound_output::AudioSetting> setting = sound_output::audio_setting(std::getenv(sound_output::AUDIO_VARIABLE));
     if (!setting) {
-        say(std::string(sound::AUDIO_VARIABLE) + " must be device, none or file:PATH");
+        say(std::string(sound_output::AUDIO_VARIABLE) + " must be device, none or file:PATH");
         return 1;
     }
-    const std::optional<sound::SpeakerKind> speaker = sound::speaker_setting(std::getenv(sound::SPEAKER_VARIABLE));
+    const std::optional<simulated_pc::SpeakerKind> speaker = simulated_pc::speaker_setting(std::getenv(simulated_pc::SPEAKER_VARIABLE));
     if (!speaker) {
-        say(std::string(sound::SPEAKER_VARIABLE) + " must be pc or line");
+        say(std::string(simulated_pc::SPEAKER_VARIABLE) + " must be pc or line");
         return 1;
     }
     std::string problem;
     // Run by hand (standard output on a terminal), the player tells when there is no sound device.
-    std::unique_ptr<sound::AudioOutput> output = sound::open_output(*setting, ::isatty(1) == 1, problem);
+    std::unique_ptr<simulated_pc::AudioOutput> output = sound_output::open_output(*setting, ::isatty(1) == 1, problem);
     if (!output) {
         say(problem);
         return 1;
     }
-    sound::Machine machine(std::move(output), sound::make_speaker_model(*speaker));
-    VOC_PC::MACHINE_ON<sound::SimulatedPc> player_machine(machine.pc(), machine);
+    sound_output::Machine machine(std::move(output), simulated_pc::make_speaker_model(*speaker));
+    VOC_PC::MACHINE_ON<simulated_pc::SimulatedPc> player_machine(machine.pc(), machine);
 
     catch_signal(SIGINT, end_on_ctrl_break);
     for (const int s : {SIGTERM, SIGHUP, SIGQUIT}) catch_signal(s, end_on_signal);

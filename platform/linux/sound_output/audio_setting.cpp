@@ -1,12 +1,12 @@
-#include "platform/sound/audio_setting.hpp"
+#include "platform/linux/sound_output/audio_setting.hpp"
 
 #include <string_view>
 
-#include "platform/sound/device_output.hpp"
-#include "platform/sound/file_output.hpp"
-#include "platform/sound/paced_output.hpp"
+#include "platform/linux/sound_output/device_output.hpp"
+#include "platform/linux/sound_output/file_output.hpp"
+#include "platform/linux/sound_output/paced_output.hpp"
 
-namespace sound {
+namespace sound_output {
 
 std::optional<AudioSetting> audio_setting(const char* value) {
     const std::string_view text = value == nullptr ? std::string_view{} : std::string_view{value};
@@ -18,7 +18,7 @@ std::optional<AudioSetting> audio_setting(const char* value) {
     return std::nullopt;
 }
 
-std::unique_ptr<AudioOutput> open_output(const AudioSetting& setting, bool tell_missing_device, std::string& error) {
+std::unique_ptr<simulated_pc::AudioOutput> open_output(const AudioSetting& setting, bool tell_missing_device, std::string& error) {
     switch (setting.where) {
         case AudioSetting::Where::none:
             return std::make_unique<PacedOutput>();
@@ -30,4 +30,4 @@ std::unique_ptr<AudioOutput> open_output(const AudioSetting& setting, bool tell_
     return std::make_unique<DeviceOutput>(tell_missing_device);
 }
 
-}  // namespace sound
+}  // namespace sound_output

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/sound/audio_output.hpp"
+#include "platform/simulated_pc/audio_output.hpp"
 
-namespace sound {
+namespace sound_output {
 
 struct AudioSetting {
     enum class Where { device, none, file };
@@ -26,6 +26,6 @@ std::optional<AudioSetting> audio_setting(const char* value);
 
 // The output for a setting; nullptr with `error` set when a file cannot be created.
 // `tell_missing_device`: a device output says once on standard error that there is none.
-std::unique_ptr<AudioOutput> open_output(const AudioSetting& setting, bool tell_missing_device, std::string& error);
+std::unique_ptr<simulated_pc::AudioOutput> open_output(const AudioSetting& setting, bool tell_missing_device, std::string& error);
 
-}  // namespace sound
+}  // namespace sound_output

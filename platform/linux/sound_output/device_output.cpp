@@ -1,4 +1,4 @@
-#include "platform/sound/device_output.hpp"
+#include "platform/linux/sound_output/device_output.hpp"
 
 #include <SDL2/SDL.h>
 #include <unistd.h>
@@ -6,14 +6,14 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/sound/quiet_stderr.hpp"
+#include "platform/linux/sound_output/quiet_stderr.hpp"
 
-namespace sound {
+namespace sound_output {
 namespace {
 
 constexpr std::string_view NO_DEVICE = "vorpa: no sound device, playing in silence\n";
 constexpr int DEVICE_BUFFER = 512;  // samples: about 11 ms
-constexpr std::uint32_t LEAD_SAMPLES = static_cast<std::uint32_t>(OUTPUT_RATE_HZ * REAL_TIME_LEAD.count() / 1000);
+constexpr std::uint32_t LEAD_SAMPLES = static_cast<std::uint32_t>(simulated_pc::OUTPUT_RATE_HZ * simulated_pc::REAL_TIME_LEAD.count() / 1000);
 constexpr auto POLL = std::chrono::milliseconds(2);
 
 }  // namespace
@@ -47,7 +47,7 @@ DeviceOutput::~DeviceOutput() {
 bool DeviceOutput::open_device() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{};
-    want.freq = static_cast<int>(OUTPUT_RATE_HZ);
+    want.freq = static_cast<int>(simulated_pc::OUTPUT_RATE_HZ);
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = DEVICE_BUFFER;
@@ -84,7 +84,7 @@ void DeviceOutput::drain() {
     }
     while (queued_samples() > 0) std::this_thread::sleep_for(POLL);
     // The queue empties about one device buffer before that buffer is heard.
-    std::this_thread::sleep_for(std::chrono::microseconds(1'000'000LL * device_buffer_samples_ / OUTPUT_RATE_HZ));
+    std::this_thread::sleep_for(std::chrono::microseconds(1'000'000LL * device_buffer_samples_ / simulated_pc::OUTPUT_RATE_HZ));
 }
 
-}  // namespace sound
+}  // namespace sound_output

@@ -4,12 +4,12 @@
 // if asked to, when it starts (before anything else is written).
 #include <cstdint>
 
-#include "platform/sound/audio_output.hpp"
-#include "platform/sound/paced_output.hpp"
+#include "platform/simulated_pc/audio_output.hpp"
+#include "platform/linux/sound_output/paced_output.hpp"
 
-namespace sound {
+namespace sound_output {
 
-class DeviceOutput final : public AudioOutput {
+class DeviceOutput final : public simulated_pc::AudioOutput {
 public:
     // `tell_missing_device`: write one line on standard error when no device opens.
     explicit DeviceOutput(bool tell_missing_device);
@@ -32,4 +32,4 @@ private:
     PacedOutput nowhere_;
 };
 
-}  // namespace sound
+}  // namespace sound_output

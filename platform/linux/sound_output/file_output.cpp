@@ -1,11 +1,11 @@
-#include "platform/sound/file_output.hpp"
+#include "platform/linux/sound_output/file_output.hpp"
 
 #include <sndfile.h>
 
 #include <algorithm>
 #include <cctype>
 
-namespace sound {
+namespace sound_output {
 namespace {
 
 constexpr std::size_t HELD_SAMPLES = 1 << 16;
@@ -21,7 +21,7 @@ bool ends_in_flac(const std::string& path) {
 
 std::unique_ptr<FileOutput> FileOutput::create(const std::string& path, std::string& error) {
     SF_INFO info{};
-    info.samplerate = static_cast<int>(OUTPUT_RATE_HZ);
+    info.samplerate = static_cast<int>(simulated_pc::OUTPUT_RATE_HZ);
     info.channels = 1;
     info.format = (ends_in_flac(path) ? SF_FORMAT_FLAC : SF_FORMAT_WAV) | SF_FORMAT_PCM_16;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
@@ -65,4 +65,4 @@ void FileOutput::store() {
     held_.clear();
 }
 
-}  // namespace sound
+}  // namespace sound_output

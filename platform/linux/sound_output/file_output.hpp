@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/sound/audio_output.hpp"
+#include "platform/simulated_pc/audio_output.hpp"
 
 struct sf_private_tag;
 
-namespace sound {
+namespace sound_output {
 
-class FileOutput final : public AudioOutput {
+class FileOutput final : public simulated_pc::AudioOutput {
 public:
     // Creates or replaces the file; nullptr with `error` set when it cannot.
     static std::unique_ptr<FileOutput> create(const std::string& path, std::string& error);
@@ -34,4 +34,4 @@ private:
     std::string error_;
 };
 
-}  // namespace sound
+}  // namespace sound_output

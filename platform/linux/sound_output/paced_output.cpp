@@ -1,11 +1,11 @@
-#include "platform/sound/paced_output.hpp"
+#include "platform/linux/sound_output/paced_output.hpp"
 
 #include <thread>
 
-namespace sound {
+namespace sound_output {
 
 PacedOutput::Clock::time_point PacedOutput::heard_end() const {
-    return origin_ + std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(written_ * 1'000'000'000 / OUTPUT_RATE_HZ));
+    return origin_ + std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(written_ * 1'000'000'000 / simulated_pc::OUTPUT_RATE_HZ));
 }
 
 void PacedOutput::write(std::span<const std::int16_t> samples) {
@@ -17,11 +17,11 @@ void PacedOutput::write(std::span<const std::int16_t> samples) {
         started_ = true;
     }
     written_ += static_cast<std::int64_t>(samples.size());
-    std::this_thread::sleep_until(heard_end() - REAL_TIME_LEAD);
+    std::this_thread::sleep_until(heard_end() - simulated_pc::REAL_TIME_LEAD);
 }
 
 void PacedOutput::drain() {
     if (started_) std::this_thread::sleep_until(heard_end());
 }
 
-}  // namespace sound
+}  // namespace sound_output

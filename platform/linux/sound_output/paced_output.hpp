@@ -3,11 +3,11 @@
 // device that plays everything written and runs dry when nothing comes.
 #include <chrono>
 
-#include "platform/sound/audio_output.hpp"
+#include "platform/simulated_pc/audio_output.hpp"
 
-namespace sound {
+namespace sound_output {
 
-class PacedOutput final : public AudioOutput {
+class PacedOutput final : public simulated_pc::AudioOutput {
 public:
     void write(std::span<const std::int16_t> samples) override;
     void drain() override;
@@ -23,4 +23,4 @@ private:
     bool started_ = false;
 };
 
-}  // namespace sound
+}  // namespace sound_output

@@ -1,9 +1,9 @@
-#include "platform/sound/quiet_stderr.hpp"
+#include "platform/linux/sound_output/quiet_stderr.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace sound {
+namespace sound_output {
 
 QuietStderr::QuietStderr() : saved_(::fcntl(2, F_DUPFD_CLOEXEC, 3)) {
     const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -20,4 +20,4 @@ QuietStderr::~QuietStderr() {
     }
 }
 
-}  // namespace sound
+}  // namespace sound_output

@@ -2,7 +2,7 @@
 // Standard error pointed at /dev/null for the life of the object, so that what
 // a library prints (alsa-lib's complaints about missing cards) never reaches
 // the screen.
-namespace sound {
+namespace sound_output {
 
 class QuietStderr {
 public:
@@ -15,4 +15,4 @@ private:
     int saved_;
 };
 
-}  // namespace sound
+}  // namespace sound_output

@@ -1,4 +1,4 @@
-#include "platform/screen/cursor_query.hpp"
+#include "platform/linux/terminal/cursor_query.hpp"
 
 #include <poll.h>
 #include <unistd.h>
@@ -6,13 +6,13 @@
 #include <cerrno>
 #include <chrono>
 
-namespace screen::detail {
+namespace terminal {
 namespace {
 
 constexpr auto ANSWER_TIMEOUT = std::chrono::milliseconds(300);
 
 // Finds ESC [ row ; column R in `input`; returns where it starts.
-std::optional<std::size_t> find_answer(const std::string& input, CursorPosition& position) {
+std::optional<std::size_t> find_answer(const std::string& input, text_screen::CursorPosition& position) {
     for (std::size_t start = input.find('\033'); start != std::string::npos; start = input.find('\033', start + 1)) {
         std::size_t i = start + 1;
         if (i >= input.size() || input[i] != '[') continue;
@@ -57,7 +57,7 @@ CursorAnswer query_cursor(int fd, const termios& settings) {
     if (::write(fd, question, sizeof question - 1) == static_cast<ssize_t>(sizeof question - 1)) {
         const auto deadline = std::chrono::steady_clock::now() + ANSWER_TIMEOUT;
         for (;;) {
-            CursorPosition at;
+            text_screen::CursorPosition at;
             if (const auto start = find_answer(input, at)) {
                 answer.position = at;
                 const std::size_t end = input.find('R', *start);
@@ -88,4 +88,4 @@ CursorAnswer query_cursor(int fd, const termios& settings) {
     return answer;
 }
 
-}  // namespace screen::detail
+}  // namespace terminal

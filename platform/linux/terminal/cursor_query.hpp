@@ -4,12 +4,12 @@
 #include <string>
 #include <termios.h>
 
-#include "platform/screen/text_screen.hpp"
+#include "platform/text_screen/text_screen.hpp"
 
-namespace screen::detail {
+namespace terminal {
 
 struct CursorAnswer {
-    std::optional<CursorPosition> position;  // 1-based; nothing when the terminal did not answer in time
+    std::optional<text_screen::CursorPosition> position;  // 1-based; nothing when the terminal did not answer in time
     std::string typed_before;                // keys that arrived ahead of the answer, in order
 };
 
@@ -17,4 +17,4 @@ struct CursorAnswer {
 // again when this returns. Nothing is asked while keys wait to be read.
 CursorAnswer query_cursor(int terminal_fd, const termios& settings);
 
-}  // namespace screen::detail
+}  // namespace terminal

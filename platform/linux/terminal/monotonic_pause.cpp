@@ -2,9 +2,9 @@
 
 #include <cerrno>
 
-#include "platform/screen/clock.hpp"
+#include "platform/linux/terminal/monotonic_pause.hpp"
 
-namespace screen {
+namespace terminal {
 
 void pause_monotonic(std::chrono::milliseconds duration) {
     if (duration.count() <= 0) return;
@@ -17,4 +17,4 @@ void pause_monotonic(std::chrono::milliseconds duration) {
     }
 }
 
-}  // namespace screen
+}  // namespace terminal

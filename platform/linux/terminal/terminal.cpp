@@ -1,5 +1,6 @@
-#include "platform/screen/terminal.hpp"
-#include "platform/screen/curses.hpp"
+#include "platform/linux/terminal/terminal.hpp"
+#include "platform/linux/terminal/monotonic_pause.hpp"
+#include "platform/linux/terminal/curses.hpp"
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -16,14 +17,14 @@
 #include <optional>
 #include <string>
 
-#include "platform/screen/code_page_437.hpp"
-#include "platform/screen/cursor_query.hpp"
-#include "platform/screen/terminal_caps.hpp"
-#include "platform/screen/terminal_colours.hpp"
-#include "platform/screen/terminal_keys.hpp"
-#include "platform/screen/terminal_restore.hpp"
+#include "platform/text_screen/code_page_437.hpp"
+#include "platform/linux/terminal/cursor_query.hpp"
+#include "platform/linux/terminal/terminal_caps.hpp"
+#include "platform/linux/terminal/terminal_colours.hpp"
+#include "platform/linux/terminal/terminal_keys.hpp"
+#include "platform/linux/terminal/terminal_restore.hpp"
 
-namespace screen {
+namespace terminal {
 namespace {
 
 // Long enough for a terminal's escape sequences to arrive whole, short
@@ -40,20 +41,20 @@ void use_utf8_output() {
 }  // namespace
 
 struct Terminal::Session {
-    ScreenOptions options;
+    text_screen::ScreenOptions options;
     int fd = -1;
     termios saved{};
-    std::optional<detail::RestoreOnSignal> restore;
+    std::optional<RestoreOnSignal> restore;
     std::string typed_ahead;
 
     // Full-screen mode.
     FILE* file = nullptr;
     SCREEN* curses = nullptr;
-    detail::ColourSetup colours;
-    VideoMemory shown;
+    ColourSetup colours;
+    text_screen::VideoMemory shown;
     bool shown_valid = false;
     int shown_visibility = -1;
-    std::optional<Key> held;  // a key that "key pending" found behind curses' own buffer
+    std::optional<text_screen::Key> held;  // a key that "key pending" found behind curses' own buffer
     bool alternate_screen_known = true;  // the terminal type has an alternate screen to leave
 
     ~Session() {
@@ -95,14 +96,14 @@ struct Terminal::Session {
         set_escdelay(ESCAPE_DELAY_MS);
         idlok(stdscr, TRUE);
         scrollok(stdscr, FALSE);
-        detail::define_extra_keys();
-        colours = detail::set_up_colours();
+        define_extra_keys();
+        colours = set_up_colours();
 
         std::string leave_bytes;
-        alternate_screen_known = !detail::capability("rmcup").empty();
-        if (options.alternate_screen) leave_bytes += detail::capability("rmcup");
-        leave_bytes += detail::capability("sgr0") + detail::capability("cnorm") + detail::capability("rmkx");
-        if (colours.palette_set) leave_bytes += detail::capability("oc");
+        alternate_screen_known = !capability("rmcup").empty();
+        if (options.alternate_screen) leave_bytes += capability("rmcup");
+        leave_bytes += capability("sgr0") + capability("cnorm") + capability("rmkx");
+        if (colours.palette_set) leave_bytes += capability("oc");
         restore->set_leave_sequence(leave_bytes);
 
         if (!options.alternate_screen) {
@@ -112,7 +113,7 @@ struct Terminal::Session {
             // holds it at the top left: the normal screen is cleared (like
             // `clear`), which also homes the cursor, so both agree again.
             refresh();
-            write_to_terminal(detail::capability("rmcup") + detail::capability("clear"));
+            write_to_terminal(capability("rmcup") + capability("clear"));
             clearok(curscr, TRUE);
         }
         for (auto c = typed_ahead.rbegin(); c != typed_ahead.rend(); ++c) ungetch(static_cast<unsigned char>(*c));
@@ -126,7 +127,7 @@ struct Terminal::Session {
         // On the normal screen: curses leaves the alternate screen at the
         // end, so it is entered once more, and leaving it then puts the
         // cursor back where the program's last picture had it.
-        if (!options.alternate_screen) write_to_terminal(detail::capability("smcup"));
+        if (!options.alternate_screen) write_to_terminal(capability("smcup"));
         endwin();
         restore->set_leave_sequence({});
         delscreen(curses);
@@ -147,9 +148,9 @@ struct Terminal::Session {
         }
     }
 
-    void draw(int column, int row, const Cell& cell) {
-        const detail::Look look = detail::look_of(colours.depth, cell.attribute);
-        const wchar_t symbol[2] = {look.blank ? L' ' : static_cast<wchar_t>(unicode_of(cell.character)), L'\0'};
+    void draw(int column, int row, const text_screen::Cell& cell) {
+        const Look look = look_of(colours.depth, cell.attribute);
+        const wchar_t symbol[2] = {look.blank ? L' ' : static_cast<wchar_t>(text_screen::unicode_of(cell.character)), L'\0'};
         cchar_t c;
         int pair = look.pair;
         setcchar(&c, symbol, static_cast<attr_t>(look.attributes), 0, &pair);
@@ -157,10 +158,10 @@ struct Terminal::Session {
         mvadd_wch(row - 1, column - 1, &c);
     }
 
-    void show(const VideoMemory& cells, CursorPosition cursor, bool visible) {
+    void show(const text_screen::VideoMemory& cells, text_screen::CursorPosition cursor, bool visible) {
         enter();
-        for (int r = 1; r <= ROWS; ++r) {
-            for (int c = 1; c <= COLUMNS; ++c) {
+        for (int r = 1; r <= text_screen::ROWS; ++r) {
+            for (int c = 1; c <= text_screen::COLUMNS; ++c) {
                 if (!shown_valid || cells.at(c, r) != shown.at(c, r)) draw(c, r, cells.at(c, r));
             }
         }
@@ -186,7 +187,7 @@ struct Terminal::Session {
     }
 };
 
-Terminal::Terminal(ScreenOptions options) {
+Terminal::Terminal(text_screen::ScreenOptions options) {
     if (terminal_exists) throw std::logic_error("a Terminal exists already");
     auto s = std::make_unique<Session>();
     s->options = options;
@@ -196,25 +197,25 @@ Terminal::Terminal(ScreenOptions options) {
     }
     winsize size{};
     if (::ioctl(s->fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0 &&
-        (size.ws_col < COLUMNS || size.ws_row < ROWS)) {
+        (size.ws_col < text_screen::COLUMNS || size.ws_row < text_screen::ROWS)) {
         throw TerminalRefused("a terminal of " + std::to_string(size.ws_col) + " x " + std::to_string(size.ws_row) +
-                              " is too small; it needs at least " + std::to_string(COLUMNS) + " x " +
-                              std::to_string(ROWS));
+                              " is too small; it needs at least " + std::to_string(text_screen::COLUMNS) + " x " +
+                              std::to_string(text_screen::ROWS));
     }
     if (::tcgetattr(s->fd, &s->saved) != 0) {
         throw TerminalRefused(std::string("needs a terminal, but /dev/tty is not one: ") + std::strerror(errno));
     }
-    if (const detail::TerminalType type = detail::terminal_type_of(s->fd); type != detail::TerminalType::usable) {
+    if (const TerminalType type = terminal_type_of(s->fd); type != TerminalType::usable) {
         const char* name = std::getenv("TERM");
         const std::string quoted = std::string("\"") + (name != nullptr ? name : "") + "\" (TERM)";
-        throw TerminalRefused(type == detail::TerminalType::unknown
+        throw TerminalRefused(type == TerminalType::unknown
                                   ? "does not know the terminal type " + quoted
                                   : "needs a full-screen terminal, but the terminal type " + quoted +
                                         " cannot place the cursor");
     }
     s->restore.emplace(s->fd, s->saved);
     if (options.ask_cursor_position) {
-        detail::CursorAnswer answer = detail::query_cursor(s->fd, s->saved);
+        CursorAnswer answer = query_cursor(s->fd, s->saved);
         if (answer.position) place_cursor(answer.position->column, answer.position->row);
         s->typed_ahead = std::move(answer.typed_before);
     }
@@ -234,11 +235,11 @@ Terminal::~Terminal() {
 
 void Terminal::show() { session_->show(cells_, cursor_, cursor_visible_); }
 
-Key Terminal::read_key() {
+text_screen::Key Terminal::read_key() {
     show();
     Session& s = *session_;
     if (s.held) {
-        const Key key = *s.held;
+        const text_screen::Key key = *s.held;
         s.held.reset();
         return key;
     }
@@ -249,7 +250,7 @@ Key Terminal::read_key() {
             if (s.terminal_gone()) throw TerminalLost();
             continue;
         }
-        if (const auto key = detail::key_of(kind == KEY_CODE_YES, static_cast<unsigned>(value))) return *key;
+        if (const auto key = key_of(kind == KEY_CODE_YES, static_cast<unsigned>(value))) return *key;
         if (kind == KEY_CODE_YES && value == KEY_RESIZE) {
             s.redraw_after_resize();
             show();
@@ -272,7 +273,7 @@ bool Terminal::key_pending() {
         wint_t value = 0;
         const int kind = wget_wch(stdscr, &value);
         if (kind == ERR) break;
-        if (const auto key = detail::key_of(kind == KEY_CODE_YES, static_cast<unsigned>(value))) {
+        if (const auto key = key_of(kind == KEY_CODE_YES, static_cast<unsigned>(value))) {
             s.held = key;
             break;
         }
@@ -304,11 +305,11 @@ void Terminal::give_back() {
     show();
     // Curses leaves the cursor in the bottom row; it goes back to where the
     // program's last picture had it.
-    const std::string cursor_back = detail::cursor_to(cursor_.column, cursor_.row);
+    const std::string cursor_back = cursor_to(cursor_.column, cursor_.row);
     s.leave();
     s.write_to_terminal(cursor_back);
 }
 
 bool Terminal::in_full_screen() const { return session_->curses != nullptr; }
 
-}  // namespace screen
+}  // namespace terminal

@@ -16,14 +16,14 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/screen/host_screen.hpp"
+#include "platform/text_screen/host_screen.hpp"
 
-namespace screen {
+namespace terminal {
 
 // The program cannot have a terminal: none, an unknown terminal type, one
 // that cannot place the cursor, or one smaller than 80 × 25.
-struct TerminalRefused : ScreenRefused {
-    using ScreenRefused::ScreenRefused;
+struct TerminalRefused : text_screen::ScreenRefused {
+    using text_screen::ScreenRefused::ScreenRefused;
 };
 
 // The terminal went away while the program waited for a key.
@@ -31,14 +31,14 @@ struct TerminalLost : std::runtime_error {
     TerminalLost() : std::runtime_error("the terminal has gone away") {}
 };
 
-class Terminal final : public HostScreen {
+class Terminal final : public text_screen::HostScreen {
 public:
     // Throws TerminalRefused. Only one Terminal may exist at a time.
-    explicit Terminal(ScreenOptions options = {});
+    explicit Terminal(text_screen::ScreenOptions options = {});
     ~Terminal() override;
 
     void show() override;
-    Key read_key() override;
+    text_screen::Key read_key() override;
     bool key_pending() override;
     void pause(std::chrono::milliseconds duration) override;
 
@@ -55,4 +55,4 @@ private:
     std::unique_ptr<Session> session_;
 };
 
-}  // namespace screen
+}  // namespace terminal

@@ -1,8 +1,8 @@
-#include "platform/screen/terminal_caps.hpp"
-#include "platform/screen/curses.hpp"
+#include "platform/linux/terminal/terminal_caps.hpp"
+#include "platform/linux/terminal/curses.hpp"
 
 
-namespace screen::detail {
+namespace terminal {
 
 TerminalType terminal_type_of(int terminal_fd) {
     int error = 0;
@@ -37,4 +37,4 @@ std::string cursor_to(int column, int row) {
     return bytes != nullptr ? bytes : "";
 }
 
-}  // namespace screen::detail
+}  // namespace terminal

@@ -2,7 +2,7 @@
 // The few terminfo capabilities the terminal layer uses by name.
 #include <string>
 
-namespace screen::detail {
+namespace terminal {
 
 enum class TerminalType {
     usable,
@@ -21,4 +21,4 @@ std::string capability(const char* name);
 // the terminal cannot address it.
 std::string cursor_to(int column, int row);
 
-}  // namespace screen::detail
+}  // namespace terminal

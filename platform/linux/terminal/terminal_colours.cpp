@@ -1,10 +1,10 @@
-#include "platform/screen/terminal_colours.hpp"
-#include "platform/screen/curses.hpp"
+#include "platform/linux/terminal/terminal_colours.hpp"
+#include "platform/linux/terminal/curses.hpp"
 
 
-#include "platform/screen/pc_colours.hpp"
+#include "platform/text_screen/pc_colours.hpp"
 
-namespace screen::detail {
+namespace terminal {
 namespace {
 
 constexpr int PAIRS_SIXTEEN = 16 * 8;  // foreground 0-15 on background 0-7
@@ -36,14 +36,14 @@ ColourSetup set_up_colours() {
         setup.depth = ColourDepth::sixteen;
         for (int bg = 0; bg < 8; ++bg) {
             for (int fg = 0; fg < 16; ++fg) {
-                init_pair(static_cast<short>(1 + bg * 16 + fg), static_cast<short>(terminal_colour_of(fg)),
-                          static_cast<short>(terminal_colour_of(bg)));
+                init_pair(static_cast<short>(1 + bg * 16 + fg), static_cast<short>(text_screen::terminal_colour_of(fg)),
+                          static_cast<short>(text_screen::terminal_colour_of(bg)));
             }
         }
         if (can_change_color() && can_put_palette_back()) {
             for (int c = 0; c < 16; ++c) {
-                const Rgb& rgb = PC_PALETTE[static_cast<std::size_t>(c)];
-                init_color(static_cast<short>(terminal_colour_of(c)), curses_level(rgb.red), curses_level(rgb.green),
+                const text_screen::Rgb& rgb = text_screen::PC_PALETTE[static_cast<std::size_t>(c)];
+                init_color(static_cast<short>(text_screen::terminal_colour_of(c)), curses_level(rgb.red), curses_level(rgb.green),
                            curses_level(rgb.blue));
             }
             setup.palette_set = true;
@@ -57,8 +57,8 @@ ColourSetup set_up_colours() {
             for (int fg = 0; fg < 8; ++fg) {
                 const int pair = eight_colour_pair(fg, bg);
                 if (pair != 0) {
-                    init_pair(static_cast<short>(pair), static_cast<short>(terminal_colour_of(fg)),
-                              static_cast<short>(terminal_colour_of(bg)));
+                    init_pair(static_cast<short>(pair), static_cast<short>(text_screen::terminal_colour_of(fg)),
+                              static_cast<short>(text_screen::terminal_colour_of(bg)));
                 }
             }
         }
@@ -66,10 +66,10 @@ ColourSetup set_up_colours() {
     return setup;
 }
 
-Look look_of(ColourDepth depth, Attribute attribute) {
-    const int fg = foreground_of(attribute);
-    const int bg = background_of(attribute);
-    unsigned long attrs = blinks(attribute) ? A_BLINK : A_NORMAL;
+Look look_of(ColourDepth depth, text_screen::Attribute attribute) {
+    const int fg = text_screen::foreground_of(attribute);
+    const int bg = text_screen::background_of(attribute);
+    unsigned long attrs = text_screen::blinks(attribute) ? A_BLINK : A_NORMAL;
     switch (depth) {
         case ColourDepth::sixteen: return {attrs, 1 + bg * 16 + fg, false};
         case ColourDepth::eight:
@@ -84,4 +84,4 @@ Look look_of(ColourDepth depth, Attribute attribute) {
     return {attrs, 0, fg == bg};
 }
 
-}  // namespace screen::detail
+}  // namespace terminal

@@ -4,9 +4,9 @@
 // back), 8 colours with bold for the bright ones, or no colour at all.
 #include <cstdint>
 
-#include "platform/screen/cell.hpp"
+#include "platform/text_screen/cell.hpp"
 
-namespace screen::detail {
+namespace terminal {
 
 enum class ColourDepth { none, eight, sixteen };
 
@@ -24,6 +24,6 @@ struct Look {
     bool blank;  // the character cannot be seen: draw a space
 };
 
-Look look_of(ColourDepth depth, Attribute attribute);
+Look look_of(ColourDepth depth, text_screen::Attribute attribute);
 
-}  // namespace screen::detail
+}  // namespace terminal

@@ -1,12 +1,12 @@
-#include "platform/screen/terminal_keys.hpp"
-#include "platform/screen/curses.hpp"
+#include "platform/linux/terminal/terminal_keys.hpp"
+#include "platform/linux/terminal/curses.hpp"
 
 #include <array>
 #include <utility>
 
-#include "platform/screen/character_key.hpp"
+#include "platform/text_screen/character_key.hpp"
 
-namespace screen::detail {
+namespace terminal {
 namespace {
 
 struct CursesKey {
@@ -15,18 +15,18 @@ struct CursesKey {
 };
 
 constexpr std::array<CursesKey, 26> extended_keys{{
-    {KEY_F(1), scan::F1}, {KEY_F(2), scan::F2}, {KEY_F(3), scan::F3}, {KEY_F(4), scan::F4},
-    {KEY_F(5), scan::F5}, {KEY_F(6), scan::F6}, {KEY_F(7), scan::F7}, {KEY_F(8), scan::F8},
-    {KEY_F(9), scan::F9}, {KEY_F(10), scan::F10}, {KEY_F(11), scan::F11}, {KEY_F(12), scan::F12},
-    {KEY_HOME, scan::HOME}, {KEY_UP, scan::UP}, {KEY_PPAGE, scan::PAGE_UP}, {KEY_LEFT, scan::LEFT},
-    {KEY_RIGHT, scan::RIGHT}, {KEY_END, scan::END}, {KEY_DOWN, scan::DOWN}, {KEY_NPAGE, scan::PAGE_DOWN},
-    {KEY_IC, scan::INSERT}, {KEY_DC, scan::DELETE}, {KEY_BTAB, scan::SHIFT_TAB},
+    {KEY_F(1), text_screen::scan::F1}, {KEY_F(2), text_screen::scan::F2}, {KEY_F(3), text_screen::scan::F3}, {KEY_F(4), text_screen::scan::F4},
+    {KEY_F(5), text_screen::scan::F5}, {KEY_F(6), text_screen::scan::F6}, {KEY_F(7), text_screen::scan::F7}, {KEY_F(8), text_screen::scan::F8},
+    {KEY_F(9), text_screen::scan::F9}, {KEY_F(10), text_screen::scan::F10}, {KEY_F(11), text_screen::scan::F11}, {KEY_F(12), text_screen::scan::F12},
+    {KEY_HOME, text_screen::scan::HOME}, {KEY_UP, text_screen::scan::UP}, {KEY_PPAGE, text_screen::scan::PAGE_UP}, {KEY_LEFT, text_screen::scan::LEFT},
+    {KEY_RIGHT, text_screen::scan::RIGHT}, {KEY_END, text_screen::scan::END}, {KEY_DOWN, text_screen::scan::DOWN}, {KEY_NPAGE, text_screen::scan::PAGE_DOWN},
+    {KEY_IC, text_screen::scan::INSERT}, {KEY_DC, text_screen::scan::DELETE}, {KEY_BTAB, text_screen::scan::SHIFT_TAB},
     // The keypad's corners, and the names some terminals give Home and End.
-    {KEY_A1, scan::HOME}, {KEY_FIND, scan::HOME}, {KEY_SELECT, scan::END},
+    {KEY_A1, text_screen::scan::HOME}, {KEY_FIND, text_screen::scan::HOME}, {KEY_SELECT, text_screen::scan::END},
 }};
 
 constexpr std::array<CursesKey, 4> more_keypad{{
-    {KEY_A3, scan::PAGE_UP}, {KEY_C1, scan::END}, {KEY_C3, scan::PAGE_DOWN}, {KEY_LL, scan::END},
+    {KEY_A3, text_screen::scan::PAGE_UP}, {KEY_C1, text_screen::scan::END}, {KEY_C3, text_screen::scan::PAGE_DOWN}, {KEY_LL, text_screen::scan::END},
 }};
 
 constexpr std::array<std::pair<const char*, int>, 30> extra_sequences{{
@@ -50,20 +50,20 @@ void define_extra_keys() {
     }
 }
 
-std::optional<Key> key_of(bool is_key_code, unsigned value) {
+std::optional<text_screen::Key> key_of(bool is_key_code, unsigned value) {
     if (is_key_code) {
         const int k = static_cast<int>(value);
-        if (k == KEY_BACKSPACE) return ordinary_key(code::BACKSPACE);
-        if (k == KEY_ENTER) return ordinary_key(code::ENTER);
+        if (k == KEY_BACKSPACE) return text_screen::ordinary_key(text_screen::code::BACKSPACE);
+        if (k == KEY_ENTER) return text_screen::ordinary_key(text_screen::code::ENTER);
         for (const CursesKey& e : extended_keys) {
-            if (e.curses == k) return extended_key(e.scan);
+            if (e.curses == k) return text_screen::extended_key(e.scan);
         }
         for (const CursesKey& e : more_keypad) {
-            if (e.curses == k) return extended_key(e.scan);
+            if (e.curses == k) return text_screen::extended_key(e.scan);
         }
         return std::nullopt;
     }
-    return key_of_character(static_cast<char32_t>(value));
+    return text_screen::key_of_character(static_cast<char32_t>(value));
 }
 
-}  // namespace screen::detail
+}  // namespace terminal

@@ -1,11 +1,11 @@
-#include "platform/screen/terminal_restore.hpp"
+#include "platform/linux/terminal/terminal_restore.hpp"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 
-namespace screen::detail {
+namespace terminal {
 namespace {
 
 // Read by the signal handler, so plain data written before it can run.
@@ -64,4 +64,4 @@ void RestoreOnSignal::set_leave_sequence(std::string_view bytes) {
     signal_state.leave_length = static_cast<std::sig_atomic_t>(n);
 }
 
-}  // namespace screen::detail
+}  // namespace terminal

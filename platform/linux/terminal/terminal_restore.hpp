@@ -10,7 +10,7 @@
 #include <csignal>
 #include <string_view>
 
-namespace screen::detail {
+namespace terminal {
 
 class RestoreOnSignal {
 public:
@@ -28,4 +28,4 @@ private:
     std::array<bool, SIGNALS.size()> installed_{};
 };
 
-}  // namespace screen::detail
+}  // namespace terminal

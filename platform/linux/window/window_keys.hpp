@@ -8,16 +8,16 @@
 #include <optional>
 #include <vector>
 
-#include "platform/screen/keyboard.hpp"
+#include "platform/text_screen/keyboard.hpp"
 
-namespace screen::detail {
+namespace window {
 
 // The BIOS key for a key press, or nothing for a key that comes as text or
 // that the PC has no code for.
-std::optional<Key> key_of_press(SDL_Keycode key, Uint16 modifiers);
+std::optional<text_screen::Key> key_of_press(SDL_Keycode key, Uint16 modifiers);
 
 // The BIOS keys for typed text in UTF-8; characters outside code page 437
 // give nothing.
-std::vector<Key> keys_of_text(const char* utf8);
+std::vector<text_screen::Key> keys_of_text(const char* utf8);
 
-}  // namespace screen::detail
+}  // namespace window

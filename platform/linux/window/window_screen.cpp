@@ -1,4 +1,4 @@
-#include "platform/window/window_screen.hpp"
+#include "platform/linux/window/window_screen.hpp"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -13,22 +13,22 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/screen/pc_colours.hpp"
-#include "platform/window/text_picture.hpp"
-#include "platform/window/window_keys.hpp"
+#include "platform/text_screen/pc_colours.hpp"
+#include "platform/text_picture/text_picture.hpp"
+#include "platform/linux/window/window_keys.hpp"
 
-namespace screen {
+namespace window {
 
 // What the program and the window's thread share, under `lock`.
 struct Window::Shared {
     std::mutex lock;
     std::condition_variable changed;
-    ScreenOptions options;
+    text_screen::ScreenOptions options;
     std::string title;
 
     // From the program.
-    VideoMemory cells;
-    CursorPosition cursor;
+    text_screen::VideoMemory cells;
+    text_screen::CursorPosition cursor;
     bool cursor_visible = true;
     bool picture_new = false;
     bool stop = false;
@@ -37,7 +37,7 @@ struct Window::Shared {
     // From the window.
     bool ready = false;
     std::string failure;
-    std::deque<Key> keys;
+    std::deque<text_screen::Key> keys;
     bool closed = false;
     bool display_lost = false;  // the window's thread is stopped for good
     std::size_t closing_keys_read = 0;
@@ -57,22 +57,22 @@ constexpr std::chrono::milliseconds EVENT_INTERVAL{5};
 // twice ends the viewer's command loop (and any key the launcher's waits);
 // in a prompt the two are typed, taken back and the entry ended, so that an
 // empty or unchanged entry leads back to the command loop.
-constexpr std::array<Key, 5> CLOSING_KEYS{{
-    ordinary_key(code::ESC), ordinary_key(code::ESC), ordinary_key(code::BACKSPACE), ordinary_key(code::BACKSPACE),
-    ordinary_key(code::ENTER),
+constexpr std::array<text_screen::Key, 5> CLOSING_KEYS{{
+    text_screen::ordinary_key(text_screen::code::ESC), text_screen::ordinary_key(text_screen::code::ESC), text_screen::ordinary_key(text_screen::code::BACKSPACE), text_screen::ordinary_key(text_screen::code::BACKSPACE),
+    text_screen::ordinary_key(text_screen::code::ENTER),
 }};
 
 // The largest whole scale at which the picture fits the display, at most 2.
 int first_scale() {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-    return usable.w >= 2 * PICTURE_WIDTH && usable.h >= 2 * PICTURE_HEIGHT ? 2 : 1;
+    return usable.w >= 2 * text_picture::PICTURE_WIDTH && usable.h >= 2 * text_picture::PICTURE_HEIGHT ? 2 : 1;
 }
 
-bool any_blinking(const VideoMemory& cells) {
-    for (int r = 1; r <= ROWS; ++r) {
-        for (const Cell& cell : cells.row(r)) {
-            if (blinks(cell.attribute)) return true;
+bool any_blinking(const text_screen::VideoMemory& cells) {
+    for (int r = 1; r <= text_screen::ROWS; ++r) {
+        for (const text_screen::Cell& cell : cells.row(r)) {
+            if (text_screen::blinks(cell.attribute)) return true;
         }
     }
     return false;
@@ -89,19 +89,19 @@ void put_pixel(std::uint8_t* at, int bytes_per_pixel, Uint32 value) {
 
 // The picture in the middle of the window, each pixel `scale` × `scale`,
 // the rest black.
-void present(SDL_Window* window, const TextPicture& picture) {
+void present(SDL_Window* window, const text_picture::TextPicture& picture) {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr) return;
-    const int scale = std::max(1, std::min(surface->w / PICTURE_WIDTH, surface->h / PICTURE_HEIGHT));
-    const int left = std::max(0, (surface->w - PICTURE_WIDTH * scale) / 2);
-    const int top = std::max(0, (surface->h - PICTURE_HEIGHT * scale) / 2);
-    const int width = std::min(surface->w - left, PICTURE_WIDTH * scale);
-    const int height = std::min(surface->h - top, PICTURE_HEIGHT * scale);
+    const int scale = std::max(1, std::min(surface->w / text_picture::PICTURE_WIDTH, surface->h / text_picture::PICTURE_HEIGHT));
+    const int left = std::max(0, (surface->w - text_picture::PICTURE_WIDTH * scale) / 2);
+    const int top = std::max(0, (surface->h - text_picture::PICTURE_HEIGHT * scale) / 2);
+    const int width = std::min(surface->w - left, text_picture::PICTURE_WIDTH * scale);
+    const int height = std::min(surface->h - top, text_picture::PICTURE_HEIGHT * scale);
     Uint32 colours[16];
     for (std::size_t i = 0; i < 16; ++i) {
-        colours[i] = SDL_MapRGB(surface->format, PC_PALETTE[i].red, PC_PALETTE[i].green, PC_PALETTE[i].blue);
+        colours[i] = SDL_MapRGB(surface->format, text_screen::PC_PALETTE[i].red, text_screen::PC_PALETTE[i].green, text_screen::PC_PALETTE[i].blue);
     }
-    SDL_FillRect(surface, nullptr, colours[BLACK]);
+    SDL_FillRect(surface, nullptr, colours[text_screen::BLACK]);
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     const int bpp = surface->format->BytesPerPixel;
     auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
@@ -156,9 +156,9 @@ public:
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(SDL_GetError());
         const int scale = first_scale();
         window_ = SDL_CreateWindow(s_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   PICTURE_WIDTH * scale, PICTURE_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
+                                   text_picture::PICTURE_WIDTH * scale, text_picture::PICTURE_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
         if (window_ == nullptr) return fail(SDL_GetError());
-        SDL_SetWindowMinimumSize(window_, PICTURE_WIDTH, PICTURE_HEIGHT);
+        SDL_SetWindowMinimumSize(window_, text_picture::PICTURE_WIDTH, text_picture::PICTURE_HEIGHT);
         watch_x_display(window_, s_);
         SDL_StartTextInput();
         {
@@ -185,13 +185,13 @@ private:
 
     void loop() {
         const SteadyClock::time_point start = SteadyClock::now();
-        VideoMemory cells;
-        CursorPosition cursor;
+        text_screen::VideoMemory cells;
+        text_screen::CursorPosition cursor;
         bool cursor_visible = true;
         bool must_draw = true;
         bool hidden = false;
         bool blinking = false;
-        BlinkPhase drawn{};
+        text_picture::BlinkPhase drawn{};
         for (;;) {
             {
                 const std::lock_guard hold(s_.lock);
@@ -208,8 +208,8 @@ private:
             }
             SDL_Event event;
             while (SDL_PollEvent(&event) != 0) must_draw |= handle(event);
-            const double frames = std::chrono::duration<double>(SteadyClock::now() - start).count() * FRAMES_PER_SECOND;
-            const BlinkPhase phase = BlinkPhase::at_frame(static_cast<long long>(frames));
+            const double frames = std::chrono::duration<double>(SteadyClock::now() - start).count() * text_picture::FRAMES_PER_SECOND;
+            const text_picture::BlinkPhase phase = text_picture::BlinkPhase::at_frame(static_cast<long long>(frames));
             // A change of phase matters only to what blinks.
             const bool phase_shows = (blinking && phase.characters_shown != drawn.characters_shown) ||
                                      (cursor_visible && phase.cursor_shown != drawn.cursor_shown);
@@ -239,7 +239,7 @@ private:
         SDL_HideWindow(window_);
     }
 
-    void type(const std::vector<Key>& keys) {
+    void type(const std::vector<text_screen::Key>& keys) {
         if (keys.empty()) return;
         {
             const std::lock_guard hold(s_.lock);
@@ -264,7 +264,7 @@ private:
             case SDL_TEXTINPUT:
                 // Ctrl with a letter comes as a key press; AltGr (Ctrl and Alt) types.
                 if ((SDL_GetModState() & KMOD_CTRL) != 0 && (SDL_GetModState() & KMOD_ALT) == 0) return false;
-                type(detail::keys_of_text(event.text.text));
+                type(keys_of_text(event.text.text));
                 return false;
             default: return false;
         }
@@ -277,12 +277,12 @@ private:
             SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
             return true;
         }
-        const std::optional<Key> bios = detail::key_of_press(key.sym, key.mod);
+        const std::optional<text_screen::Key> bios = key_of_press(key.sym, key.mod);
         if (!bios) return false;
         bool break_key = false;
         {
             const std::lock_guard hold(s_.lock);
-            break_key = *bios == ordinary_key(3) && !s_.options.break_key_is_a_key;
+            break_key = *bios == text_screen::ordinary_key(3) && !s_.options.break_key_is_a_key;
         }
         // As the terminal does with the break check on: Ctrl-C ends the program.
         if (break_key) {
@@ -295,7 +295,7 @@ private:
 
     Window::Shared& s_;
     SDL_Window* window_ = nullptr;
-    TextPicture picture_;
+    text_picture::TextPicture picture_;
 };
 
 // The window's thread takes no signals: they go to the program's own
@@ -311,7 +311,7 @@ std::thread start_thread(Window::Shared& shared) {
 
 }  // namespace
 
-Window::Window(ScreenOptions options, const std::string& title) : shared_(std::make_unique<Shared>()) {
+Window::Window(text_screen::ScreenOptions options, const std::string& title) : shared_(std::make_unique<Shared>()) {
     Shared& s = *shared_;
     s.options = options;
     s.title = title;
@@ -354,13 +354,13 @@ void Window::show() {
     s.wake.notify_all();
 }
 
-Key Window::read_key() {
+text_screen::Key Window::read_key() {
     show();
     Shared& s = *shared_;
     std::unique_lock hold(s.lock);
     s.changed.wait(hold, [&s] { return !s.keys.empty() || s.closed; });
     if (s.keys.empty()) return CLOSING_KEYS[s.closing_keys_read++ % CLOSING_KEYS.size()];
-    const Key key = s.keys.front();
+    const text_screen::Key key = s.keys.front();
     s.keys.pop_front();
     return key;
 }
@@ -379,4 +379,4 @@ void Window::pause(std::chrono::milliseconds duration) {
     s.changed.wait_until(hold, SteadyClock::now() + duration, [&s] { return s.closed; });
 }
 
-}  // namespace screen
+}  // namespace window

@@ -15,23 +15,23 @@
 #include <memory>
 #include <string>
 
-#include "platform/screen/host_screen.hpp"
+#include "platform/text_screen/host_screen.hpp"
 
-namespace screen {
+namespace window {
 
 // No window can be opened (no display, or SDL cannot reach it).
-struct WindowRefused : ScreenRefused {
-    using ScreenRefused::ScreenRefused;
+struct WindowRefused : text_screen::ScreenRefused {
+    using text_screen::ScreenRefused::ScreenRefused;
 };
 
-class Window final : public HostScreen {
+class Window final : public text_screen::HostScreen {
 public:
     // Opens the window titled `title`; throws WindowRefused.
-    Window(ScreenOptions options, const std::string& title);
+    Window(text_screen::ScreenOptions options, const std::string& title);
     ~Window() override;
 
     void show() override;
-    Key read_key() override;
+    text_screen::Key read_key() override;
     bool key_pending() override;
     void pause(std::chrono::milliseconds duration) override;
 
@@ -41,4 +41,4 @@ private:
     std::unique_ptr<Shared> shared_;
 };
 
-}  // namespace screen
+}  // namespace window
