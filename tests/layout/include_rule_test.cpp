@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 
 #include "tests/layout/include_rules.hpp"
@@ -22,6 +25,37 @@ std::string described(const std::vector<Violation>& found) {
 TEST(IncludeRule, HoldsOnThisTree) {
     const auto found = include_rule_violations(KOBALT_SOURCE_DIR);
     EXPECT_TRUE(found.empty()) << described(found);
+}
+
+// The map (its code map and its table of tests) names every folder of the
+// tree that holds a file, and only folders that are there.
+TEST(CodeMap, ListsEveryFolderOfTheTree) {
+    namespace fs = std::filesystem;
+    const fs::path top = KOBALT_SOURCE_DIR;
+    std::ifstream in(top / "ARCHITECTURE.md");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string map = text.str();
+    std::set<std::string> listed;
+    static const std::regex folder("`([.a-z_/]+)/`");
+    for (auto it = std::sregex_iterator(map.begin(), map.end(), folder); it != std::sregex_iterator(); ++it) listed.insert((*it)[1]);
+
+    std::set<std::string> present;
+    for (auto it = fs::recursive_directory_iterator(top); it != fs::recursive_directory_iterator(); ++it) {
+        if (!it->is_directory()) continue;
+        const std::string relative = fs::relative(it->path(), top).generic_string();
+        const std::string name = it->path().filename().string();
+        // Build folders, version control and editors' folders are not the tree's.
+        if (name.rfind("build", 0) == 0 || (name[0] == '.' && name != ".ci")) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        bool holds_a_file = false;
+        for (const auto& inside : fs::recursive_directory_iterator(it->path())) holds_a_file = holds_a_file || inside.is_regular_file();
+        if (holds_a_file) present.insert(relative);
+    }
+    for (const std::string& f : present) EXPECT_TRUE(listed.count(f)) << f << "/ is not in the code map";
+    for (const std::string& f : listed) EXPECT_TRUE(present.count(f)) << f << "/ is in the code map but not in the tree";
 }
 
 struct Planted {
