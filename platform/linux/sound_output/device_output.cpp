@@ -13,7 +13,9 @@
 namespace sound_output {
 namespace {
 
-constexpr std::string_view NO_DEVICE = "vorpa: no sound device, playing in silence\n";
+// Told at the first sound, after that block's description line: like the
+// player's own lines, it starts with its line end.
+constexpr std::string_view NO_DEVICE = "\r\nvorpa: no sound device, playing in silence";
 constexpr int DEVICE_BUFFER = 512;  // samples: about 11 ms
 constexpr std::uint32_t LEAD_SAMPLES = static_cast<std::uint32_t>(simulated_pc::OUTPUT_RATE_HZ * simulated_pc::REAL_TIME_LEAD.count() / 1000);
 constexpr auto POLL = std::chrono::milliseconds(2);
@@ -44,7 +46,8 @@ void leave_out_pulseaudio_without_runtime_folder() {
 
 }  // namespace
 
-DeviceOutput::DeviceOutput(bool tell_missing_device) {
+void DeviceOutput::start() {
+    started_ = true;
     // SDL's own SIGINT handler would keep Ctrl-C from ending the player.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     leave_out_pulseaudio_without_runtime_folder();
@@ -58,7 +61,7 @@ DeviceOutput::DeviceOutput(bool tell_missing_device) {
             open_device();
         }
     }
-    if (!real_device && tell_missing_device) {
+    if (!real_device && tell_missing_device_) {
         [[maybe_unused]] const ssize_t n = ::write(2, NO_DEVICE.data(), NO_DEVICE.size());
     }
     if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
@@ -96,6 +99,7 @@ std::uint32_t DeviceOutput::queued_samples() const {
 }
 
 void DeviceOutput::write(std::span<const std::int16_t> samples) {
+    if (!started_) start();
     if (device_ == 0) {
         nowhere_.write(samples);
         return;
@@ -105,6 +109,7 @@ void DeviceOutput::write(std::span<const std::int16_t> samples) {
 }
 
 void DeviceOutput::drain() {
+    if (!started_) return;  // nothing was played
     if (device_ == 0) {
         nowhere_.drain();
         return;
