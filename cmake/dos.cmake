@@ -1,13 +1,13 @@
 # Toolchain for the DOS programs: the host's GCC making real-mode code for a
 # 386 (-m16), freestanding, with the project's own start-up code, run-time
-# helpers and linker script (platform/pc_dos/runtime). Each program is one
+# helpers and linker script (platform/dos/runtime). Each program is one
 # 64 KB segment in the .COM layout, stored under an .EXE name.
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR i386)
 set(CMAKE_C_COMPILER gcc)
 set(CMAKE_CXX_COMPILER g++)
 set(CMAKE_ASM_COMPILER gcc)
-set(KOBALT_DOS ON CACHE BOOL "Build the DOS programs" FORCE)
+set(KOBALT_HOME dos CACHE STRING "The home the programs are built for: linux or dos" FORCE)
 
 set(kobalt_dos_flags
   "-m16 -march=i386 -mtune=i386 -ffreestanding -fno-pic -fno-pie -fno-stack-protector"

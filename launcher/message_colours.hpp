@@ -1,7 +1,7 @@
 #pragma once
 // The pulsing message's colour table: from black on black through dark grey
 // and light grey to white and back, a cycle of six frames.
-#include "platform/screen/cell.hpp"
+#include "platform/text_screen/cell.hpp"
 
 namespace launcher {
 
@@ -16,7 +16,7 @@ struct MessageColour {
 
 // The colour and direction of the next frame.
 constexpr MessageColour next_message_colour(MessageColour now) {
-    using namespace screen;
+    using namespace text_screen;
     if (now.rising) {
         switch (now.colour) {
             case MessageColour::START_COLOUR: return {BLACK, true};

@@ -27,18 +27,18 @@ HandOffResult RunPlayer(HandOffSystem& system, const std::function<void()>& Show
     // user may not change is refused (5) before any name changes. Linux will
     // not run a file that is open for writing, so the handle kept through
     // the run is a read-only one.
-    const dos::Answer writable = system.open_file(STORED_NAME, dos::Access::read_write);
+    const dos_services::Answer writable = system.open_file(STORED_NAME, dos_services::Access::read_write);
     if (writable.carry) return {Stop{writable.value, OPEN_STEP}, 0};
-    const dos::Answer kept = system.open_file(STORED_NAME, dos::Access::read_only);
+    const dos_services::Answer kept = system.open_file(STORED_NAME, dos_services::Access::read_only);
     if (kept.carry) return {Stop{kept.value, OPEN_STEP}, 0};
-    const dos::Answer closed_writable = system.close(writable.value);
+    const dos_services::Answer closed_writable = system.close(writable.value);
     if (closed_writable.carry) return {Stop{closed_writable.value, OPEN_STEP}, 0};
 
     // Never over an existing VORPA.EXE: the rename refuses, nothing changes.
-    const dos::Answer to_run_name = system.rename(STORED_NAME, RUN_NAME);
+    const dos_services::Answer to_run_name = system.rename(STORED_NAME, RUN_NAME);
     if (to_run_name.carry) return {Stop{to_run_name.value, RENAME_TO_RUN_NAME_STEP}, 0};
 
-    dos::ExecuteOutcome run{};
+    dos_services::ExecuteOutcome run{};
     {
         // The terminal gone, or no memory, ends the launcher on the way
         // through here, but not with the player under its run name.
@@ -54,9 +54,9 @@ HandOffResult RunPlayer(HandOffSystem& system, const std::function<void()>& Show
         return {std::nullopt, run.termination_signal};
     }
 
-    const dos::Answer back = system.rename(RUN_NAME, STORED_NAME);
+    const dos_services::Answer back = system.rename(RUN_NAME, STORED_NAME);
     if (back.carry) return {Stop{back.value, RENAME_BACK_STEP}, 0};
-    const dos::Answer closed = system.close(kept.value);
+    const dos_services::Answer closed = system.close(kept.value);
     if (closed.carry) return {Stop{closed.value, CLOSE_STEP}, 0};
     return {};
 }

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos/execute.hpp"
-#include "platform/dos/files.hpp"
-#include "platform/dos/runtime_error.hpp"
+#include "platform/dos_services/execute.hpp"
+#include "platform/dos_services/files.hpp"
+#include "platform/dos_services/runtime_error.hpp"
 
 namespace launcher {
 
@@ -20,16 +20,16 @@ inline constexpr const char* RUN_NAME = "VORPA.EXE";
 inline constexpr std::string_view INTERPRETER_VARIABLE = "comspec";
 
 // Where each failing file step stops the launcher, shown as SSSS:OOOO.
-inline constexpr dos::CodeLocation OPEN_STEP{0x0000, 0x0137};
-inline constexpr dos::CodeLocation RENAME_TO_RUN_NAME_STEP{0x0000, 0x0176};
-inline constexpr dos::CodeLocation RENAME_BACK_STEP{0x0000, 0x022B};
-inline constexpr dos::CodeLocation CLOSE_STEP{0x0000, 0x0245};
+inline constexpr dos_services::CodeLocation OPEN_STEP{0x0000, 0x0137};
+inline constexpr dos_services::CodeLocation RENAME_TO_RUN_NAME_STEP{0x0000, 0x0176};
+inline constexpr dos_services::CodeLocation RENAME_BACK_STEP{0x0000, 0x022B};
+inline constexpr dos_services::CodeLocation CLOSE_STEP{0x0000, 0x0245};
 
 // A failed file step: it ends the launcher with "Runtime error ..." and the
 // error number as exit code.
 struct Stop {
-    dos::ErrorCode code;
-    dos::CodeLocation where;
+    dos_services::ErrorCode code;
+    dos_services::CodeLocation where;
 
     friend constexpr bool operator==(const Stop& a, const Stop& b) {
         return a.code == b.code && a.where.segment == b.where.segment && a.where.offset == b.where.offset;
@@ -47,15 +47,15 @@ struct HandOffResult {
 class HandOffSystem {
 public:
     virtual ~HandOffSystem() = default;
-    virtual dos::Answer open_file(const char* name, dos::Access access) = 0;
-    virtual dos::Answer rename(const char* old_name, const char* new_name) = 0;
-    virtual dos::Answer close(dos::Handle handle) = 0;
+    virtual dos_services::Answer open_file(const char* name, dos_services::Access access) = 0;
+    virtual dos_services::Answer rename(const char* old_name, const char* new_name) = 0;
+    virtual dos_services::Answer close(dos_services::Handle handle) = 0;
     virtual std::string environment_value(std::string_view name) = 0;
     // Runs the command interpreter at `interpreter` on the player under its
     // run name, with the voice clip as its parameter and its output sent
     // to the null device, and waits for it to end. The command is the
     // interpreter's own (DOS: " /C VORPA KOBALT.DAT > NUL").
-    virtual dos::ExecuteOutcome run_interpreter(const std::string& interpreter) = 0;
+    virtual dos_services::ExecuteOutcome run_interpreter(const std::string& interpreter) = 0;
 
 protected:
     HandOffSystem() = default;

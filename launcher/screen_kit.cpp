@@ -12,8 +12,8 @@ void ScreenKit::save_screen(int slot) {
     if (!saved) return;
     saved->cursor = screen_.cursor();
     saved->cursor_visible = screen_.cursor_visible();
-    saved->row_count = screen::ROWS;
-    for (int row = 1; row <= screen::ROWS; ++row) saved->rows[static_cast<std::size_t>(row - 1)] = screen_.cells().row(row);
+    saved->row_count = text_screen::ROWS;
+    for (int row = 1; row <= text_screen::ROWS; ++row) saved->rows[static_cast<std::size_t>(row - 1)] = screen_.cells().row(row);
     slots_[static_cast<std::size_t>(slot - 1)] = std::move(saved);
 }
 
@@ -41,19 +41,19 @@ void ScreenKit::dispose_screen(int slot) {
 bool ScreenKit::slot_filled(int slot) const { return valid(slot) && slots_[static_cast<std::size_t>(slot - 1)] != nullptr; }
 
 void ScreenKit::write_centred(int row, int foreground, int background, std::string_view text) {
-    if (row < 1 || row > screen::ROWS) return;
-    text = text.substr(0, screen::COLUMNS);
+    if (row < 1 || row > text_screen::ROWS) return;
+    text = text.substr(0, text_screen::COLUMNS);
     // 40 - length / 2 would be column 0 for a full 80-character text.
     const int first = std::max(1, 40 - static_cast<int>(text.size()) / 2);
-    const screen::Attribute attribute = screen::attribute_of(foreground, background);
-    for (std::size_t i = 0; i < text.size() && first + static_cast<int>(i) <= screen::COLUMNS; ++i) {
+    const text_screen::Attribute attribute = text_screen::attribute_of(foreground, background);
+    for (std::size_t i = 0; i < text.size() && first + static_cast<int>(i) <= text_screen::COLUMNS; ++i) {
         screen_.cells().at(first + static_cast<int>(i), row) = {static_cast<std::uint8_t>(text[i]), attribute};
     }
 }
 
 void ScreenKit::clear_area(int left, int top, int right, int bottom, int foreground, int background) {
     if (bottom < top) return;
-    screen_.cells().clear_window(left, top, std::min(right, screen::COLUMNS), bottom, screen::attribute_of(foreground, background));
+    screen_.cells().clear_window(left, top, std::min(right, text_screen::COLUMNS), bottom, text_screen::attribute_of(foreground, background));
 }
 
 void ScreenKit::timed_key_wait(std::chrono::milliseconds duration) {

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/screen/clock.hpp"
-#include "platform/screen/keyboard.hpp"
-#include "platform/screen/text_screen.hpp"
+#include "platform/text_screen/clock.hpp"
+#include "platform/text_screen/keyboard.hpp"
+#include "platform/text_screen/text_screen.hpp"
 
 namespace launcher {
 
@@ -23,7 +23,7 @@ public:
     static constexpr std::chrono::milliseconds SLIDE_STEP{50};
     static constexpr std::chrono::milliseconds KEY_WAIT_STEP{100};
 
-    ScreenKit(screen::TextScreen& screen, screen::Keyboard& keyboard, screen::Clock& clock)
+    ScreenKit(text_screen::TextScreen& screen, text_screen::Keyboard& keyboard, text_screen::Clock& clock)
         : screen_(screen), keyboard_(keyboard), clock_(clock) {}
 
     // Slots 1 to 10. A save into a filled slot replaces what it held.
@@ -48,16 +48,16 @@ public:
 
 private:
     struct SavedScreen {
-        screen::CursorPosition cursor;
+        text_screen::CursorPosition cursor;
         bool cursor_visible = true;
         int row_count = 0;
-        std::array<screen::Row, screen::ROWS> rows;
+        std::array<text_screen::Row, text_screen::ROWS> rows;
     };
     static bool valid(int slot) { return slot >= 1 && slot <= SLOT_COUNT; }
 
-    screen::TextScreen& screen_;
-    screen::Keyboard& keyboard_;
-    screen::Clock& clock_;
+    text_screen::TextScreen& screen_;
+    text_screen::Keyboard& keyboard_;
+    text_screen::Clock& clock_;
     std::array<std::unique_ptr<SavedScreen>, SLOT_COUNT> slots_;
 };
 

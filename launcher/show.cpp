@@ -5,7 +5,7 @@
 
 namespace launcher {
 
-using namespace screen;
+using namespace text_screen;
 
 ShowOutcome Show::run(std::string_view first_parameter) {
     if (is_short_path(first_parameter)) {

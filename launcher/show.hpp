@@ -9,7 +9,7 @@
 
 #include "launcher/run_player.hpp"
 #include "launcher/screen_kit.hpp"
-#include "platform/screen/console.hpp"
+#include "platform/text_screen/console.hpp"
 
 namespace launcher {
 
@@ -42,7 +42,7 @@ public:
     // `hand_off` runs the player; it is given ShowTitlePicture to call.
     using HandOff = std::function<HandOffResult(const std::function<void()>& ShowTitlePicture)>;
 
-    Show(screen::Console& console, screen::Clock& clock, HandOff hand_off)
+    Show(text_screen::Console& console, text_screen::Clock& clock, HandOff hand_off)
         : console_(console), clock_(clock), kit_(console.screen(), console.keyboard(), clock), hand_off_(std::move(hand_off)) {}
 
     ShowOutcome run(std::string_view first_parameter);
@@ -56,8 +56,8 @@ public:
     ScreenKit& kit() { return kit_; }
 
 private:
-    screen::Console& console_;
-    screen::Clock& clock_;
+    text_screen::Console& console_;
+    text_screen::Clock& clock_;
     ScreenKit kit_;
     HandOff hand_off_;
 };

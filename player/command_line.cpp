@@ -1,6 +1,6 @@
 #include "player/command_line.hpp"
 
-#include "platform/dos/program_prefix.hpp"
+#include "platform/dos_services/program_prefix.hpp"
 #include "player/conditions.hpp"
 
 namespace COMMAND_LINE {
@@ -13,7 +13,7 @@ struct Tail {
     std::array<char, 128> chars;
     std::size_t length;
 
-    Tail() : chars(dos::command_tail().chars), length(dos::command_tail().length) {}
+    Tail() : chars(dos_services::command_tail().chars), length(dos_services::command_tail().length) {}
     bool is_space(std::size_t i) const { return chars[i] == ' '; }
 };
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/dos/files.hpp"
+#include "platform/dos_services/files.hpp"
 
 namespace DOS_IO {
 namespace {
@@ -25,7 +25,7 @@ constexpr std::array<CodeRow, 7> code_rows{{
     {12, {&MODE_ERROR, &DOS_ERROR, &DOS_ERROR, &DOS_ERROR, &DOS_ERROR}},
 }};
 
-[[noreturn]] void raise_for(Operation op, const dos::Answer& answer, Here where = Here::current()) {
+[[noreturn]] void raise_for(Operation op, const dos_services::Answer& answer, Here where = Here::current()) {
     raise(condition_for(op, answer.value), where);
 }
 
@@ -53,7 +53,7 @@ void OPEN(FILE_TYPE& FILE, std::string_view NAME, Here call) {
     conditions::check_range<std::size_t>(NAME.size() + 1, 1, NAME_BUFFER);
     NAME.copy(dos_name.data(), NAME.size());
     dos_name[NAME.size()] = '\0';
-    const dos::Answer answer = dos::open_file(dos_name.data(), dos::Access::read_only);
+    const dos_services::Answer answer = dos_services::open_file(dos_name.data(), dos_services::Access::read_only);
     if (answer.carry) raise_for(Operation::open, answer);
     FILE = FILE_TYPE{answer.value, true};
 }
@@ -62,7 +62,7 @@ BYTE_COUNT READ(const FILE_TYPE& FILE, void* BUFFER, BYTE_COUNT COUNT, Here call
     const Frame frame{"DOS_IO.READ", call};
     if (!FILE.OPENED) raise(STATUS_ERROR);
     if (COUNT == 0) return 0;
-    const dos::Answer answer = dos::read(FILE.HANDLE, BUFFER, COUNT);
+    const dos_services::Answer answer = dos_services::read(FILE.HANDLE, BUFFER, COUNT);
     if (answer.carry) raise_for(Operation::read, answer);
     return answer.value;
 }
@@ -71,7 +71,7 @@ void SKIP(const FILE_TYPE& FILE, BYTE_COUNT DISTANCE, Here call) {
     const Frame frame{"DOS_IO.SKIP", call};
     // A closed object has no handle worth passing on.
     if (!FILE.OPENED) raise(STATUS_ERROR);
-    const dos::Answer answer = dos::skip_forward(FILE.HANDLE, DISTANCE);
+    const dos_services::Answer answer = dos_services::skip_forward(FILE.HANDLE, DISTANCE);
     if (answer.carry) raise_for(Operation::skip, answer);
 }
 
@@ -79,7 +79,7 @@ BYTE_COUNT WRITE(const FILE_TYPE& FILE, const void* BUFFER, BYTE_COUNT COUNT, He
     const Frame frame{"DOS_IO.WRITE", call};
     if (!FILE.OPENED) raise(STATUS_ERROR);
     if (COUNT == 0) return 0;
-    const dos::Answer answer = dos::write(FILE.HANDLE, BUFFER, COUNT);
+    const dos_services::Answer answer = dos_services::write(FILE.HANDLE, BUFFER, COUNT);
     if (answer.carry) raise_for(Operation::write, answer);
     return answer.value;
 }
@@ -88,7 +88,7 @@ void CLOSE(FILE_TYPE& FILE, Here call) {
     const Frame frame{"DOS_IO.CLOSE", call};
     if (!FILE.OPENED) raise(STATUS_ERROR);
     FILE.OPENED = false;
-    const dos::Answer answer = dos::close(FILE.HANDLE);
+    const dos_services::Answer answer = dos_services::close(FILE.HANDLE);
     if (answer.carry) raise_for(Operation::close, answer);
 }
 

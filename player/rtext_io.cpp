@@ -8,13 +8,13 @@ namespace RTEXT_IO {
 using conditions::Frame;
 using conditions::raise;
 
-dos::KeystrokeInput initialise(Here call) {
+dos_services::KeystrokeInput initialise(Here call) {
     const Frame frame{"RTEXT_IO", call};
-    dos::keep_standard_handles_open();
-    return dos::KeystrokeInput{};
+    dos_services::keep_standard_handles_open();
+    return dos_services::KeystrokeInput{};
 }
 
-dos::Handle FCONVERT(const FILE_TYPE& FILE, Here call) {
+dos_services::Handle FCONVERT(const FILE_TYPE& FILE, Here call) {
     const Frame frame{"RTEXT_IO.FCONVERT", call};
     return FILE.HANDLE;
 }
@@ -23,9 +23,9 @@ bool KEYPRESS(const FILE_TYPE& FILE, Here call) {
     const Frame frame{"RTEXT_IO.KEYPRESS", call};
     if (!FILE.IS_OPEN) raise(IO_EXCEPTIONS::STATUS_ERROR);
     if (FILE.MODE != FILE_MODE::IN_FILE) raise(IO_EXCEPTIONS::MODE_ERROR);
-    const dos::Answer answer = dos::input_status(FCONVERT(FILE));
+    const dos_services::Answer answer = dos_services::input_status(FCONVERT(FILE));
     if (answer.carry) {
-        if (answer.value == dos::ACCESS_DENIED) {
+        if (answer.value == dos_services::ACCESS_DENIED) {
             raise(IO_EXCEPTIONS::MODE_ERROR, {IO_EXCEPTIONS::ACCESS_DENIED, false, 0, FILE.NAME});
         }
         raise(IO_EXCEPTIONS::USE_ERROR);

@@ -5,8 +5,8 @@
 #include <source_location>
 #include <string_view>
 
-#include "platform/dos/files.hpp"
-#include "platform/dos/standard_input.hpp"
+#include "platform/dos_services/files.hpp"
+#include "platform/dos_services/standard_input.hpp"
 
 namespace RTEXT_IO {
 
@@ -16,7 +16,7 @@ enum class FILE_MODE : std::uint8_t { IN_FILE, OUT_FILE };
 
 // A text file object of the text layer, as far as KEYPRESS needs it.
 struct FILE_TYPE {
-    dos::Handle HANDLE = 0;
+    dos_services::Handle HANDLE = 0;
     bool IS_OPEN = false;
     FILE_MODE MODE = FILE_MODE::IN_FILE;
     std::string_view NAME;  // as failure reports name it
@@ -31,10 +31,10 @@ bool KEYPRESS(Here call = Here::current());
 // file is not at its end. Never blocks, never takes the character.
 bool KEYPRESS(const FILE_TYPE& FILE, Here call = Here::current());
 // The text layer's reference of FILE for the DOS call: its handle.
-dos::Handle FCONVERT(const FILE_TYPE& FILE, Here call = Here::current());
+dos_services::Handle FCONVERT(const FILE_TYPE& FILE, Here call = Here::current());
 
 // The package's start-up: standard input exists, and a terminal there hands
 // over each keystroke without echo until the returned object goes.
-[[nodiscard]] dos::KeystrokeInput initialise(Here call = Here::current());
+[[nodiscard]] dos_services::KeystrokeInput initialise(Here call = Here::current());
 
 }  // namespace RTEXT_IO

@@ -1,6 +1,6 @@
 #include "player/start_up.hpp"
 
-#include "platform/dos/standard_input.hpp"
+#include "platform/dos_services/standard_input.hpp"
 #include "player/command_line.hpp"
 #include "player/conditions.hpp"
 #include "player/dos_io.hpp"
@@ -20,7 +20,7 @@ int start(VOC_PC::MACHINE& machine) {
             VOC_DATA::initialise();
             VOC_IO::initialise();
             COMMAND_LINE::initialise();
-            const dos::KeystrokeInput keystrokes = RTEXT_IO::initialise();
+            const dos_services::KeystrokeInput keystrokes = RTEXT_IO::initialise();
             machine.initialise_sound(std::source_location::current());
             VOC_PC::initialise(machine);
             return VOC_SHOW();

@@ -1,6 +1,6 @@
 #include "player/text_io.hpp"
 
-#include "platform/dos/standard_output.hpp"
+#include "platform/dos_services/standard_output.hpp"
 
 namespace text_io {
 namespace {
@@ -70,8 +70,8 @@ Image fixed_image(std::int64_t numerator, std::int64_t denominator, int decimals
     return image;
 }
 
-void put(std::string_view text) { dos::put(text); }
+void put(std::string_view text) { dos_services::put(text); }
 
-void new_line() { dos::new_line(); }
+void new_line() { dos_services::new_line(); }
 
 }  // namespace text_io

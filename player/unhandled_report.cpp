@@ -1,6 +1,6 @@
 #include "player/unhandled_report.hpp"
 
-#include "platform/dos/standard_output.hpp"
+#include "platform/dos_services/standard_output.hpp"
 #include "player/text_io.hpp"
 
 namespace conditions {
@@ -10,7 +10,7 @@ void write_unhandled_report(const Raised& raised) {
     using text_io::new_line;
     using text_io::put;
 
-    if (!dos::at_line_start()) new_line();
+    if (!dos_services::at_line_start()) new_line();
     const Condition& c = *raised.condition;
     if (c.family == Family::declared) {
         put("** Unhandled User Exception - ");

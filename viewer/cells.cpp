@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/screen/code_page_437.hpp"
+#include "platform/text_screen/code_page_437.hpp"
 
 namespace viewer {
 namespace {
@@ -23,7 +23,7 @@ Character character_at(std::span<const std::uint8_t> bytes) {
         check.add(bytes[n++]);
     } while (check.in_sequence() && !check.broken() && n < bytes.size());
     if (!check.valid()) return {NO_CELL, 1};
-    const auto cell = screen::code_page_437_of(check.value());
+    const auto cell = text_screen::code_page_437_of(check.value());
     return {cell ? static_cast<char>(*cell) : NO_CELL, n};
 }
 

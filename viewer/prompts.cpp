@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/screen/keyboard.hpp"
+#include "platform/text_screen/keyboard.hpp"
 #include "viewer/viewer.hpp"
 
 namespace viewer {
@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view PAGE_PROMPT = "Enter Page: ";
 constexpr std::size_t PAGE_ENTRY_LENGTH = 5;
 
-void erase_one(screen::Console& console) {
+void erase_one(text_screen::Console& console) {
     console.write('\b');
     console.write(' ');
     console.write('\b');
@@ -20,12 +20,12 @@ void erase_one(screen::Console& console) {
 
 }  // namespace
 
-std::string InputLine(screen::Console& console, std::size_t max_length) {
+std::string InputLine(text_screen::Console& console, std::size_t max_length) {
     std::string text;
     for (;;) {
         const std::uint8_t c = console.read_key();
-        if (c == screen::code::ENTER) return text;
-        if (c == screen::code::BACKSPACE) {
+        if (c == text_screen::code::ENTER) return text;
+        if (c == text_screen::code::BACKSPACE) {
             if (!text.empty()) {
                 text.pop_back();
                 erase_one(console);
@@ -46,7 +46,7 @@ long long ParseNumber(std::string_view text, std::size_t width) {
     return value;
 }
 
-long long InputNumber(screen::Console& console, long long lower, long long upper, long long fallback,
+long long InputNumber(text_screen::Console& console, long long lower, long long upper, long long fallback,
                       std::size_t width) {
     for (;;) {
         const std::string entry = InputLine(console, width);

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/screen/console.hpp"
+#include "platform/text_screen/console.hpp"
 
 namespace viewer {
 
@@ -13,7 +13,7 @@ namespace viewer {
 // cursor. Backspace takes back the last one; codes 0, 8 and 13 are never
 // stored, so an extended key stores the character of its scan code. Every
 // other code is stored and echoed as its symbol.
-std::string InputLine(screen::Console& console, std::size_t max_length);
+std::string InputLine(text_screen::Console& console, std::size_t max_length);
 
 // The value of the first run of decimal digits among the first `width`
 // characters of `text`; 0 when there is none.
@@ -22,7 +22,7 @@ long long ParseNumber(std::string_view text, std::size_t width = 5);
 // A number from `lower` to `upper` typed in up to `width` characters, or
 // `fallback` for an empty entry. Any other entry is erased and the prompt
 // waits for another.
-long long InputNumber(screen::Console& console, long long lower, long long upper, long long fallback,
+long long InputNumber(text_screen::Console& console, long long lower, long long upper, long long fallback,
                       std::size_t width = 5);
 
 }  // namespace viewer

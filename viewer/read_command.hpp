@@ -1,6 +1,6 @@
 #pragma once
 // Keys to the viewer's commands.
-#include "platform/screen/console.hpp"
+#include "platform/text_screen/console.hpp"
 
 namespace viewer {
 
@@ -22,6 +22,6 @@ enum class Command {
 // code, a code that is already waiting takes its place: the scan code of an
 // extended key, but also a key typed right behind Esc or an ordinary key,
 // which is how Esc with a key behind it is not taken for Quit.
-Command ReadCommand(screen::Console& console);
+Command ReadCommand(text_screen::Console& console);
 
 }  // namespace viewer

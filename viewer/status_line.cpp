@@ -45,21 +45,21 @@ std::string StatusName(std::string_view parameter, TextRules rules) {
     return name;
 }
 
-Viewer::Viewer(screen::Console& console, const Document& document, std::string_view file_name)
+Viewer::Viewer(text_screen::Console& console, const Document& document, std::string_view file_name)
     : console_(console), cells_(console.screen().cells()), document_(document), file_name_(file_name) {
-    BlankRow_.fill(screen::Cell{' ', NORMAL});
+    BlankRow_.fill(text_screen::Cell{' ', NORMAL});
     number_width_ = std::max(NUMBER_WIDTH, digits_of(document.PageCount));
     number_column_ = number_width_ <= WIDEST_WITH_WORD ? NUMBER_COLUMN : WIDE_NUMBER_COLUMN;
 }
 
 void Viewer::Reverse() {
-    console_.set_text_colour(screen::BLACK);
-    console_.set_background_colour(screen::LIGHT_GREY);
+    console_.set_text_colour(text_screen::BLACK);
+    console_.set_background_colour(text_screen::LIGHT_GREY);
 }
 
 void Viewer::Normal() {
-    console_.set_text_colour(screen::LIGHT_GREY);
-    console_.set_background_colour(screen::BLACK);
+    console_.set_text_colour(text_screen::LIGHT_GREY);
+    console_.set_background_colour(text_screen::BLACK);
 }
 
 void Viewer::WaitPosition() { console_.place_cursor(WAIT_COLUMN, STATUS_ROW); }

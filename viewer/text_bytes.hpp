@@ -6,13 +6,13 @@
 #include <span>
 #include <vector>
 
-#include "platform/dos/error_codes.hpp"
+#include "platform/dos_services/error_codes.hpp"
 
 namespace viewer {
 
 struct BytesRead {
     std::size_t count = 0;
-    dos::ErrorCode failure = 0;  // 0: none
+    dos_services::ErrorCode failure = 0;  // 0: none
 };
 
 class TextBytes {

@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/dos/files.hpp"
+#include "platform/dos_services/files.hpp"
 #include "viewer/text_bytes.hpp"
 #include "viewer/text_rules.hpp"
 
@@ -41,7 +41,7 @@ public:
     TextSource(Reader reader, Options options);
     // A file is read again where its lines are needed; a pipe, a terminal
     // or a device is read once and kept.
-    static TextSource of_handle(dos::Handle handle, Options options = {});
+    static TextSource of_handle(dos_services::Handle handle, Options options = {});
     // A text already in memory, copied.
     static TextSource of_text(std::string_view text, Options options = {});
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/dos/files.hpp"
+#include "platform/dos_services/files.hpp"
 #include "viewer/read_command.hpp"
 #include "viewer/stop.hpp"
 
@@ -11,8 +11,8 @@ namespace viewer {
 namespace {
 
 struct ScreenSave {
-    std::array<screen::Row, WINDOW_ROWS> rows;
-    screen::CursorPosition cursor;
+    std::array<text_screen::Row, WINDOW_ROWS> rows;
+    text_screen::CursorPosition cursor;
 };
 
 // Memory that runs out stops the viewer with HEAP_OVERFLOW: on the PC at
@@ -20,11 +20,11 @@ struct ScreenSave {
 Document load(TextSource&& source) { return LoadDocument(source); }
 
 struct OpenFile {
-    dos::Handle handle;
-    explicit OpenFile(dos::Handle h) : handle(h) {}
+    dos_services::Handle handle;
+    explicit OpenFile(dos_services::Handle h) : handle(h) {}
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
-    ~OpenFile() { dos::close(handle); }
+    ~OpenFile() { dos_services::close(handle); }
 };
 
 void carry_out(Viewer& viewer, Command command) {
@@ -45,7 +45,7 @@ void carry_out(Viewer& viewer, Command command) {
 
 }  // namespace
 
-void CommandLoop(screen::Console& console, Viewer& viewer) {
+void CommandLoop(text_screen::Console& console, Viewer& viewer) {
     for (;;) {
         const Command command = ReadCommand(console);
         // A message stays on the status line until the next key.
@@ -58,8 +58,8 @@ void CommandLoop(screen::Console& console, Viewer& viewer) {
     }
 }
 
-ViewEnd ViewDocument(screen::Console& console, const TextInput& input) {
-    screen::TextScreen& text_screen = console.screen();
+ViewEnd ViewDocument(text_screen::Console& console, const TextInput& input) {
+    text_screen::TextScreen& text_screen = console.screen();
     ScreenSave save;
     for (int r = 1; r <= WINDOW_ROWS; ++r) save.rows[static_cast<std::size_t>(r - 1)] = text_screen.cells().row(r);
     save.cursor = text_screen.cursor();
@@ -73,7 +73,7 @@ ViewEnd ViewDocument(screen::Console& console, const TextInput& input) {
         // Opened under the name as given (names tell capitals from small
         // letters here); the status line shows it in capitals.
         const std::string name(*input.file_name);
-        const dos::Answer opened = dos::open_file(name.c_str(), dos::Access::read_only);
+        const dos_services::Answer opened = dos_services::open_file(name.c_str(), dos_services::Access::read_only);
         if (opened.carry) return ViewEnd::FileNotFound;
         file.emplace(opened.value);
         document = load(TextSource::of_handle(file->handle, options_for(input.rules, false)));
@@ -89,8 +89,8 @@ ViewEnd ViewDocument(screen::Console& console, const TextInput& input) {
 
     CommandLoop(console, viewer);
 
-    console.set_text_colour(screen::LIGHT_GREY);
-    console.set_background_colour(screen::BLACK);
+    console.set_text_colour(text_screen::LIGHT_GREY);
+    console.set_background_colour(text_screen::BLACK);
     console.clear_screen();
     for (int r = 1; r <= WINDOW_ROWS; ++r) text_screen.cells().row(r) = save.rows[static_cast<std::size_t>(r - 1)];
     text_screen.place_cursor(save.cursor.column, save.cursor.row);

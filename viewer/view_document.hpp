@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/dos/files.hpp"
-#include "platform/screen/console.hpp"
+#include "platform/dos_services/files.hpp"
+#include "platform/text_screen/console.hpp"
 #include "viewer/text_source.hpp"
 #include "viewer/viewer.hpp"
 
@@ -20,7 +20,7 @@ enum class ViewEnd {
 struct TextInput {
     // The first parameter, or nothing to read `standard_input`.
     std::optional<std::string_view> file_name;
-    dos::Handle standard_input = 0;
+    dos_services::Handle standard_input = 0;
     // Typed at the terminal, a line also ends with the line feed of Enter.
     bool standard_input_is_terminal = false;
     TextRules rules = TextRules::Dos;
@@ -28,9 +28,9 @@ struct TextInput {
 
 // Reads commands and carries them out until Quit; the help text comes back
 // on the key after a message.
-void CommandLoop(screen::Console& console, Viewer& viewer);
+void CommandLoop(text_screen::Console& console, Viewer& viewer);
 
 // Throws RunStop when the text cannot be read or stored.
-ViewEnd ViewDocument(screen::Console& console, const TextInput& input);
+ViewEnd ViewDocument(text_screen::Console& console, const TextInput& input);
 
 }  // namespace viewer

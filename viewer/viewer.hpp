@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/screen/console.hpp"
-#include "platform/screen/video_memory.hpp"
+#include "platform/text_screen/console.hpp"
+#include "platform/text_screen/video_memory.hpp"
 #include "viewer/document.hpp"
 #include "viewer/text_rules.hpp"
 
@@ -17,8 +17,8 @@ inline constexpr int STATUS_ROW = 25;
 // Where the cursor waits between commands.
 inline constexpr int WAIT_COLUMN = 80;
 
-inline constexpr screen::Attribute NORMAL = screen::attribute_of(screen::LIGHT_GREY, screen::BLACK);
-inline constexpr screen::Attribute REVERSE = screen::attribute_of(screen::BLACK, screen::LIGHT_GREY);
+inline constexpr text_screen::Attribute NORMAL = text_screen::attribute_of(text_screen::LIGHT_GREY, text_screen::BLACK);
+inline constexpr text_screen::Attribute REVERSE = text_screen::attribute_of(text_screen::BLACK, text_screen::LIGHT_GREY);
 
 // Half a window: of a window's 24 rows, the 13th is the first past it.
 inline constexpr LineNumber HALF_WINDOW = LINES_PER_PAGE / 2;
@@ -32,7 +32,7 @@ class Viewer {
 public:
     // `file_name` is the name as the status line shows it: no directories,
     // capitals (see StatusName).
-    Viewer(screen::Console& console, const Document& document, std::string_view file_name);
+    Viewer(text_screen::Console& console, const Document& document, std::string_view file_name);
 
     // The status line with the page count, the help text and the file name.
     void WriteStatusLine();
@@ -73,11 +73,11 @@ private:
     void Normal();
     void WaitPosition();
 
-    screen::Console& console_;
-    screen::VideoMemory& cells_;
+    text_screen::Console& console_;
+    text_screen::VideoMemory& cells_;
     const Document& document_;
     std::string file_name_;
-    screen::Row BlankRow_;
+    text_screen::Row BlankRow_;
     // The page number and page count fields: 3 wide, wider for documents
     // of more than 999 pages.
     int number_width_;

@@ -8,7 +8,7 @@
 namespace viewer {
 
 void Viewer::DrawLine(int row, LineNumber line) {
-    screen::Row& cells = cells_.row(row);
+    text_screen::Row& cells = cells_.row(row);
     cells = BlankRow_;
     const std::string_view text = document_.lines.line(line);
     // Every code shows as its symbol; control characters are not acted on.

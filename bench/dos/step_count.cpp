@@ -9,12 +9,12 @@
 #include <new>
 #include <string_view>
 
-#include "platform/dos/program_prefix.hpp"
-#include "platform/pc_dos/int21.hpp"
-#include "platform/pc_dos/pc_clock.hpp"
-#include "platform/pc_dos/program_prefix.hpp"
-#include "platform/pc_dos/runtime/program_exit.hpp"
-#include "platform/pc_dos/speaker_timer.hpp"
+#include "platform/dos/pc/pc_clock.hpp"
+#include "platform/dos/pc/speaker_timer.hpp"
+#include "platform/dos/runtime/program_exit.hpp"
+#include "platform/dos/services/int21.hpp"
+#include "platform/dos/services/program_prefix.hpp"
+#include "platform/dos_services/program_prefix.hpp"
 #include "player/command_line.hpp"
 #include "player/rtext_io.hpp"
 #include "player/sound_machine.hpp"
@@ -54,11 +54,11 @@ void put_count(std::uint32_t n) { text_io::put(text_io::integer_image(n).view())
 }  // namespace
 
 extern "C" int main() {
-    dos::set_command_tail(dos::tail_from_prefix());
-    dos::on_exit(pc::speaker_off);
-    pc::SpeakerAndTimer ports;
-    pc::PcClock clock;
-    VOC_PC::MACHINE_ON<pc::SpeakerAndTimer> machine(ports, clock);
+    dos_services::set_command_tail(dos::tail_from_prefix());
+    dos::on_exit(dos::speaker_off);
+    dos::SpeakerAndTimer ports;
+    dos::PcClock clock;
+    VOC_PC::MACHINE_ON<dos::SpeakerAndTimer> machine(ports, clock);
     static_cast<void>(RTEXT_IO::initialise());
     machine.initialise_sound(std::source_location::current());
     VOC_PC::initialise(machine);

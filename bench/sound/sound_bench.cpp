@@ -25,9 +25,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/sound/simulated_pc.hpp"
-#include "platform/sound/small_speaker.hpp"
-#include "platform/sound/speaker_audio.hpp"
+#include "platform/simulated_pc/simulated_pc.hpp"
+#include "platform/simulated_pc/small_speaker.hpp"
+#include "platform/simulated_pc/speaker_audio.hpp"
 #include "player/pc_sound.hpp"
 #include "player/voc_pc.hpp"
 
@@ -36,7 +36,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Counts what it is given, as fast as a file would take it.
-struct Discard final : sound::AudioOutput {
+struct Discard final : simulated_pc::AudioOutput {
     std::int64_t samples = 0;
     void write(std::span<const std::int16_t> s) override { samples += static_cast<std::int64_t>(s.size()); }
     void drain() override {}
@@ -72,9 +72,9 @@ void rendering_speed(int rate, double seconds) {
     std::size_t samples = 0;
     std::vector<VOC_DATA::VOICE_BLOCK> chunks = chunks_for(rate, seconds, samples);
     Discard out;
-    sound::SmallSpeaker model;
-    sound::SpeakerAudio audio(out, model, false);
-    sound::SimulatedPc pc({}, &audio);
+    simulated_pc::SmallSpeaker model;
+    simulated_pc::SpeakerAudio audio(out, model, false);
+    simulated_pc::SimulatedPc pc({}, &audio);
     PC_SOUND::initialise(pc);
     PC_SOUND::SET_RATE(static_cast<std::uint16_t>(rate));
     const auto start = Clock::now();
@@ -92,7 +92,7 @@ void rendering_speed(int rate, double seconds) {
 // the engine's blocks of 480 samples, 48 000 000 samples in all.
 void speaker_model_speed() {
     // The line, taken from the engine by a model that only keeps it.
-    struct Keep final : sound::SpeakerModel {
+    struct Keep final : simulated_pc::SpeakerModel {
         std::vector<std::int32_t> line;
         void shape(std::span<const std::int32_t> l, std::span<std::int16_t> sound) override {
             line.insert(line.end(), l.begin(), l.end());
@@ -103,8 +103,8 @@ void speaker_model_speed() {
     const std::vector<VOC_DATA::VOICE_BLOCK> chunks = chunks_for(8000, 10, samples);
     Discard out;
     Keep keep;
-    sound::SpeakerAudio audio(out, keep, false);
-    sound::SimulatedPc pc({}, &audio);
+    simulated_pc::SpeakerAudio audio(out, keep, false);
+    simulated_pc::SimulatedPc pc({}, &audio);
     PC_SOUND::initialise(pc);
     PC_SOUND::SET_RATE(8000);
     for (const auto& b : chunks) PC_SOUND::PLAY_LEVELS(pc, b.DATA.data(), static_cast<std::uint16_t>(b.LENGTH));
@@ -116,7 +116,7 @@ void speaker_model_speed() {
     constexpr std::size_t ROUNDS = 5;
     constexpr std::size_t ROUND = 48'000'000 / ROUNDS;
     constexpr std::size_t BLOCK = 480;
-    sound::SmallSpeaker model;
+    simulated_pc::SmallSpeaker model;
     std::vector<std::int16_t> sound(BLOCK);
     std::int64_t check = 0;
     double least = 1e9;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/dos/standard_output.hpp"
+#include "platform/dos_services/standard_output.hpp"
 #include "player/voc_pc.hpp"
 #include "tests/player/halve_blocks.hpp"
 
@@ -17,7 +17,7 @@ VOC_DATA::VOICE_BLOCK block;
 void put_word(std::int16_t value) {
     const auto v = static_cast<std::uint16_t>(value);
     const std::array<char, 2> bytes{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
-    dos::put({bytes.data(), bytes.size()});
+    dos_services::put({bytes.data(), bytes.size()});
 }
 
 }  // namespace
@@ -30,7 +30,7 @@ extern "C" int main() {
         block.PACK = VOC_DATA::PACK_KIND::UNPACKED;
         for (std::size_t k = 0; k < static_cast<std::size_t>(b.length); ++k) block.DATA[k] = halve_blocks::sample(b, k);
         const VOC_PC::body::HALVING end = VOC_PC::body::halve(block);
-        dos::put({reinterpret_cast<const char*>(block.DATA.data()), static_cast<std::size_t>(block.LENGTH)});
+        dos_services::put({reinterpret_cast<const char*>(block.DATA.data()), static_cast<std::size_t>(block.LENGTH)});
         put_word(end.GAIN);
         put_word(end.CARRY);
         put_word(end.CLIP_SCORE);

@@ -105,7 +105,7 @@ TEST(KobaltInDosbox, FullShowFromTheTitlePictureToTheSavedScreenGivenBack) {
             // holds cells of three colours: neither frame.
             EXPECT_TRUE(colour || s.unreadable_cells() > 0) << dos_screen::describe(s.cells());
             if (colour) seen.insert(*colour);
-            return seen.contains(screen::LIGHT_GREY) && (seen.contains(screen::WHITE) || seen.contains(screen::DARK_GREY));
+            return seen.contains(text_screen::LIGHT_GREY) && (seen.contains(text_screen::WHITE) || seen.contains(text_screen::DARK_GREY));
         },
         "pulsed through light grey"));
     dosbox.key("ctrl+F6");
@@ -124,7 +124,7 @@ TEST(KobaltInDosbox, FullShowFromTheTitlePictureToTheSavedScreenGivenBack) {
     ASSERT_TRUE(dos_tests::shows(dosbox, launcher_tests::credits_screen()));
 
     // The closing wait took the key: the saved screen slides back in.
-    screen::VideoMemory saved;
+    text_screen::VideoMemory saved;
     const std::string line = "SAVED SCREEN";
     for (std::size_t i = 0; i < line.size(); ++i) saved.at(static_cast<int>(i) + 1, 1).character = static_cast<std::uint8_t>(line[i]);
     ASSERT_TRUE(dos_tests::shows(dosbox, saved));
@@ -178,7 +178,7 @@ TEST(KobaltInDosbox, WithoutACommandInterpreterTheShowGoesOnWithoutSound) {
     EXPECT_FALSE(has(drive, "VORPA.EXE"));
     dosbox.key("space");
     ASSERT_TRUE(dos_tests::shows(dosbox, launcher_tests::credits_screen()));
-    ASSERT_TRUE(dos_tests::shows(dosbox, screen::VideoMemory{}));
+    ASSERT_TRUE(dos_tests::shows(dosbox, text_screen::VideoMemory{}));
     dosbox.key("space");
     ASSERT_TRUE(dosbox.wait_for_end());
     EXPECT_EQ(drive.exit_codes()["kobalt"], 0);

@@ -17,21 +17,21 @@ using dos_tests::ScreenShot;
 using viewer_test::ScreenWalk;
 
 // A key as xdotool names it.
-std::string xdotool_key_name(screen::Key key) {
+std::string xdotool_key_name(text_screen::Key key) {
     if (key.extended()) {
         switch (key.scan) {
-            case screen::scan::PAGE_DOWN: return "Next";
-            case screen::scan::PAGE_UP: return "Prior";
+            case text_screen::scan::PAGE_DOWN: return "Next";
+            case text_screen::scan::PAGE_UP: return "Prior";
             default: return viewer_test::tmux_key_name(key);  // Up, Down, Home, End, F1 to F10
         }
     }
-    if (key.code == screen::code::ENTER) return "Return";
-    if (key.code == screen::code::ESC) return "Escape";
+    if (key.code == text_screen::code::ENTER) return "Return";
+    if (key.code == text_screen::code::ESC) return "Escape";
     return viewer_test::tmux_key_name(key);
 }
 
-screen::VideoMemory screen_with_first_row(const std::string& text) {
-    screen::VideoMemory cells;
+text_screen::VideoMemory screen_with_first_row(const std::string& text) {
+    text_screen::VideoMemory cells;
     for (std::size_t i = 0; i < text.size(); ++i) cells.at(static_cast<int>(i) + 1, 1).character = static_cast<std::uint8_t>(text[i]);
     return cells;
 }
@@ -52,7 +52,7 @@ TEST_P(KviewInDosbox, ShowsEachStepsScreenAndGivesTheScreenBack) {
     Dosbox dosbox(drive, {.display = true});
 
     for (const viewer_test::ScreenStep& step : walk.steps) {
-        for (const screen::Key key : step.keys) dosbox.key(xdotool_key_name(key));
+        for (const text_screen::Key key : step.keys) dosbox.key(xdotool_key_name(key));
         EXPECT_TRUE(dos_tests::shows(dosbox, viewer_test::expected_screen(walk, step))) << step.what;
     }
     // Rows 1 to 24 as they were, row 25 blank.
@@ -82,14 +82,14 @@ TEST(KviewInDosboxAlone, ReadsStandardInputAndTakesCtrlBreakForAKey) {
     drive.line("WAITKEY");
     Dosbox dosbox(drive, {.display = true});
 
-    const screen::VideoMemory first_page = viewer_test::expected_screen(walk, walk.steps[0]);
+    const text_screen::VideoMemory first_page = viewer_test::expected_screen(walk, walk.steps[0]);
     ASSERT_TRUE(dos_tests::shows(dosbox, first_page));
     dosbox.key("ctrl+Break");
     dosbox.key("ctrl+c");
     dosbox.key("Next");
     EXPECT_TRUE(dos_tests::shows(dosbox, first_page)) << "the text has one page only";
     dosbox.key("Escape");
-    EXPECT_TRUE(dos_tests::shows(dosbox, screen::VideoMemory{}));
+    EXPECT_TRUE(dos_tests::shows(dosbox, text_screen::VideoMemory{}));
     dosbox.key("space");
     ASSERT_TRUE(dosbox.wait_for_end());
     EXPECT_EQ(drive.exit_codes()["kview"], 0);

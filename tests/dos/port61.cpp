@@ -1,5 +1,5 @@
 // PORT61.EXE: ends with the speaker's gate and line bits (port 61h, bits 0
 // and 1) as its exit code, so that a batch can see the speaker left off.
-#include "platform/pc_dos/pc_ports.hpp"
+#include "platform/dos/pc/pc_ports.hpp"
 
-extern "C" int main() { return pc::in_byte(pc::SPEAKER_PORT) & 3; }
+extern "C" int main() { return dos::in_byte(pc::SPEAKER_PORT) & 3; }

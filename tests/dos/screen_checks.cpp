@@ -60,8 +60,8 @@ const dos_screen::Glyphs& dosbox_glyphs() {
             // The program's screen is up once its last colour, white, is.
             const int last = dos_screen::glyph_program::COLOUR_CELLS + 15;
             const auto white = [&](const Image& image) {
-                return image.at((last % screen::COLUMNS) * dos_screen::CELL_WIDTH + 4,
-                                (last / screen::COLUMNS) * dos_screen::CELL_HEIGHT + 8) == 0xFFFFFF;
+                return image.at((last % text_screen::COLUMNS) * dos_screen::CELL_WIDTH + 4,
+                                (last / text_screen::COLUMNS) * dos_screen::CELL_HEIGHT + 8) == 0xFFFFFF;
             };
             const std::filesystem::path taken = kept.string() + "." + std::to_string(::getpid());
             const auto deadline = std::chrono::steady_clock::now() + 60s;
@@ -91,9 +91,9 @@ const dos_screen::Glyphs& dosbox_glyphs() {
     }
 }
 
-::testing::AssertionResult shows(Dosbox& dosbox, const screen::VideoMemory& expected, int first, int last,
+::testing::AssertionResult shows(Dosbox& dosbox, const text_screen::VideoMemory& expected, int first, int last,
                                  std::chrono::milliseconds timeout) {
-    std::optional<screen::CursorPosition> difference;
+    std::optional<text_screen::CursorPosition> difference;
     const ::testing::AssertionResult result = shows_that(
         dosbox,
         [&](const ScreenShot& s) {

@@ -30,8 +30,8 @@ const dos_screen::Glyphs& dosbox_glyphs();
                                       const std::string& what,
                                       std::chrono::milliseconds timeout = std::chrono::seconds(60));
 // Until rows `first` to `last` look as in `expected`, cell by cell.
-::testing::AssertionResult shows(Dosbox& dosbox, const screen::VideoMemory& expected, int first = 1,
-                                 int last = screen::ROWS, std::chrono::milliseconds timeout = std::chrono::seconds(60));
+::testing::AssertionResult shows(Dosbox& dosbox, const text_screen::VideoMemory& expected, int first = 1,
+                                 int last = text_screen::ROWS, std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
 // A DOS program that waits for a key and takes it, as WAITKEY.COM.
 void add_key_wait(const DosDrive& drive);

@@ -20,10 +20,10 @@ TEST(ScreenReader, TellsTheGlyphsApartAsThePcDrawsThem) {
     EXPECT_EQ(glyphs.character_of(glyphs.glyph(0x00)), ' ');
     EXPECT_EQ(glyphs.character_of(glyphs.glyph(0xFF)), ' ');
     // The PC's colours: black, light grey, white, and brown's own shade.
-    EXPECT_EQ(glyphs.colour(screen::BLACK), 0x000000u);
-    EXPECT_EQ(glyphs.colour(screen::WHITE), 0xFFFFFFu);
-    EXPECT_EQ(glyphs.colour(screen::LIGHT_GREY), 0xAAAAAAu);
-    EXPECT_EQ(glyphs.colour(screen::BROWN), 0xAA5500u);
+    EXPECT_EQ(glyphs.colour(text_screen::BLACK), 0x000000u);
+    EXPECT_EQ(glyphs.colour(text_screen::WHITE), 0xFFFFFFu);
+    EXPECT_EQ(glyphs.colour(text_screen::LIGHT_GREY), 0xAAAAAAu);
+    EXPECT_EQ(glyphs.colour(text_screen::BROWN), 0xAA5500u);
 }
 
 TEST(ScreenReader, LooksAlikeAsTheScreenShowsIt) {

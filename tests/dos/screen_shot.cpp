@@ -12,7 +12,7 @@ namespace dos_screen {
 namespace {
 
 // What a cell reads as when it is no glyph in two colours.
-constexpr screen::Cell UNREADABLE{'?', 0xFF};
+constexpr text_screen::Cell UNREADABLE{'?', 0xFF};
 
 // The cursor is drawn over a cell's bottom pixel rows; the rows above
 // them are the glyph's alone.
@@ -25,10 +25,10 @@ bool glyph_bit(const Glyph& glyph, int x, int y) { return ((glyph[static_cast<st
 
 // The pixels of a cell drawn in one of its phases: blinking characters
 // vanish into their background in the "off" phase.
-std::uint32_t drawn_pixel(const Glyphs& glyphs, screen::Cell cell, bool blink_off, int x, int y) {
-    const int foreground = screen::foreground_of(cell.attribute);
-    const int background = screen::background_of(cell.attribute);
-    const bool lit = glyph_bit(glyphs.glyph(cell.character), x, y) && !(blink_off && screen::blinks(cell.attribute));
+std::uint32_t drawn_pixel(const Glyphs& glyphs, text_screen::Cell cell, bool blink_off, int x, int y) {
+    const int foreground = text_screen::foreground_of(cell.attribute);
+    const int background = text_screen::background_of(cell.attribute);
+    const bool lit = glyph_bit(glyphs.glyph(cell.character), x, y) && !(blink_off && text_screen::blinks(cell.attribute));
     return glyphs.colour(lit ? foreground : background);
 }
 
@@ -55,22 +55,22 @@ Image read_png(const std::filesystem::path& path) {
 }
 
 Glyphs::Glyphs(const Image& shot) {
-    if (shot.width != screen::COLUMNS * CELL_WIDTH || shot.height != screen::ROWS * CELL_HEIGHT)
+    if (shot.width != text_screen::COLUMNS * CELL_WIDTH || shot.height != text_screen::ROWS * CELL_HEIGHT)
         throw std::runtime_error("the glyph shot is not an 80 x 25 text screen of 8 x 16 cells");
     const auto cell_of = [](int index) {
-        return screen::CursorPosition{index % screen::COLUMNS + 1, index / screen::COLUMNS + 1};
+        return text_screen::CursorPosition{index % text_screen::COLUMNS + 1, index / text_screen::COLUMNS + 1};
     };
     // The colours first: each a full block, in the middle of its cell.
     for (int c = 0; c < 16; ++c) {
-        const screen::CursorPosition at = cell_of(glyph_program::COLOUR_CELLS + c);
+        const text_screen::CursorPosition at = cell_of(glyph_program::COLOUR_CELLS + c);
         palette_[static_cast<std::size_t>(c)] = shot.at(pixel_x(at.column) + 4, pixel_y(at.row) + 8);
     }
     for (int ch = 0; ch < 256; ++ch) {
-        const screen::CursorPosition at = cell_of(glyph_program::GLYPH_CELLS + ch);
+        const text_screen::CursorPosition at = cell_of(glyph_program::GLYPH_CELLS + ch);
         Glyph& glyph = glyphs_[static_cast<std::size_t>(ch)];
         for (int y = 0; y < CELL_HEIGHT; ++y)
             for (int x = 0; x < CELL_WIDTH; ++x)
-                if (shot.at(pixel_x(at.column) + x, pixel_y(at.row) + y) != palette_[screen::BLACK])
+                if (shot.at(pixel_x(at.column) + x, pixel_y(at.row) + y) != palette_[text_screen::BLACK])
                     glyph[static_cast<std::size_t>(y)] |= static_cast<std::uint8_t>(0x80 >> x);
     }
 }
@@ -91,7 +91,7 @@ std::optional<std::uint8_t> Glyphs::character_of(const Glyph& glyph) const {
     return std::nullopt;
 }
 
-bool Glyphs::look_alike(screen::Cell expected, screen::Cell shown) const {
+bool Glyphs::look_alike(text_screen::Cell expected, text_screen::Cell shown) const {
     for (const bool blink_off : {false, true}) {
         bool same = true;
         for (int y = 0; y < CELL_HEIGHT && same; ++y)
@@ -103,10 +103,10 @@ bool Glyphs::look_alike(screen::Cell expected, screen::Cell shown) const {
 }
 
 ScreenShot::ScreenShot(Image image, const Glyphs& glyphs) : image_(std::move(image)), glyphs_(glyphs) {
-    if (image_.width != screen::COLUMNS * CELL_WIDTH || image_.height != screen::ROWS * CELL_HEIGHT)
+    if (image_.width != text_screen::COLUMNS * CELL_WIDTH || image_.height != text_screen::ROWS * CELL_HEIGHT)
         throw std::runtime_error("the shot is not an 80 x 25 text screen of 8 x 16 cells");
-    for (int row = 1; row <= screen::ROWS; ++row)
-        for (int column = 1; column <= screen::COLUMNS; ++column) {
+    for (int row = 1; row <= text_screen::ROWS; ++row)
+        for (int column = 1; column <= text_screen::COLUMNS; ++column) {
             // The cell's colours, then the glyph that one of them draws over
             // the other (the background is one of 0 to 7).
             std::vector<int> colours;
@@ -120,10 +120,10 @@ ScreenShot::ScreenShot(Image image, const Glyphs& glyphs) : image_(std::move(ima
                     }
                     if (std::find(colours.begin(), colours.end(), *c) == colours.end()) colours.push_back(*c);
                 }
-            screen::Cell read = UNREADABLE;
+            text_screen::Cell read = UNREADABLE;
             if (readable && colours.size() == 1) {
-                read = colours[0] < 8 ? screen::Cell{' ', screen::attribute_of(screen::LIGHT_GREY, colours[0])}
-                                      : screen::Cell{0xDB, screen::attribute_of(colours[0], screen::BLACK)};
+                read = colours[0] < 8 ? text_screen::Cell{' ', text_screen::attribute_of(text_screen::LIGHT_GREY, colours[0])}
+                                      : text_screen::Cell{0xDB, text_screen::attribute_of(colours[0], text_screen::BLACK)};
             } else if (readable && colours.size() == 2) {
                 for (const auto& [foreground, background] : {std::pair{colours[0], colours[1]}, std::pair{colours[1], colours[0]}}) {
                     if (background >= 8) continue;
@@ -133,7 +133,7 @@ ScreenShot::ScreenShot(Image image, const Glyphs& glyphs) : image_(std::move(ima
                             if (glyphs_.colour_number(image_.at(pixel_x(column) + x, pixel_y(row) + y)) == foreground)
                                 glyph[static_cast<std::size_t>(y)] |= static_cast<std::uint8_t>(0x80 >> x);
                     if (const std::optional<std::uint8_t> ch = glyphs_.character_of(glyph)) {
-                        read = {*ch, screen::attribute_of(foreground, background)};
+                        read = {*ch, text_screen::attribute_of(foreground, background)};
                         break;
                     }
                 }
@@ -144,13 +144,13 @@ ScreenShot::ScreenShot(Image image, const Glyphs& glyphs) : image_(std::move(ima
 
 int ScreenShot::unreadable_cells() const {
     int count = 0;
-    for (int row = 1; row <= screen::ROWS; ++row)
-        for (int column = 1; column <= screen::COLUMNS; ++column)
+    for (int row = 1; row <= text_screen::ROWS; ++row)
+        for (int column = 1; column <= text_screen::COLUMNS; ++column)
             if (cells_.at(column, row) == UNREADABLE) ++count;
     return count;
 }
 
-bool ScreenShot::cell_pixels_match(int column, int row, screen::Cell expected, int pixel_rows) const {
+bool ScreenShot::cell_pixels_match(int column, int row, text_screen::Cell expected, int pixel_rows) const {
     for (const bool blink_off : {false, true}) {
         bool same = true;
         for (int y = 0; y < pixel_rows && same; ++y)
@@ -161,42 +161,42 @@ bool ScreenShot::cell_pixels_match(int column, int row, screen::Cell expected, i
     return false;
 }
 
-bool ScreenShot::shows(int column, int row, screen::Cell expected) const {
+bool ScreenShot::shows(int column, int row, text_screen::Cell expected) const {
     return cell_pixels_match(column, row, expected, CELL_HEIGHT);
 }
 
-std::optional<screen::CursorPosition> ScreenShot::first_difference(const screen::VideoMemory& expected, int first,
+std::optional<text_screen::CursorPosition> ScreenShot::first_difference(const text_screen::VideoMemory& expected, int first,
                                                                    int last) const {
     bool cursor_allowed = true;
     for (int row = first; row <= last; ++row)
-        for (int column = 1; column <= screen::COLUMNS; ++column) {
-            const screen::Cell cell = expected.at(column, row);
+        for (int column = 1; column <= text_screen::COLUMNS; ++column) {
+            const text_screen::Cell cell = expected.at(column, row);
             if (shows(column, row, cell)) continue;
             if (cursor_allowed && cell_pixels_match(column, row, cell, ROWS_ABOVE_CURSOR)) {
                 cursor_allowed = false;
                 continue;
             }
-            return screen::CursorPosition{column, row};
+            return text_screen::CursorPosition{column, row};
         }
     return std::nullopt;
 }
 
-std::string describe(const screen::VideoMemory& cells, int first, int last) {
+std::string describe(const text_screen::VideoMemory& cells, int first, int last) {
     std::string out;
     for (int row = first; row <= last; ++row) {
         char number[8];
         std::snprintf(number, sizeof number, "%2d |", row);
         out += number;
-        for (int column = 1; column <= screen::COLUMNS; ++column) {
+        for (int column = 1; column <= text_screen::COLUMNS; ++column) {
             const std::uint8_t ch = cells.at(column, row).character;
             out += ch >= 0x20 && ch < 0x7F ? static_cast<char>(ch) : '.';
         }
         out += "|";
         // The attributes, run-length coded: "07x79 70x1".
-        for (int column = 1; column <= screen::COLUMNS;) {
-            const screen::Attribute a = cells.at(column, row).attribute;
+        for (int column = 1; column <= text_screen::COLUMNS;) {
+            const text_screen::Attribute a = cells.at(column, row).attribute;
             int run = 1;
-            while (column + run <= screen::COLUMNS && cells.at(column + run, row).attribute == a) ++run;
+            while (column + run <= text_screen::COLUMNS && cells.at(column + run, row).attribute == a) ++run;
             char part[16];
             std::snprintf(part, sizeof part, " %02Xx%d", a, run);
             out += part;

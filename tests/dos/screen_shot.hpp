@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen/cell.hpp"
-#include "platform/screen/text_screen.hpp"
-#include "platform/screen/video_memory.hpp"
+#include "platform/text_screen/cell.hpp"
+#include "platform/text_screen/text_screen.hpp"
+#include "platform/text_screen/video_memory.hpp"
 
 namespace dos_screen {
 
@@ -52,7 +52,7 @@ public:
     // Whether two cells look the same: the same glyph pixels in the same
     // colours (a space in any foreground is a space). A blinking cell may
     // be caught in either phase.
-    bool look_alike(screen::Cell expected, screen::Cell shown) const;
+    bool look_alike(text_screen::Cell expected, text_screen::Cell shown) const;
 
 private:
     std::array<Glyph, 256> glyphs_{};
@@ -67,7 +67,7 @@ public:
     // The cells as read: for each cell a character and attribute that look
     // as it does (a blink bit is never read; unreadable cells are '?' in
     // attribute FFh).
-    const screen::VideoMemory& cells() const { return cells_; }
+    const text_screen::VideoMemory& cells() const { return cells_; }
     std::string text(int row) const { return cells_.text(row); }
     // Cells that are no glyph in two of the PC's colours: a shot taken
     // while DOSBox was drawing a change over them, or the cursor.
@@ -75,22 +75,22 @@ public:
 
     // Whether the cell looks as `expected` would. The cursor, drawn over a
     // cell's bottom rows when it is visible, is allowed for in one cell.
-    bool shows(int column, int row, screen::Cell expected) const;
+    bool shows(int column, int row, text_screen::Cell expected) const;
     // The first cell of rows `first` to `last` that does not look as in
     // `expected`, or nothing.
-    std::optional<screen::CursorPosition> first_difference(const screen::VideoMemory& expected, int first = 1,
-                                                           int last = screen::ROWS) const;
+    std::optional<text_screen::CursorPosition> first_difference(const text_screen::VideoMemory& expected, int first = 1,
+                                                           int last = text_screen::ROWS) const;
 
 private:
-    bool cell_pixels_match(int column, int row, screen::Cell expected, int pixel_rows) const;
+    bool cell_pixels_match(int column, int row, text_screen::Cell expected, int pixel_rows) const;
 
     Image image_;
     const Glyphs& glyphs_;
-    screen::VideoMemory cells_;
+    text_screen::VideoMemory cells_;
 };
 
 // Rows `first` to `last` as text, and each cell's attribute in hex beside
 // it, for a failure message.
-std::string describe(const screen::VideoMemory& cells, int first = 1, int last = screen::ROWS);
+std::string describe(const text_screen::VideoMemory& cells, int first = 1, int last = text_screen::ROWS);
 
 }  // namespace dos_screen

@@ -10,16 +10,16 @@
 #include <span>
 #include <string>
 
-#include "platform/dos/program_prefix.hpp"
-#include "platform/sound/audio_output.hpp"
-#include "platform/sound/machine.hpp"
-#include "platform/sound/speaker_model.hpp"
+#include "platform/dos_services/program_prefix.hpp"
+#include "platform/simulated_pc/audio_output.hpp"
+#include "platform/linux/sound_output/machine.hpp"
+#include "platform/simulated_pc/speaker_model.hpp"
 #include "player/start_up.hpp"
 
 namespace {
 
 // Sound as fast as it can be made, kept nowhere.
-class Discard final : public sound::AudioOutput {
+class Discard final : public simulated_pc::AudioOutput {
 public:
     void write(std::span<const std::int16_t>) override {}
     void drain() override {}
@@ -45,9 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string name = "/proc/self/fd/" + std::to_string(fd);
     const char* argv[] = {"vorpa", name.c_str()};
-    dos::set_command_tail(dos::make_command_tail(2, argv));
-    sound::Machine machine(std::make_unique<Discard>(), sound::make_speaker_model(sound::SpeakerKind::pc));
-    VOC_PC::MACHINE_ON<sound::SimulatedPc> player_machine(machine.pc(), machine);
+    dos_services::set_command_tail(dos_services::make_command_tail(2, argv));
+    sound_output::Machine machine(std::make_unique<Discard>(), simulated_pc::make_speaker_model(simulated_pc::SpeakerKind::pc));
+    VOC_PC::MACHINE_ON<simulated_pc::SimulatedPc> player_machine(machine.pc(), machine);
     const int exit_code = player::start(player_machine);
     machine.finish();
     // The player leaves the file to the system on a failure; so does this.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/environment.hpp"
+#include "platform/dos_services/environment.hpp"
 
 namespace {
 
@@ -22,7 +22,7 @@ TEST_P(EnvironmentLookup, FindsWhatDosWouldFind) {
     std::vector<const char*> entries;
     for (const std::string& e : GetParam().entries) entries.push_back(e.c_str());
     entries.push_back(nullptr);
-    EXPECT_EQ(dos::environment_value(GetParam().asked, entries.data()), GetParam().expected);
+    EXPECT_EQ(dos_services::environment_value(GetParam().asked, entries.data()), GetParam().expected);
 }
 
 const std::string long_value(300, 'x');
@@ -45,8 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EnvironmentLookup, EmptyEnvironmentGivesEmpty) {
     const char* none[] = {nullptr};
-    EXPECT_EQ(dos::environment_value("comspec", none), "");
-    EXPECT_EQ(dos::environment_value("comspec", nullptr), "");
+    EXPECT_EQ(dos_services::environment_value("comspec", none), "");
+    EXPECT_EQ(dos_services::environment_value("comspec", nullptr), "");
 }
 
 }  // namespace

@@ -14,15 +14,15 @@
 #include <string>
 #include <thread>
 
-#include "platform/dos/error_codes.hpp"
-#include "platform/dos/execute.hpp"
+#include "platform/dos_services/error_codes.hpp"
+#include "platform/dos_services/execute.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
 
 using test_support::TempDir;
 
-dos::ExecuteOutcome shell(const std::string& script) { return dos::execute("/bin/sh", {"-c", script}); }
+dos_services::ExecuteOutcome shell(const std::string& script) { return dos_services::execute("/bin/sh", {"-c", script}); }
 
 // The signal masks a process reports in /proc, as hex text.
 unsigned long long proc_mask(const std::string& status, const std::string& field) {
@@ -60,19 +60,19 @@ private:
 };
 
 TEST(Execute, GivesTheExitCodeOrTheDosErrorOfAFailedStart) {
-    const dos::ExecuteOutcome ran = shell("exit 3");
+    const dos_services::ExecuteOutcome ran = shell("exit 3");
     EXPECT_FALSE(ran.answer.carry);
     EXPECT_EQ(ran.answer.value, 3);
 
-    const dos::ExecuteOutcome missing = dos::execute("/nonexistent/interpreter", {});
+    const dos_services::ExecuteOutcome missing = dos_services::execute("/nonexistent/interpreter", {});
     EXPECT_TRUE(missing.answer.carry);
-    EXPECT_EQ(missing.answer.value, dos::FILE_NOT_FOUND);
+    EXPECT_EQ(missing.answer.value, dos_services::FILE_NOT_FOUND);
 
     TempDir dir;
     const auto not_executable = dir.write("plain", "echo hi\n");
-    const dos::ExecuteOutcome refused = dos::execute(not_executable.string(), {});
+    const dos_services::ExecuteOutcome refused = dos_services::execute(not_executable.string(), {});
     EXPECT_TRUE(refused.answer.carry);
-    EXPECT_EQ(refused.answer.value, dos::ACCESS_DENIED);
+    EXPECT_EQ(refused.answer.value, dos_services::ACCESS_DENIED);
 }
 
 TEST(Execute, QuietErrorOutputSendsOnlyTheChildsStandardErrorToTheNullDevice) {
@@ -86,10 +86,10 @@ TEST(Execute, QuietErrorOutputSendsOnlyTheChildsStandardErrorToTheNullDevice) {
         std::getline(in, line);
         return line;
     };
-    dos::execute("/bin/sh", {"-c", script}, {.quiet_error_output = true});
+    dos_services::execute("/bin/sh", {"-c", script}, {.quiet_error_output = true});
     EXPECT_EQ(target(dir / "error"), "/dev/null");
     EXPECT_EQ(target(dir / "output"), std::filesystem::read_symlink("/proc/self/fd/1").string());
-    dos::execute("/bin/sh", {"-c", script});
+    dos_services::execute("/bin/sh", {"-c", script});
     EXPECT_EQ(target(dir / "error"), std::filesystem::read_symlink("/proc/self/fd/2").string());
 }
 
@@ -118,7 +118,7 @@ TEST(Execute, TheCallerIgnoresInterruptsWhileTheChildRunsAndHasItsOwnHandlingBac
     struct sigaction before {};
     ::sigaction(SIGINT, nullptr, &before);
     // Were SIGINT not ignored, it would end this test program.
-    const dos::ExecuteOutcome ran = shell("kill -INT $PPID; kill -QUIT $PPID; exit 4");
+    const dos_services::ExecuteOutcome ran = shell("kill -INT $PPID; kill -QUIT $PPID; exit 4");
     EXPECT_EQ(ran.answer.value, 4);
     EXPECT_EQ(ran.termination_signal, 0);
     struct sigaction after {};
@@ -133,7 +133,7 @@ TEST(Execute, WaitsForTheChildWhenTheCallerInheritedSigchldIgnored) {
     ASSERT_GE(caller, 0);
     if (caller == 0) {
         ::signal(SIGCHLD, SIG_IGN);
-        const dos::ExecuteOutcome ran = shell("sleep 0.2; exit 3");
+        const dos_services::ExecuteOutcome ran = shell("sleep 0.2; exit 3");
         struct sigaction after {};
         ::sigaction(SIGCHLD, nullptr, &after);
         ::_exit(ran.answer.carry ? 100 : after.sa_handler != SIG_IGN ? 101 : ran.answer.value);
@@ -159,7 +159,7 @@ TEST(Execute, ATerminationDuringTheRunEndsTheShellAndTheProgramItStarted) {
     const auto start = std::chrono::steady_clock::now();
     // As with the player: the shell starts a program that outlives it unless
     // it is ended too. That program asks for the end of this one.
-    const dos::ExecuteOutcome ran = shell("sh -c 'echo $$ > " + pid_file + "; kill -TERM " + std::to_string(::getpid()) +
+    const dos_services::ExecuteOutcome ran = shell("sh -c 'echo $$ > " + pid_file + "; kill -TERM " + std::to_string(::getpid()) +
                                           "; exec sleep 20' > /dev/null");
     EXPECT_EQ(ran.termination_signal, SIGTERM);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
@@ -174,7 +174,7 @@ TEST(Execute, ATerminationHeldBackBeforeTheRunEndsItAtOnce) {
     const Held held(SIGHUP);
     ::raise(SIGHUP);
     const auto start = std::chrono::steady_clock::now();
-    const dos::ExecuteOutcome ran = shell("sleep 20");
+    const dos_services::ExecuteOutcome ran = shell("sleep 20");
     EXPECT_EQ(ran.termination_signal, SIGHUP);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "launcher/run_player.hpp"
-#include "platform/dos/error_codes.hpp"
+#include "platform/dos_services/error_codes.hpp"
 
 namespace {
 
@@ -23,41 +23,41 @@ public:
     std::set<std::string> files{STORED_NAME};
     std::set<std::string> read_only;
     std::map<std::string, std::string> environment;
-    std::optional<dos::ErrorCode> fail_rename_back;
-    std::optional<dos::ErrorCode> fail_close_of_kept;
-    std::optional<dos::ErrorCode> fail_execute;
+    std::optional<dos_services::ErrorCode> fail_rename_back;
+    std::optional<dos_services::ErrorCode> fail_close_of_kept;
+    std::optional<dos_services::ErrorCode> fail_execute;
     int termination_signal = 0;
     std::vector<std::string> calls;
 
-    dos::Answer open_file(const char* name, dos::Access access) override {
-        calls.push_back(std::string("open ") + name + (access == dos::Access::read_write ? " rw" : " ro"));
-        if (!files.contains(name)) return dos::Answer::failed(dos::FILE_NOT_FOUND);
-        if (access != dos::Access::read_only && read_only.contains(name)) return dos::Answer::failed(dos::ACCESS_DENIED);
-        return dos::Answer::ok(access == dos::Access::read_write ? 5 : 6);
+    dos_services::Answer open_file(const char* name, dos_services::Access access) override {
+        calls.push_back(std::string("open ") + name + (access == dos_services::Access::read_write ? " rw" : " ro"));
+        if (!files.contains(name)) return dos_services::Answer::failed(dos_services::FILE_NOT_FOUND);
+        if (access != dos_services::Access::read_only && read_only.contains(name)) return dos_services::Answer::failed(dos_services::ACCESS_DENIED);
+        return dos_services::Answer::ok(access == dos_services::Access::read_write ? 5 : 6);
     }
-    dos::Answer rename(const char* old_name, const char* new_name) override {
+    dos_services::Answer rename(const char* old_name, const char* new_name) override {
         calls.push_back(std::string("rename ") + old_name + " " + new_name);
-        if (fail_rename_back && std::string(new_name) == STORED_NAME) return dos::Answer::failed(*fail_rename_back);
-        if (!files.contains(old_name)) return dos::Answer::failed(dos::FILE_NOT_FOUND);
-        if (files.contains(new_name)) return dos::Answer::failed(dos::ACCESS_DENIED);
+        if (fail_rename_back && std::string(new_name) == STORED_NAME) return dos_services::Answer::failed(*fail_rename_back);
+        if (!files.contains(old_name)) return dos_services::Answer::failed(dos_services::FILE_NOT_FOUND);
+        if (files.contains(new_name)) return dos_services::Answer::failed(dos_services::ACCESS_DENIED);
         files.erase(old_name);
         files.insert(new_name);
-        return dos::Answer::ok(0);
+        return dos_services::Answer::ok(0);
     }
-    dos::Answer close(dos::Handle handle) override {
+    dos_services::Answer close(dos_services::Handle handle) override {
         calls.push_back("close " + std::to_string(handle));
-        if (fail_close_of_kept && handle == 6) return dos::Answer::failed(*fail_close_of_kept);
-        return dos::Answer::ok(0);
+        if (fail_close_of_kept && handle == 6) return dos_services::Answer::failed(*fail_close_of_kept);
+        return dos_services::Answer::ok(0);
     }
     std::string environment_value(std::string_view name) override {
         calls.push_back("environment " + std::string(name));
         const auto found = environment.find(std::string(name));
         return found == environment.end() ? "" : found->second;
     }
-    dos::ExecuteOutcome run_interpreter(const std::string& interpreter) override {
+    dos_services::ExecuteOutcome run_interpreter(const std::string& interpreter) override {
         calls.push_back("run [" + interpreter + "] with " + (files.contains(RUN_NAME) ? "run name" : "stored name"));
-        if (fail_execute) return {dos::Answer::failed(*fail_execute), 0};
-        return {dos::Answer::ok(0), termination_signal};
+        if (fail_execute) return {dos_services::Answer::failed(*fail_execute), 0};
+        return {dos_services::Answer::ok(0), termination_signal};
     }
 };
 
@@ -104,7 +104,7 @@ TEST(HandOff, WithoutAnInterpreterInTheEnvironmentLeavesTheChoiceToTheSystem) {
 
 TEST(HandOff, APlayerThatCannotBeRunGoesByWithoutAWord) {
     FakeSystem system;
-    system.fail_execute = dos::FILE_NOT_FOUND;
+    system.fail_execute = dos_services::FILE_NOT_FOUND;
     const HandOffRun run = hand_off(system);
     EXPECT_FALSE(run.result.stop);
     EXPECT_EQ(system.files, std::set<std::string>{STORED_NAME});
@@ -151,15 +151,15 @@ TEST_P(HandOffFailure, StopsAtTheStepWithItsCodeAndPlace) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, HandOffFailure,
     ::testing::Values(
-        FailingStep{"player_missing", [](FakeSystem& s) { s.files.clear(); }, {dos::FILE_NOT_FOUND, OPEN_STEP}, false, {}},
+        FailingStep{"player_missing", [](FakeSystem& s) { s.files.clear(); }, {dos_services::FILE_NOT_FOUND, OPEN_STEP}, false, {}},
         FailingStep{"player_read_only", [](FakeSystem& s) { s.read_only.insert(STORED_NAME); },
-                    {dos::ACCESS_DENIED, OPEN_STEP}, false, {STORED_NAME}},
+                    {dos_services::ACCESS_DENIED, OPEN_STEP}, false, {STORED_NAME}},
         FailingStep{"run_name_taken", [](FakeSystem& s) { s.files.insert(RUN_NAME); },
-                    {dos::ACCESS_DENIED, RENAME_TO_RUN_NAME_STEP}, false, {STORED_NAME, RUN_NAME}},
-        FailingStep{"rename_back_refused", [](FakeSystem& s) { s.fail_rename_back = dos::ACCESS_DENIED; },
-                    {dos::ACCESS_DENIED, RENAME_BACK_STEP}, true, {RUN_NAME}},
-        FailingStep{"close_refused", [](FakeSystem& s) { s.fail_close_of_kept = dos::INVALID_HANDLE; },
-                    {dos::INVALID_HANDLE, CLOSE_STEP}, true, {STORED_NAME}}),
+                    {dos_services::ACCESS_DENIED, RENAME_TO_RUN_NAME_STEP}, false, {STORED_NAME, RUN_NAME}},
+        FailingStep{"rename_back_refused", [](FakeSystem& s) { s.fail_rename_back = dos_services::ACCESS_DENIED; },
+                    {dos_services::ACCESS_DENIED, RENAME_BACK_STEP}, true, {RUN_NAME}},
+        FailingStep{"close_refused", [](FakeSystem& s) { s.fail_close_of_kept = dos_services::INVALID_HANDLE; },
+                    {dos_services::INVALID_HANDLE, CLOSE_STEP}, true, {STORED_NAME}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HandOff, EachFailingStepHasItsOwnPlace) {

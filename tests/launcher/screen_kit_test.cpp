@@ -5,19 +5,19 @@
 #include <string>
 
 #include "launcher/screen_kit.hpp"
-#include "platform/screen/memory_screen.hpp"
+#include "platform/text_screen/memory_screen.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
 using launcher::ScreenKit;
-using screen::Cell;
-using screen::MemoryScreen;
+using text_screen::Cell;
+using text_screen::MemoryScreen;
 
 // Row r holds the letter 'A' + r - 1 in attribute r, so every row is told apart.
 void fill_lettered(MemoryScreen& s) {
-    for (int row = 1; row <= screen::ROWS; ++row) {
-        for (int column = 1; column <= screen::COLUMNS; ++column) {
+    for (int row = 1; row <= text_screen::ROWS; ++row) {
+        for (int column = 1; column <= text_screen::COLUMNS; ++column) {
             s.cells().at(column, row) = Cell{static_cast<std::uint8_t>('A' + row - 1), static_cast<std::uint8_t>(row)};
         }
     }
@@ -57,7 +57,7 @@ TEST_F(KitTest, SlideRestoreCoversRowsFromTheTopOneStepAtATime) {
         }
     }
     EXPECT_EQ(screen.now(), 1250ms);
-    EXPECT_EQ(screen.cursor(), (screen::CursorPosition{17, 9}));
+    EXPECT_EQ(screen.cursor(), (text_screen::CursorPosition{17, 9}));
     EXPECT_TRUE(screen.cursor_visible());
 }
 
@@ -121,7 +121,7 @@ class KitCentred : public KitTest, public ::testing::WithParamInterface<CentredC
 
 TEST_P(KitCentred, StandsFromColumnFortyLessHalfTheLength) {
     screen.place_cursor(5, 6);
-    kit.write_centred(7, screen::WHITE, screen::BLUE, GetParam().text);
+    kit.write_centred(7, text_screen::WHITE, text_screen::BLUE, GetParam().text);
     const int first = GetParam().first_column;
     const int last = first + GetParam().length_shown - 1;
     for (int column = 1; column <= 80; ++column) {
@@ -130,12 +130,12 @@ TEST_P(KitCentred, StandsFromColumnFortyLessHalfTheLength) {
             EXPECT_EQ(cell, (Cell{static_cast<std::uint8_t>(GetParam().text[static_cast<std::size_t>(column - first)]), 0x1F}))
                 << "column " << column;
         } else {
-            EXPECT_EQ(cell, screen::BLANK_CELL) << "column " << column;
+            EXPECT_EQ(cell, text_screen::BLANK_CELL) << "column " << column;
         }
     }
     EXPECT_EQ(screen.cells().text(6), std::string(80, ' '));
     EXPECT_EQ(screen.cells().text(8), std::string(80, ' '));
-    EXPECT_EQ(screen.cursor(), (screen::CursorPosition{5, 6}));
+    EXPECT_EQ(screen.cursor(), (text_screen::CursorPosition{5, 6}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KitCentred,
@@ -152,20 +152,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, KitCentred,
 TEST_F(KitTest, CentredTextOffTheScreenIsIgnored) {
     kit.write_centred(0, 15, 0, "x");
     kit.write_centred(26, 15, 0, "x");
-    EXPECT_EQ(screen.cells(), screen::VideoMemory{});
+    EXPECT_EQ(screen.cells(), text_screen::VideoMemory{});
 }
 
 TEST_F(KitTest, ClearAreaFillsTheRectangleAndKeepsTheCursor) {
     fill_with(screen, DOT);
     screen.place_cursor(3, 3);
-    kit.clear_area(70, 2, 200, 4, screen::LIGHT_GREY, screen::RED);  // right beyond 80 counts as 80
+    kit.clear_area(70, 2, 200, 4, text_screen::LIGHT_GREY, text_screen::RED);  // right beyond 80 counts as 80
     for (int row = 1; row <= 5; ++row) {
         for (int column = 60; column <= 80; ++column) {
             const bool inside = row >= 2 && row <= 4 && column >= 70;
             EXPECT_EQ(screen.cells().at(column, row), inside ? (Cell{' ', 0x47}) : DOT) << column << "," << row;
         }
     }
-    EXPECT_EQ(screen.cursor(), (screen::CursorPosition{3, 3}));
+    EXPECT_EQ(screen.cursor(), (text_screen::CursorPosition{3, 3}));
 
     fill_with(screen, DOT);
     kit.clear_area(1, 10, 80, 9, 7, 0);  // bottom above top: nothing
@@ -179,22 +179,22 @@ TEST_F(KitTest, TimedKeyWaitMakesNinetyNinePausesWithoutAKey) {
 }
 
 TEST_F(KitTest, TimedKeyWaitTakesAKeyAfterThePauseThatSeesIt) {
-    screen.type_at(1050ms, {screen::ordinary_key('q')});
+    screen.type_at(1050ms, {text_screen::ordinary_key('q')});
     kit.timed_key_wait(10000ms);
     EXPECT_EQ(screen.now(), 1100ms);
     EXPECT_FALSE(screen.key_pending());
 }
 
 TEST_F(KitTest, TimedKeyWaitTakesAPendingExtendedKeyWholeAfterOnePause) {
-    screen.type_at(0ms, {screen::extended_key(screen::scan::F1), screen::ordinary_key('x')});
+    screen.type_at(0ms, {text_screen::extended_key(text_screen::scan::F1), text_screen::ordinary_key('x')});
     kit.timed_key_wait(10000ms);
     EXPECT_EQ(screen.now(), 100ms);
     ASSERT_TRUE(screen.key_pending());
-    EXPECT_EQ(screen.read_key(), screen::ordinary_key('x'));
+    EXPECT_EQ(screen.read_key(), text_screen::ordinary_key('x'));
 }
 
 TEST_F(KitTest, TimedKeyWaitCountsWholeStepsFromOne) {
-    screen.type_at(0ms, {screen::ordinary_key('q')});
+    screen.type_at(0ms, {text_screen::ordinary_key('q')});
     kit.timed_key_wait(199ms);  // a limit of one step: no pause, the key stays
     EXPECT_EQ(screen.now(), 0ms);
     EXPECT_TRUE(screen.key_pending());

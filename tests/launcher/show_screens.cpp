@@ -6,34 +6,34 @@
 namespace launcher_tests {
 namespace {
 
-void write_centred(screen::VideoMemory& cells, int row, int colour, std::string_view text) {
+void write_centred(text_screen::VideoMemory& cells, int row, int colour, std::string_view text) {
     const int first = 40 - static_cast<int>(text.size()) / 2;
     for (std::size_t i = 0; i < text.size(); ++i)
-        cells.at(first + static_cast<int>(i), row) = {static_cast<std::uint8_t>(text[i]), screen::attribute_of(colour, screen::BLACK)};
+        cells.at(first + static_cast<int>(i), row) = {static_cast<std::uint8_t>(text[i]), text_screen::attribute_of(colour, text_screen::BLACK)};
 }
 
 }  // namespace
 
-screen::VideoMemory title_picture_screen() {
-    screen::VideoMemory cells;
-    for (int row = 1; row <= screen::ROWS; ++row)
-        for (int column = 1; column <= screen::COLUMNS; ++column) {
-            const auto at = static_cast<std::size_t>((row - 1) * screen::COLUMNS + column - 1) * 2;
+text_screen::VideoMemory title_picture_screen() {
+    text_screen::VideoMemory cells;
+    for (int row = 1; row <= text_screen::ROWS; ++row)
+        for (int column = 1; column <= text_screen::COLUMNS; ++column) {
+            const auto at = static_cast<std::size_t>((row - 1) * text_screen::COLUMNS + column - 1) * 2;
             cells.at(column, row) = {launcher::TITLE_PICTURE[at], launcher::TITLE_PICTURE[at + 1]};
         }
     return cells;
 }
 
-screen::VideoMemory message_screen(int colour) {
-    screen::VideoMemory cells;
+text_screen::VideoMemory message_screen(int colour) {
+    text_screen::VideoMemory cells;
     write_centred(cells, launcher::MESSAGE_ROW, colour, launcher::MESSAGE);
     return cells;
 }
 
-screen::VideoMemory credits_screen() {
-    screen::VideoMemory cells;
-    write_centred(cells, launcher::FIRST_CREDIT_ROW, screen::LIGHT_MAGENTA, launcher::FIRST_CREDIT);
-    write_centred(cells, launcher::SECOND_CREDIT_ROW, screen::LIGHT_CYAN, launcher::SECOND_CREDIT);
+text_screen::VideoMemory credits_screen() {
+    text_screen::VideoMemory cells;
+    write_centred(cells, launcher::FIRST_CREDIT_ROW, text_screen::LIGHT_MAGENTA, launcher::FIRST_CREDIT);
+    write_centred(cells, launcher::SECOND_CREDIT_ROW, text_screen::LIGHT_CYAN, launcher::SECOND_CREDIT);
     return cells;
 }
 

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen/video_memory.hpp"
+#include "platform/text_screen/video_memory.hpp"
 
 namespace launcher_tests {
 
 // The title picture, cell by cell.
-screen::VideoMemory title_picture_screen();
+text_screen::VideoMemory title_picture_screen();
 // The pulsing message on row 13 in `colour` on black, the rest blank.
-screen::VideoMemory message_screen(int colour);
+text_screen::VideoMemory message_screen(int colour);
 // The two credit lines on rows 20 and 21, the rest blank.
-screen::VideoMemory credits_screen();
+text_screen::VideoMemory credits_screen();
 
 // The colours the message takes, in the order it shows them.
 inline const std::vector<int> MESSAGE_COLOURS{0, 8, 7, 15, 7, 8};

@@ -10,16 +10,16 @@
 #include "launcher/message_colours.hpp"
 #include "launcher/show.hpp"
 #include "launcher/title_picture.hpp"
-#include "platform/screen/console.hpp"
-#include "platform/screen/memory_screen.hpp"
+#include "platform/text_screen/console.hpp"
+#include "platform/text_screen/memory_screen.hpp"
 #include "tests/launcher/show_screens.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
 using namespace launcher;
-using screen::Cell;
-using screen::MemoryScreen;
+using text_screen::Cell;
+using text_screen::MemoryScreen;
 
 constexpr int MESSAGE_COLUMN = 40 - static_cast<int>(MESSAGE.size()) / 2;
 
@@ -34,15 +34,15 @@ void user_screen(MemoryScreen& s) {
 
 struct ShowTest : ::testing::Test {
     MemoryScreen screen;
-    screen::Console console{screen, screen};
+    text_screen::Console console{screen, screen};
     int hand_offs = 0;
     HandOffResult hand_off_result;
     // The screen as the player would see it while it runs.
-    screen::VideoMemory during_clip;
+    text_screen::VideoMemory during_clip;
     bool cursor_visible_during_clip = true;
     std::chrono::milliseconds clip_length{0};
     // Keys typed while the clip plays.
-    std::vector<screen::Key> typed_during_clip;
+    std::vector<text_screen::Key> typed_during_clip;
 
     Show show{console, screen, [this](const std::function<void()>& ShowTitlePicture) {
                   ++hand_offs;
@@ -59,7 +59,7 @@ struct ShowTest : ::testing::Test {
         std::vector<int> colours;
         for (const auto& frame : screen.frames()) {
             const Cell cell = frame.cells.at(MESSAGE_COLUMN, MESSAGE_ROW);
-            if (cell.character == static_cast<std::uint8_t>(MESSAGE[0])) colours.push_back(screen::foreground_of(cell.attribute));
+            if (cell.character == static_cast<std::uint8_t>(MESSAGE[0])) colours.push_back(text_screen::foreground_of(cell.attribute));
         }
         return colours;
     }
@@ -77,7 +77,7 @@ TEST(MessageColours, StartAtBlackAndCycleUpToWhiteAndBack) {
 
 TEST_F(ShowTest, PulseMessageEndsAfterTheFrameInWhichAKeyArrivesAndLeavesItPending) {
     screen.record_frames(true);
-    screen.type_at(2500ms, {screen::ordinary_key('k')});
+    screen.type_at(2500ms, {text_screen::ordinary_key('k')});
     show.PulseMessage();
     // Frames every 200 ms; the key typed at 2.5 s is seen after the 13th.
     std::vector<int> two_cycles_and_one = launcher_tests::MESSAGE_COLOURS;
@@ -85,18 +85,18 @@ TEST_F(ShowTest, PulseMessageEndsAfterTheFrameInWhichAKeyArrivesAndLeavesItPendi
     two_cycles_and_one.push_back(launcher_tests::MESSAGE_COLOURS.front());
     EXPECT_EQ(message_colours(), two_cycles_and_one);
     // Each frame is the message alone in its colour.
-    EXPECT_EQ(screen.frames().back().cells, launcher_tests::message_screen(screen::BLACK));
+    EXPECT_EQ(screen.frames().back().cells, launcher_tests::message_screen(text_screen::BLACK));
     EXPECT_EQ(screen.now(), 2600ms);
     ASSERT_TRUE(screen.key_pending());
-    EXPECT_EQ(screen.read_key(), screen::ordinary_key('k'));
+    EXPECT_EQ(screen.read_key(), text_screen::ordinary_key('k'));
     const Cell first = screen.cells().at(MESSAGE_COLUMN, MESSAGE_ROW);
-    EXPECT_EQ(screen::background_of(first.attribute), screen::BLACK);
+    EXPECT_EQ(text_screen::background_of(first.attribute), text_screen::BLACK);
     EXPECT_EQ(screen.cells().text(MESSAGE_ROW).substr(static_cast<std::size_t>(MESSAGE_COLUMN - 1), MESSAGE.size()), MESSAGE);
 }
 
 TEST_F(ShowTest, PulseMessageWithAKeyAlreadyPendingShowsOneInvisibleFrame) {
     screen.record_frames(true);
-    screen.type_at(0ms, {screen::ordinary_key(' ')});
+    screen.type_at(0ms, {text_screen::ordinary_key(' ')});
     show.PulseMessage();
     EXPECT_EQ(message_colours(), (std::vector<int>{0}));
     EXPECT_EQ(screen.now(), 200ms);
@@ -105,9 +105,9 @@ TEST_F(ShowTest, PulseMessageWithAKeyAlreadyPendingShowsOneInvisibleFrame) {
 
 TEST_F(ShowTest, FullShowFromTitlePictureToTheUserScreenGivenBack) {
     user_screen(screen);
-    const screen::VideoMemory users = screen.cells();
+    const text_screen::VideoMemory users = screen.cells();
     clip_length = 3800ms;
-    screen.type_at(3800ms + 300ms + 1000ms, {screen::ordinary_key('k')});
+    screen.type_at(3800ms + 300ms + 1000ms, {text_screen::ordinary_key('k')});
 
     const ShowOutcome outcome = show.run("");
     EXPECT_FALSE(outcome.stop);
@@ -119,7 +119,7 @@ TEST_F(ShowTest, FullShowFromTitlePictureToTheUserScreenGivenBack) {
 
     // The user's screen is back where it was, with the cursor.
     EXPECT_EQ(screen.cells(), users);
-    EXPECT_EQ(screen.cursor(), (screen::CursorPosition{7, 2}));
+    EXPECT_EQ(screen.cursor(), (text_screen::CursorPosition{7, 2}));
     EXPECT_TRUE(screen.cursor_visible());
     EXPECT_FALSE(show.kit().slot_filled(SAVED_SCREEN_SLOT));
     // The clip, 300 ms, five frames until the key, which stays pending until
@@ -130,11 +130,11 @@ TEST_F(ShowTest, FullShowFromTitlePictureToTheUserScreenGivenBack) {
 
 TEST_F(ShowTest, FullShowCreditsStandAloneUntilTheSlideCoversThem) {
     screen.record_frames(true);
-    screen.type_at(1000ms, {screen::ordinary_key('k')});
+    screen.type_at(1000ms, {text_screen::ordinary_key('k')});
     show.run("");
     // The frame after the animation: only the two credit lines, cursor at row 25.
     const auto& frames = screen.frames();
-    const auto credits = std::find_if(frames.begin(), frames.end(), [](const screen::Frame& f) {
+    const auto credits = std::find_if(frames.begin(), frames.end(), [](const text_screen::Frame& f) {
         return f.cells.text(FIRST_CREDIT_ROW).find(FIRST_CREDIT) != std::string::npos;
     });
     ASSERT_NE(credits, frames.end());
@@ -142,7 +142,7 @@ TEST_F(ShowTest, FullShowCreditsStandAloneUntilTheSlideCoversThem) {
     EXPECT_EQ(credits->cells.text(FIRST_CREDIT_ROW).find(FIRST_CREDIT), static_cast<std::size_t>(40 - FIRST_CREDIT.size() / 2 - 1));
     EXPECT_EQ(credits->cells.at(40, FIRST_CREDIT_ROW).attribute, 0x0D);
     EXPECT_EQ(credits->cells.at(40, SECOND_CREDIT_ROW).attribute, 0x0B);
-    EXPECT_EQ(credits->cursor, (screen::CursorPosition{1, 25}));
+    EXPECT_EQ(credits->cursor, (text_screen::CursorPosition{1, 25}));
     EXPECT_FALSE(credits->cursor_visible);
     EXPECT_EQ(console.attribute(), 0x07);
     // The closing wait takes the key after 100 ms; the blank saved screen
@@ -159,7 +159,7 @@ TEST_F(ShowTest, FullShowCreditsStandAloneUntilTheSlideCoversThem) {
 
 TEST_F(ShowTest, FullShowWithAKeyDuringTheClipShowsOneInvisibleFrame) {
     clip_length = 2000ms;
-    typed_during_clip = {screen::ordinary_key('k')};
+    typed_during_clip = {text_screen::ordinary_key('k')};
     screen.record_frames(true);
     show.run("");
     EXPECT_EQ(message_colours(), (std::vector<int>{0}));
@@ -169,11 +169,11 @@ TEST_F(ShowTest, FullShowWithAKeyDuringTheClipShowsOneInvisibleFrame) {
 }
 
 TEST_F(ShowTest, AFailedFileStepStopsTheShowAsTheScreenStands) {
-    hand_off_result.stop = Stop{dos::FILE_NOT_FOUND, OPEN_STEP};
+    hand_off_result.stop = Stop{dos_services::FILE_NOT_FOUND, OPEN_STEP};
     user_screen(screen);
     const ShowOutcome outcome = show.run("");
     ASSERT_TRUE(outcome.stop);
-    EXPECT_EQ(*outcome.stop, (Stop{dos::FILE_NOT_FOUND, OPEN_STEP}));
+    EXPECT_EQ(*outcome.stop, (Stop{dos_services::FILE_NOT_FOUND, OPEN_STEP}));
     EXPECT_EQ(screen.now(), 0ms);  // no pause, no animation
     EXPECT_FALSE(screen.cursor_visible());
 }
@@ -195,7 +195,7 @@ class ShowPath : public ShowTest, public ::testing::WithParamInterface<PathCase>
 
 TEST_P(ShowPath, OnlyExactlyATakesTheShortPath) {
     user_screen(screen);
-    screen.type_at(500ms, {screen::ordinary_key('k')});
+    screen.type_at(500ms, {text_screen::ordinary_key('k')});
     show.run(GetParam().parameter);
     EXPECT_EQ(hand_offs, GetParam().full_show ? 1 : 0);
     EXPECT_TRUE(screen.cursor_visible());
@@ -208,7 +208,7 @@ TEST_P(ShowPath, OnlyExactlyATakesTheShortPath) {
         }
     }
     EXPECT_NE(screen.cells().text(MESSAGE_ROW).find(MESSAGE), std::string::npos);
-    EXPECT_EQ(screen.cursor(), (screen::CursorPosition{1, 1}));
+    EXPECT_EQ(screen.cursor(), (text_screen::CursorPosition{1, 1}));
     EXPECT_EQ(screen.now(), 600ms);
     EXPECT_TRUE(screen.key_pending());
 }

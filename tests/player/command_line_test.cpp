@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/program_prefix.hpp"
+#include "platform/dos_services/program_prefix.hpp"
 #include "player/command_line.hpp"
 
 namespace {
 
 void set_tail(const std::string& text) {
     const char* argv[] = {"vorpa", text.c_str()};
-    dos::set_command_tail(dos::make_command_tail(2, argv));
+    dos_services::set_command_tail(dos_services::make_command_tail(2, argv));
 }
 
 struct TailCase {
@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Tails, CommandLineSplit,
 TEST(CommandLineTail, ArgumentsAreJoinedBySingleSpacesAndCutTo127) {
     const std::string long_arg(130, 'z');
     const char* argv[] = {"vorpa", "one", "", "two", long_arg.c_str()};
-    const dos::CommandTail tail = dos::make_command_tail(5, argv);
+    const dos_services::CommandTail tail = dos_services::make_command_tail(5, argv);
     EXPECT_EQ(tail.length, 127);
     EXPECT_EQ(tail.text().substr(0, 10), "one  two z");
     EXPECT_EQ(tail.chars[127], '\r');

@@ -6,22 +6,22 @@
 #include <optional>
 #include <vector>
 
-#include "platform/sound/recording_pc.hpp"
+#include "tests/sound/recording_pc.hpp"
 #include "player/pc_sound.hpp"
 #include "tests/sound/level_rows.hpp"
 
 namespace {
 
-using sound::RecordingPc;
-using sound::Tick;
+using simulated_pc::RecordingPc;
+using simulated_pc::Tick;
 using sound_tests::LEVEL_ROW_BITS;
 using sound_tests::PASS_TICKS;
 using Port = RecordingPc::Port;
 
 constexpr std::uint8_t BIOS_PORT_61 = 0x30;
 
-sound::PcStart start_with(std::uint8_t port61, Tick next_bios_tick_in = 40) {
-    sound::PcStart start;
+simulated_pc::PcStart start_with(std::uint8_t port61, Tick next_bios_tick_in = 40) {
+    simulated_pc::PcStart start;
     start.speaker_port = port61;
     start.next_bios_tick_in = next_bios_tick_in;
     return start;
@@ -162,7 +162,7 @@ TEST(SpeakerEngine, PlayingTimeIsTwiceTheCountInSamplesPlusAtMostOnePass) {
 
 TEST(SpeakerEngine, DeadlinesThatWrapThroughZeroBehaveLikeAnyOther) {
     Engine engine;
-    sound::SimulatedPc& machine = engine.pc.machine();
+    simulated_pc::SimulatedPc& machine = engine.pc.machine();
     // The count falls by one per tick: wait for it to read 100 at the latch.
     machine.idle_until(machine.now() + static_cast<std::uint16_t>(machine.timer_count() - 100));
     ASSERT_EQ(machine.timer_count(), 100);

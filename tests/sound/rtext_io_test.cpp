@@ -25,7 +25,7 @@ struct Fd {
     Fd& operator=(const Fd&) = delete;
 };
 
-FILE_TYPE input_on(int fd) { return {static_cast<dos::Handle>(fd), true, FILE_MODE::IN_FILE, "STI:"}; }
+FILE_TYPE input_on(int fd) { return {static_cast<dos_services::Handle>(fd), true, FILE_MODE::IN_FILE, "STI:"}; }
 
 const conditions::Condition* raised_by(const FILE_TYPE& file) {
     try {
@@ -84,7 +84,7 @@ TEST(WaitForInput, SleepsPastWhatCanBringNothingAndWakesForAByte) {
     using Clock = std::chrono::steady_clock;
     const auto waited = [](int fd, std::chrono::milliseconds span) {
         const auto start = Clock::now();
-        dos::wait_for_input(static_cast<dos::Handle>(fd), start + span);
+        dos_services::wait_for_input(static_cast<dos_services::Handle>(fd), start + span);
         return Clock::now() - start;
     };
     Fd null(::open("/dev/null", O_RDONLY));

@@ -5,14 +5,14 @@
 
 #include <vector>
 
-#include "platform/sound/simulated_pc.hpp"
+#include "platform/simulated_pc/simulated_pc.hpp"
 
 namespace {
 
-using sound::LineChange;
-using sound::PcStart;
-using sound::SimulatedPc;
-using sound::Tick;
+using simulated_pc::LineChange;
+using simulated_pc::PcStart;
+using simulated_pc::SimulatedPc;
+using simulated_pc::Tick;
 
 std::uint16_t read_count(SimulatedPc& pc) {
     const std::uint8_t low = pc.read_timer_count();
@@ -126,7 +126,7 @@ TEST(BiosTicks, TheWordRisesEvery65536TicksAndWaitsWhileInterruptsAreMasked) {
     EXPECT_TRUE(pc.interrupts_enabled());
 }
 
-struct Listener final : sound::SpeakerLine {
+struct Listener final : simulated_pc::SpeakerLine {
     std::vector<LineChange> changes;
     Tick known_until = 0;
     void follow(std::span<const LineChange> c, Tick until) override {

@@ -6,20 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/sound/band_limited_step.hpp"
-#include "platform/sound/exact_line.hpp"
-#include "platform/sound/speaker_audio.hpp"
+#include "platform/simulated_pc/band_limited_step.hpp"
+#include "platform/simulated_pc/exact_line.hpp"
+#include "platform/simulated_pc/speaker_audio.hpp"
 
 namespace {
 
-using sound::LINE_HIGH;
-using sound::LineChange;
-using sound::PassChanges;
-using sound::PassRun;
-using sound::SpeakerAudio;
-using sound::Tick;
+using simulated_pc::LINE_HIGH;
+using simulated_pc::LineChange;
+using simulated_pc::PassChanges;
+using simulated_pc::PassRun;
+using simulated_pc::SpeakerAudio;
+using simulated_pc::Tick;
 
-struct Capture final : sound::AudioOutput {
+struct Capture final : simulated_pc::AudioOutput {
     std::vector<std::int16_t> samples;
     void write(std::span<const std::int16_t> s) override { samples.insert(samples.end(), s.begin(), s.end()); }
     void drain() override {}
@@ -27,8 +27,8 @@ struct Capture final : sound::AudioOutput {
 };
 
 TEST(BandLimitedStep, EveryPhaseAddsUpToExactlyOneStep) {
-    const auto& step = sound::band_limited_step();
-    for (int p = 0; p < sound::BandLimitedStep::PHASES; ++p) {
+    const auto& step = simulated_pc::band_limited_step();
+    for (int p = 0; p < simulated_pc::BandLimitedStep::PHASES; ++p) {
         const auto row = step.row(p);
         ASSERT_EQ(std::accumulate(row.begin(), row.end(), 0), LINE_HIGH);
     }
@@ -36,7 +36,7 @@ TEST(BandLimitedStep, EveryPhaseAddsUpToExactlyOneStep) {
 
 TEST(SpeakerAudio, ALineThatSettlesReadsExactlyZeroOrFullLevelWhateverItsPast) {
     Capture out;
-    sound::ExactLine line;
+    simulated_pc::ExactLine line;
     SpeakerAudio audio(out, line, false);
     // A burst of edges at awkward ticks, ending high, then low.
     std::vector<LineChange> changes;
@@ -60,7 +60,7 @@ TEST(SpeakerAudio, TheMeanOfASquareWaveIsItsDuty) {
     for (const int high_ticks : {1, 5, 10, 18}) {
         SCOPED_TRACE(testing::Message() << high_ticks << " of 19 ticks high");
         Capture out;
-        sound::ExactLine line;
+        simulated_pc::ExactLine line;
         SpeakerAudio audio(out, line, false);
         std::vector<LineChange> changes;
         const Tick end = 19 * 100000;
@@ -93,7 +93,7 @@ enum class Told { as_runs, as_changes, change_by_change };
 
 std::vector<std::int16_t> heard(const std::vector<std::vector<PassRun>>& batches, Told told) {
     Capture out;
-    sound::ExactLine line;
+    simulated_pc::ExactLine line;
     SpeakerAudio audio(out, line, false);
     for (const auto& batch : batches) {
         if (told == Told::as_runs) {
@@ -101,7 +101,7 @@ std::vector<std::int16_t> heard(const std::vector<std::vector<PassRun>>& batches
             continue;
         }
         std::vector<LineChange> changes;
-        for (const PassRun& run : batch) sound::for_each_change(run, [&](const LineChange& c) { changes.push_back(c); });
+        for (const PassRun& run : batch) simulated_pc::for_each_change(run, [&](const LineChange& c) { changes.push_back(c); });
         if (told == Told::as_changes) {
             audio.follow(changes, batch.back().end());
             continue;

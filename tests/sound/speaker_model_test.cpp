@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/sound/band_limited_step.hpp"
-#include "platform/sound/small_speaker.hpp"
+#include "platform/simulated_pc/band_limited_step.hpp"
+#include "platform/simulated_pc/small_speaker.hpp"
 #include "player/voc_pc.hpp"
 #include "tests/sound/sound_file.hpp"
 #include "tests/support/run_program.hpp"
@@ -176,21 +176,21 @@ TEST(SmallSpeaker, AFullScaleSquareAtEveryLevelNeverClips) {
 // middle value; the band-limited line strays from that middle by at most
 // its step's total variation times half a swing.
 TEST(SmallSpeaker, ItsOutputIsBoundedWellInside16BitsForAnyLine) {
-    const sound::BandLimitedStep& step = sound::band_limited_step();
+    const simulated_pc::BandLimitedStep& step = simulated_pc::band_limited_step();
     // The step's response on the grid of phases, from the rows' running sums.
-    std::vector<std::int32_t> response(static_cast<std::size_t>(sound::BandLimitedStep::TAPS * sound::BandLimitedStep::PHASES) + 1, 0);
-    for (int p = 0; p < sound::BandLimitedStep::PHASES; ++p) {
+    std::vector<std::int32_t> response(static_cast<std::size_t>(simulated_pc::BandLimitedStep::TAPS * simulated_pc::BandLimitedStep::PHASES) + 1, 0);
+    for (int p = 0; p < simulated_pc::BandLimitedStep::PHASES; ++p) {
         std::int32_t sum = 0;
-        for (int k = 0; k < sound::BandLimitedStep::TAPS; ++k) {
+        for (int k = 0; k < simulated_pc::BandLimitedStep::TAPS; ++k) {
             sum += step.row(p)[static_cast<std::size_t>(k)];
-            response[static_cast<std::size_t>((k + 1) * sound::BandLimitedStep::PHASES - p)] = sum;
+            response[static_cast<std::size_t>((k + 1) * simulated_pc::BandLimitedStep::PHASES - p)] = sum;
         }
     }
     double variation = 0;
     for (std::size_t g = 1; g < response.size(); ++g) variation += std::abs(response[g] - response[g - 1]);
-    variation /= sound::LINE_HIGH;
+    variation /= simulated_pc::LINE_HIGH;
 
-    sound::SmallSpeaker speaker;
+    simulated_pc::SmallSpeaker speaker;
     double l1 = std::abs(speaker.filter(1.0));
     double dc = l1;
     for (int i = 1; i < 5 * 48000; ++i) {
@@ -199,7 +199,7 @@ TEST(SmallSpeaker, ItsOutputIsBoundedWellInside16BitsForAnyLine) {
         dc += h;
     }
     EXPECT_NEAR(dc, 0.0, 1e-9);
-    const double bound = l1 * variation * sound::LINE_HIGH / 2;
+    const double bound = l1 * variation * simulated_pc::LINE_HIGH / 2;
     EXPECT_LT(bound, 32000.0) << "sum of |h| " << l1 << ", variation " << variation;
 }
 
@@ -208,15 +208,15 @@ TEST(SmallSpeaker, ItsOutputIsBoundedWellInside16BitsForAnyLine) {
 // a random line over the whole range and beyond, and the widest values an
 // int32 holds.
 std::vector<std::int32_t> demanding_line() {
-    const sound::BandLimitedStep& step = sound::band_limited_step();
+    const simulated_pc::BandLimitedStep& step = simulated_pc::band_limited_step();
     // The squares as the engine makes them: each step's row added to the
     // changes from one sample to the next, at phases all over the grid.
-    std::vector<std::int32_t> change(6 * 8000 + sound::BandLimitedStep::TAPS, 0);
+    std::vector<std::int32_t> change(6 * 8000 + simulated_pc::BandLimitedStep::TAPS, 0);
     std::size_t at = 0;
     int steps = 0;
     for (const std::size_t half_period : {1, 3, 6, 25, 240, 4000}) {
         for (std::size_t i = 0; i < 8000; i += half_period, ++steps) {
-            const auto row = step.row(steps * 397 % sound::BandLimitedStep::PHASES);
+            const auto row = step.row(steps * 397 % simulated_pc::BandLimitedStep::PHASES);
             for (std::size_t k = 0; k < row.size(); ++k) change[at + i + k] += steps % 2 == 0 ? row[k] : -row[k];
         }
         at += 8000;
@@ -235,7 +235,7 @@ std::vector<std::int32_t> demanding_line() {
 }
 
 std::vector<std::int16_t> shaped(const std::vector<std::int32_t>& line, std::span<const std::size_t> calls) {
-    sound::SmallSpeaker speaker;
+    simulated_pc::SmallSpeaker speaker;
     std::vector<std::int16_t> sound(line.size());
     for (std::size_t done = 0, k = 0; done < line.size(); ++k) {
         const std::size_t n = std::min(calls[k % calls.size()], line.size() - done);
@@ -249,7 +249,7 @@ TEST(SmallSpeaker, MatchesThePlainCascadeToWithinOneUnit) {
     const std::vector<std::int32_t> line = demanding_line();
     const std::size_t whole[] = {line.size()};
     const std::vector<std::int16_t> sound = shaped(line, whole);
-    sound::SmallSpeaker cascade;
+    simulated_pc::SmallSpeaker cascade;
     std::size_t worst_at = 0;
     double worst = 0;
     for (std::size_t i = 0; i < line.size(); ++i) {

@@ -235,14 +235,19 @@ TEST(VorpaInTerminal, CtrlCEndsItWithExitCodeOneAndTheTerminalAsItWas) {
     EXPECT_EQ(read_text(dir / "before"), read_text(dir / "after"));
 }
 
-TEST(VorpaInTerminal, NoSoundDeviceIsToldOnceByHandAndNeverWhenOutputIsRedirected) {
+TEST(VorpaInTerminal, NoSoundDeviceIsToldOnceByHandAtTheFirstSoundAndNeverWhenOutputIsRedirected) {
     TempDir dir;
     dir.write("clip.voc", VocBuilder().sound(TC_8000, 0, tone(801)).silence(799, TC_8000).sound(TC_8000, 0, tone(801)).terminator().take());
+    // Nothing is played from these, so nothing is said of the device: a
+    // missing file, and a file cut short before its first sound.
+    std::vector<std::uint8_t> cut = VocBuilder().sound(TC_8000, 0, tone(801)).terminator().take();
+    cut.resize(28);
+    dir.write("cut.voc", cut);
     // A device that cannot be opened, whatever this machine has: alsa-lib
     // complains on standard error, which must not reach the screen.
     const std::string env = "env -u VORPA_AUDIO SDL_AUDIODRIVER=alsa AUDIODEV=kobalt-no-such-device ";
-    TmuxSession tmux(script(dir, env + VORPA + " clip.voc; echo done; " + env + VORPA +
-                                     " clip.voc > out.txt 2> err.txt; echo $? > rc"));
+    TmuxSession tmux(script(dir, env + VORPA + " clip.voc; echo; echo done; " + env + VORPA + " nosuch.voc; echo; " + env + VORPA +
+                                     " cut.voc; echo; " + env + VORPA + " clip.voc > out.txt 2> err.txt; echo $? > rc"));
     ASSERT_TRUE(wait_for_file(dir / "rc"));
     const std::string screen = tmux.screen();
     const std::string notice = "vorpa: no sound device, playing in silence";
@@ -250,9 +255,12 @@ TEST(VorpaInTerminal, NoSoundDeviceIsToldOnceByHandAndNeverWhenOutputIsRedirecte
     EXPECT_NE(first, std::string::npos) << screen;
     EXPECT_EQ(screen.find(notice, first + 1), std::string::npos) << screen;
     EXPECT_EQ(screen.find("ALSA"), std::string::npos) << screen;
-    // Before anything else, on a line of its own.
-    EXPECT_EQ(first, 0u) << screen;
-    EXPECT_NE(screen.find("Sound: 801 bytes at 8000 Hz, UNPACKED"), std::string::npos) << screen;
+    // On a line of its own after the first sound block's line, before the next.
+    const std::string sound_line = "Sound: 801 bytes at 8000 Hz, UNPACKED\n";
+    EXPECT_NE(screen.find(sound_line + notice + "\nSilence"), std::string::npos) << screen;
+    // A file that cannot be played says only why.
+    EXPECT_NE(screen.find("done\nSorry, can't find file nosuch.voc\n** Unhandled User Exception - VOC_IO.STATUS_ERR"), std::string::npos)
+        << screen;
     EXPECT_EQ(read_text(dir / "rc"), "0\n");
     EXPECT_EQ(read_text(dir / "err.txt"), "");
 }

@@ -11,19 +11,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/sound/exact_line.hpp"
-#include "platform/sound/simulated_pc.hpp"
-#include "platform/sound/speaker_audio.hpp"
+#include "platform/simulated_pc/exact_line.hpp"
+#include "platform/simulated_pc/simulated_pc.hpp"
+#include "platform/simulated_pc/speaker_audio.hpp"
 #include "player/pc_sound.hpp"
 #include "player/voc_pc.hpp"
 
 namespace {
 
-using sound::LineChange;
-using sound::Tick;
+using simulated_pc::LineChange;
+using simulated_pc::Tick;
 using VOC_DATA::PACK_KIND;
 
-struct Capture final : sound::AudioOutput {
+struct Capture final : simulated_pc::AudioOutput {
     std::vector<std::int16_t> samples;
     void write(std::span<const std::int16_t> s) override { samples.insert(samples.end(), s.begin(), s.end()); }
     void drain() override {}
@@ -31,20 +31,20 @@ struct Capture final : sound::AudioOutput {
 };
 
 // Keeps every change it is told, in order, and passes it on as it was told.
-struct Tee final : sound::SpeakerLine {
-    explicit Tee(sound::SpeakerLine& next) : next_(next) {}
+struct Tee final : simulated_pc::SpeakerLine {
+    explicit Tee(simulated_pc::SpeakerLine& next) : next_(next) {}
     void follow(std::span<const LineChange> changes, Tick known_until) override {
         log.insert(log.end(), changes.begin(), changes.end());
         next_.follow(changes, known_until);
     }
-    void follow_passes(std::span<const sound::PassRun> runs) override {
-        for (const sound::PassRun& run : runs) sound::for_each_change(run, [&](const LineChange& change) { log.push_back(change); });
+    void follow_passes(std::span<const simulated_pc::PassRun> runs) override {
+        for (const simulated_pc::PassRun& run : runs) simulated_pc::for_each_change(run, [&](const LineChange& change) { log.push_back(change); });
         next_.follow_passes(runs);
     }
     std::vector<LineChange> log;
 
 private:
-    sound::SpeakerLine& next_;
+    simulated_pc::SpeakerLine& next_;
 };
 
 struct Piece {
@@ -63,12 +63,12 @@ struct Rendered {
     std::int64_t whole_passes = 0;
 };
 
-Rendered render(const std::vector<Piece>& pieces, sound::PcStart start) {
+Rendered render(const std::vector<Piece>& pieces, simulated_pc::PcStart start) {
     Capture out;
-    sound::ExactLine model;
-    sound::SpeakerAudio audio(out, model, (start.speaker_port & pc::SPEAKER_DATA) != 0);
+    simulated_pc::ExactLine model;
+    simulated_pc::SpeakerAudio audio(out, model, (start.speaker_port & pc::SPEAKER_DATA) != 0);
     Tee tee(audio);
-    sound::SimulatedPc pc(start, &tee);
+    simulated_pc::SimulatedPc pc(start, &tee);
     PC_SOUND::initialise(pc);
     const auto block = std::make_unique<VOC_DATA::VOICE_BLOCK>();
     for (const Piece& piece : pieces) {
@@ -137,11 +137,11 @@ Piece silence_piece(Tick ticks) { return {0, PACK_KIND::UNPACKED, {}, ticks}; }
 struct Case {
     std::string name;
     std::vector<Piece> pieces;
-    sound::PcStart start;
+    simulated_pc::PcStart start;
 };
 
-sound::PcStart start_with(Tick next_bios_tick_in, Tick ticks_per_access = 1, std::uint8_t port = 0x30) {
-    sound::PcStart s;
+simulated_pc::PcStart start_with(Tick next_bios_tick_in, Tick ticks_per_access = 1, std::uint8_t port = 0x30) {
+    simulated_pc::PcStart s;
     s.next_bios_tick_in = next_bios_tick_in;
     s.ticks_per_access = ticks_per_access;
     s.speaker_port = port;
@@ -186,9 +186,9 @@ std::vector<Case> cases() {
 TEST(WholePasses, GiveExactlyTheLineChangesAndSamplesOfTheAccessByAccessPc) {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
-        sound::PcStart reference_start = c.start;
+        simulated_pc::PcStart reference_start = c.start;
         reference_start.whole_passes = false;
-        sound::PcStart fast_start = c.start;
+        simulated_pc::PcStart fast_start = c.start;
         fast_start.whole_passes = true;
         const Rendered reference = render(c.pieces, reference_start);
         const Rendered fast = render(c.pieces, fast_start);

@@ -7,8 +7,8 @@
 namespace {
 
 using namespace viewer_test;
-using screen::extended_key;
-namespace scan = screen::scan;
+using text_screen::extended_key;
+namespace scan = text_screen::scan;
 
 struct MoveCase {
     const char* name;
@@ -28,10 +28,10 @@ TEST_P(Moves, LeaveTheWindowAndPageNumberInStep) {
     EXPECT_TRUE(run.shows_window(c.top, c.lines));
     EXPECT_EQ(run.page_field(), c.page);
     EXPECT_EQ(run.help_area(), HELP);
-    EXPECT_EQ(run.screen().cursor(), (screen::CursorPosition{80, 25}));
+    EXPECT_EQ(run.screen().cursor(), (text_screen::CursorPosition{80, 25}));
 }
 
-using K = std::vector<screen::Key>;
+using K = std::vector<text_screen::Key>;
 namespace k = viewer_test::key;
 
 // 60 lines: TotalLines 72, three pages. 30 lines: TotalLines 48, two pages.
@@ -85,7 +85,7 @@ TEST(CommandLoop, EscAloneQuits) {
 TEST(CommandLoop, ALineMoveShiftsTheRowsAndDrawsOnlyTheNewOne) {
     ViewerRun run(numbered_text(60), {});
     // Mark a row: a redraw would wipe the mark, a shift carries it along.
-    auto& cells = const_cast<screen::MemoryScreen&>(run.screen()).cells();
+    auto& cells = const_cast<text_screen::MemoryScreen&>(run.screen()).cells();
     cells.at(70, 10).character = '*';
     run.keys(one_by_one({k::DOWN}));
     EXPECT_EQ(run.screen().cells().at(70, 9).character, '*');
@@ -108,7 +108,7 @@ TEST(CommandLoop, StatusLineColumns) {
     expected.resize(79, ' ');
     EXPECT_EQ(run.row(25).substr(0, 79), expected);
     for (int c = 1; c <= 79; ++c) EXPECT_EQ(run.screen().cells().at(c, 25).attribute, viewer::REVERSE) << c;
-    EXPECT_EQ(run.screen().cells().at(80, 25), screen::BLANK_CELL);  // never written
+    EXPECT_EQ(run.screen().cells().at(80, 25), text_screen::BLANK_CELL);  // never written
 }
 
 TEST(CommandLoop, PageNumbersBeyond999WidenTheirFields) {

@@ -136,12 +136,12 @@ TEST(LoadDocument, AReadFailureStopsWithTheDosErrorCode) {
         const int fd = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
         ASSERT_GE(fd, 0);
         ASSERT_EQ(::lseek(fd, offset, SEEK_SET), offset);
-        TextSource source = TextSource::of_handle(static_cast<dos::Handle>(fd));
+        TextSource source = TextSource::of_handle(static_cast<dos_services::Handle>(fd));
         try {
             LoadDocument(source);
             ADD_FAILURE() << "the read did not fail, offset " << offset;
         } catch (const viewer::RunStop& stop) {
-            EXPECT_EQ(stop.code, dos::GENERAL_FAILURE);
+            EXPECT_EQ(stop.code, dos_services::GENERAL_FAILURE);
             EXPECT_EQ(stop.where.offset, viewer::READ_TEXT_AT.offset);
         }
         ::close(fd);

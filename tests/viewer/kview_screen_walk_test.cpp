@@ -10,7 +10,7 @@ namespace {
 using viewer_test::ScreenWalk;
 
 // The rows as tmux gives them: without trailing blanks.
-std::vector<std::string> expected_rows(const screen::VideoMemory& cells) {
+std::vector<std::string> expected_rows(const text_screen::VideoMemory& cells) {
     std::vector<std::string> rows;
     for (int r = 1; r <= 25; ++r) {
         std::string text = cells.text(r);
@@ -29,8 +29,8 @@ TEST_P(KviewScreenWalk, ShowsEachStepsScreen) {
     use_short_commands();
     type_line("kview " + walk.file_name);
     for (const viewer_test::ScreenStep& step : walk.steps) {
-        for (const screen::Key key : step.keys) {
-            if (key.extended() || key.code == screen::code::ENTER) tmux->send_keys({viewer_test::tmux_key_name(key)});
+        for (const text_screen::Key key : step.keys) {
+            if (key.extended() || key.code == text_screen::code::ENTER) tmux->send_keys({viewer_test::tmux_key_name(key)});
             else tmux->send_keys({"-l", viewer_test::tmux_key_name(key)});
         }
         const std::vector<std::string> expected = expected_rows(viewer_test::expected_screen(walk, step));

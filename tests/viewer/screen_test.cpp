@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "platform/screen/code_page_437.hpp"
-#include "platform/screen/console.hpp"
-#include "platform/screen/memory_screen.hpp"
-#include "platform/screen/pc_colours.hpp"
-#include "platform/screen/terminal_keys.hpp"
+#include "platform/text_screen/code_page_437.hpp"
+#include "platform/text_screen/console.hpp"
+#include "platform/text_screen/memory_screen.hpp"
+#include "platform/text_screen/pc_colours.hpp"
+#include "platform/linux/terminal/terminal_keys.hpp"
 
 namespace {
 
-using namespace screen;
+using namespace text_screen;
 using namespace std::chrono_literals;
 
 void label_rows(VideoMemory& cells) {
@@ -195,12 +195,11 @@ TEST(PcColours, TerminalNumbersSwapRedAndBlue) {
 }
 
 TEST(TerminalKeys, TerminalCharactersBecomeTheKeysThePcWouldGive) {
-    using detail::key_of;
-    EXPECT_EQ(key_of(false, 0x7F), ordinary_key(code::BACKSPACE));  // what Backspace sends on most terminals
-    EXPECT_EQ(key_of(false, 3), ordinary_key(3));                   // Ctrl-C with the break check off
-    EXPECT_EQ(key_of(false, 0), extended_key(3));                   // Ctrl-@
-    EXPECT_EQ(key_of(false, U'é'), ordinary_key(0x82));
-    EXPECT_EQ(key_of(false, U'€'), std::nullopt);
+    EXPECT_EQ(terminal::key_of(false, 0x7F), ordinary_key(code::BACKSPACE));  // what Backspace sends on most terminals
+    EXPECT_EQ(terminal::key_of(false, 3), ordinary_key(3));                   // Ctrl-C with the break check off
+    EXPECT_EQ(terminal::key_of(false, 0), extended_key(3));                   // Ctrl-@
+    EXPECT_EQ(terminal::key_of(false, U'é'), ordinary_key(0x82));
+    EXPECT_EQ(terminal::key_of(false, U'€'), std::nullopt);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace {
 
 using viewer_test::ScreenWalk;
 
-std::string shown(const screen::VideoMemory& cells) {
+std::string shown(const text_screen::VideoMemory& cells) {
     std::string out;
     for (int r = 1; r <= 25; ++r) out += cells.text(r) + "\n";
     return out;

@@ -46,7 +46,7 @@ TEST_P(PagePrompt, GoesToTheFirstLineOfTheTypedPage) {
     EXPECT_EQ(run.top(), c.top);
     EXPECT_TRUE(run.shows_window(c.top, 300));
     EXPECT_EQ(run.help_area(), HELP);
-    EXPECT_EQ(run.screen().cursor(), (screen::CursorPosition{80, 25}));
+    EXPECT_EQ(run.screen().cursor(), (text_screen::CursorPosition{80, 25}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -73,14 +73,14 @@ TEST(PagePromptScreen, AnInvalidEntryIsErasedAndThePromptStays) {
     std::string expected = "Enter Page: ";
     expected.resize(43, ' ');
     EXPECT_EQ(run.help_area(), expected);
-    EXPECT_EQ(run.screen().cursor(), (screen::CursorPosition{30, 25}));
+    EXPECT_EQ(run.screen().cursor(), (text_screen::CursorPosition{30, 25}));
     EXPECT_EQ(run.top(), 1);
 }
 
 TEST(PagePromptScreen, TheEntryIsEchoedFromColumn30) {
     const ViewerRun run(numbered_text(300), one_by_one({k::F3}) + typed("123456"));
     EXPECT_EQ(run.status(18, 36), "Enter Page: 12345  ");
-    EXPECT_EQ(run.screen().cursor(), (screen::CursorPosition{35, 25}));
+    EXPECT_EQ(run.screen().cursor(), (text_screen::CursorPosition{35, 25}));
     for (int c = 18; c <= 60; ++c) EXPECT_EQ(run.screen().cells().at(c, 25).attribute, viewer::REVERSE) << c;
 }
 
@@ -91,7 +91,7 @@ TEST_P(Search, PutsTheNextLineHoldingTheTextAtTheTop) {
     const ViewerRun run(text_with_words(), c.keys);
     EXPECT_EQ(run.top(), c.top);
     EXPECT_EQ(run.help_area(), HELP);
-    EXPECT_EQ(run.screen().cursor(), (screen::CursorPosition{80, 25}));
+    EXPECT_EQ(run.screen().cursor(), (text_screen::CursorPosition{80, 25}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PromptCase{"find_next_twice", search("the") + one_by_one({k::F2, k::F2}), 31},
                       PromptCase{"find_next_to_the_last", search("the") + one_by_one({k::F2, k::F2, k::F2}), 200},
                       // The match on the top line itself is skipped.
-                      PromptCase{"starts_below_the_top_line", one_by_one(std::vector<screen::Key>(4, k::DOWN)) + search("the"), 30},
+                      PromptCase{"starts_below_the_top_line", one_by_one(std::vector<text_screen::Key>(4, k::DOWN)) + search("the"), 30},
                       PromptCase{"empty_entry_changes_nothing", one_by_one({k::PAGE_DOWN}) + search(""), 25},
                       PromptCase{"find_next_without_a_text_does_nothing", one_by_one({k::F2}), 1},
                       PromptCase{"empty_entry_forgets_the_text", search("the") + search("") + one_by_one({k::F2}), 5},
@@ -122,7 +122,7 @@ TEST(SearchScreen, NoLaterMatchLeavesTheWindowAndAMessageUntilTheNextKey) {
     std::string message = "Search String Not Found";
     message.resize(43, ' ');
     EXPECT_EQ(run.help_area(), message);
-    EXPECT_EQ(run.screen().cursor(), (screen::CursorPosition{80, 25}));
+    EXPECT_EQ(run.screen().cursor(), (text_screen::CursorPosition{80, 25}));
     EXPECT_TRUE(run.viewer().HelpPending());
     // The next key brings the help back, and is carried out as usual.
     run.keys(one_by_one({k::UP}));
@@ -156,7 +156,7 @@ TEST(SearchScreen, LettersAbove127MatchOnlyInTheSameCase) {
 
 TEST(SearchScreen, ExtendedKeysAtThePromptStoreTheirScanCodeCharacters) {
     struct Case {
-        screen::Key key;
+        text_screen::Key key;
         const char* stored;
     };
     for (const Case c : {Case{k::F1, ";"}, {k::UP, "H"}, {k::DOWN, "P"}, {k::PAGE_UP, "I"}, {k::PAGE_DOWN, "Q"},
@@ -168,7 +168,7 @@ TEST(SearchScreen, ExtendedKeysAtThePromptStoreTheirScanCodeCharacters) {
 
 TEST(SearchScreen, ShowsSearchingWhileItLooks) {
     ViewerRun run(text_with_words(), {});
-    const_cast<screen::MemoryScreen&>(run.screen()).record_frames(true);
+    const_cast<text_screen::MemoryScreen&>(run.screen()).record_frames(true);
     run.keys(search("middle"));
     bool seen = false;
     for (const auto& frame : run.screen().frames()) {

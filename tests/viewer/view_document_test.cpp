@@ -6,8 +6,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/screen/console.hpp"
-#include "platform/screen/memory_screen.hpp"
+#include "platform/text_screen/console.hpp"
+#include "platform/text_screen/memory_screen.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/viewer/viewer_fixtures.hpp"
 #include "viewer/stop.hpp"
@@ -25,8 +25,8 @@ protected:
     void SetUp() override {
         for (int r = 1; r <= 25; ++r) {
             for (int c = 1; c <= 80; ++c) {
-                screen.cells().at(c, r) = screen::Cell{static_cast<std::uint8_t>('a' + (r + c) % 26),
-                                                        static_cast<screen::Attribute>((r * 7 + c) & 0x7F)};
+                screen.cells().at(c, r) = text_screen::Cell{static_cast<std::uint8_t>('a' + (r + c) % 26),
+                                                        static_cast<text_screen::Attribute>((r * 7 + c) & 0x7F)};
             }
         }
         screen.place_cursor(5, 7);
@@ -42,10 +42,10 @@ protected:
     }
 
     test_support::TempDir dir;
-    screen::MemoryScreen screen;
-    screen::Console console{screen, screen};
-    screen::VideoMemory users_screen;
-    dos::Handle standard_input = 0;
+    text_screen::MemoryScreen screen;
+    text_screen::Console console{screen, screen};
+    text_screen::VideoMemory users_screen;
+    dos_services::Handle standard_input = 0;
 };
 
 TEST_F(ViewDocumentTest, EscGivesBackRows1To24AndTheCursorWithRow25Blank) {
@@ -53,15 +53,15 @@ TEST_F(ViewDocumentTest, EscGivesBackRows1To24AndTheCursorWithRow25Blank) {
     ASSERT_EQ(view(file.string(), one_by_one({k::PAGE_DOWN, k::F3}) + typed("3") + one_by_one({k::ENTER, k::ESC})),
               viewer::ViewEnd::Quit);
     for (int r = 1; r <= 24; ++r) EXPECT_EQ(screen.cells().row(r), users_screen.row(r)) << "row " << r;
-    for (const screen::Cell& cell : screen.cells().row(25)) EXPECT_EQ(cell, screen::BLANK_CELL);
-    EXPECT_EQ(screen.cursor(), (screen::CursorPosition{5, 7}));
+    for (const text_screen::Cell& cell : screen.cells().row(25)) EXPECT_EQ(cell, text_screen::BLANK_CELL);
+    EXPECT_EQ(screen.cursor(), (text_screen::CursorPosition{5, 7}));
 }
 
 TEST_F(ViewDocumentTest, AFileThatCannotBeOpenedChangesNothing) {
     for (const std::string& name : {(dir / "missing.txt").string(), dir.path().string()}) {
         EXPECT_EQ(view(name, {}), viewer::ViewEnd::FileNotFound) << name;
         EXPECT_EQ(screen.cells(), users_screen);
-        EXPECT_EQ(screen.cursor(), (screen::CursorPosition{5, 7}));
+        EXPECT_EQ(screen.cursor(), (text_screen::CursorPosition{5, 7}));
     }
 }
 
@@ -74,7 +74,7 @@ TEST_F(ViewDocumentTest, TheStatusLineShowsTheNameWithoutDirectoriesInCapitals) 
     for (const Case& c : {Case{"Sub/read.me", "READ.ME      "}, {"Sub/Long-File-Name.text", "LONG-FILE-NAM"},
                           {"Sub/caf\x82.txt", "CAF\x82.TXT     "}}) {
         dir.write(c.name, "text\r\n");
-        EXPECT_THROW(view((dir / c.name).string(), {}), screen::KeysExhausted);
+        EXPECT_THROW(view((dir / c.name).string(), {}), text_screen::KeysExhausted);
         EXPECT_EQ(screen.cells().text(25).substr(66, 13), c.shown) << c.name;
         EXPECT_EQ(screen.cells().text(1).substr(0, 5), "text ");
     }
@@ -86,8 +86,8 @@ TEST_F(ViewDocumentTest, WithoutAParameterTheTextComesFromStandardInput) {
     const std::string text = "from\tthe pipe\r\nsecond\r\n";
     ASSERT_EQ(::write(fds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
     ::close(fds[1]);
-    standard_input = static_cast<dos::Handle>(fds[0]);
-    EXPECT_THROW(view(std::nullopt, {}), screen::KeysExhausted);
+    standard_input = static_cast<dos_services::Handle>(fds[0]);
+    EXPECT_THROW(view(std::nullopt, {}), text_screen::KeysExhausted);
     ::close(fds[0]);
     EXPECT_EQ(screen.cells().text(1).substr(0, 18), "from    the pipe  ");
     EXPECT_EQ(screen.cells().text(2).substr(0, 7), "second ");
@@ -100,7 +100,7 @@ TEST_F(ViewDocumentTest, AReadFailureStopsBeforeTheScreenChanges) {
         view("/proc/self/mem", {});
         ADD_FAILURE() << "no stop";
     } catch (const viewer::RunStop& stop) {
-        EXPECT_EQ(stop.code, dos::GENERAL_FAILURE);
+        EXPECT_EQ(stop.code, dos_services::GENERAL_FAILURE);
     }
     EXPECT_EQ(screen.cells(), users_screen);
 }

@@ -8,9 +8,9 @@ std::string numbered_text(int lines) {
     return text;
 }
 
-Script one_by_one(const std::vector<screen::Key>& keys) {
+Script one_by_one(const std::vector<text_screen::Key>& keys) {
     Script s;
-    for (const screen::Key k : keys) s.push_back({k});
+    for (const text_screen::Key k : keys) s.push_back({k});
     return s;
 }
 
@@ -25,12 +25,12 @@ Script operator+(Script a, const Script& b) {
     return a;
 }
 
-std::vector<screen::Key> operator+(std::vector<screen::Key> a, const std::vector<screen::Key>& b) {
+std::vector<text_screen::Key> operator+(std::vector<text_screen::Key> a, const std::vector<text_screen::Key>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 
-void type_script(screen::MemoryScreen& screen, const Script& script) {
+void type_script(text_screen::MemoryScreen& screen, const Script& script) {
     for (const auto& burst : script) screen.type(burst);
 }
 

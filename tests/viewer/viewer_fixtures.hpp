@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen/keyboard.hpp"
-#include "platform/screen/memory_screen.hpp"
+#include "platform/text_screen/keyboard.hpp"
+#include "platform/text_screen/memory_screen.hpp"
 
 namespace viewer_test {
 
@@ -16,31 +16,31 @@ std::string numbered_text(int lines);
 
 // The keys by the names the viewer's user knows.
 namespace key {
-inline constexpr screen::Key PAGE_UP = screen::extended_key(screen::scan::PAGE_UP);
-inline constexpr screen::Key PAGE_DOWN = screen::extended_key(screen::scan::PAGE_DOWN);
-inline constexpr screen::Key UP = screen::extended_key(screen::scan::UP);
-inline constexpr screen::Key DOWN = screen::extended_key(screen::scan::DOWN);
-inline constexpr screen::Key HOME = screen::extended_key(screen::scan::HOME);
-inline constexpr screen::Key END = screen::extended_key(screen::scan::END);
-inline constexpr screen::Key F1 = screen::extended_key(screen::scan::F1);
-inline constexpr screen::Key F2 = screen::extended_key(screen::scan::F2);
-inline constexpr screen::Key F3 = screen::extended_key(screen::scan::F3);
-inline constexpr screen::Key ESC = screen::ordinary_key(screen::code::ESC);
-inline constexpr screen::Key ENTER = screen::ordinary_key(screen::code::ENTER);
-inline constexpr screen::Key BACKSPACE = screen::ordinary_key(screen::code::BACKSPACE);
-constexpr screen::Key of(char c) { return screen::ordinary_key(static_cast<std::uint8_t>(c)); }
+inline constexpr text_screen::Key PAGE_UP = text_screen::extended_key(text_screen::scan::PAGE_UP);
+inline constexpr text_screen::Key PAGE_DOWN = text_screen::extended_key(text_screen::scan::PAGE_DOWN);
+inline constexpr text_screen::Key UP = text_screen::extended_key(text_screen::scan::UP);
+inline constexpr text_screen::Key DOWN = text_screen::extended_key(text_screen::scan::DOWN);
+inline constexpr text_screen::Key HOME = text_screen::extended_key(text_screen::scan::HOME);
+inline constexpr text_screen::Key END = text_screen::extended_key(text_screen::scan::END);
+inline constexpr text_screen::Key F1 = text_screen::extended_key(text_screen::scan::F1);
+inline constexpr text_screen::Key F2 = text_screen::extended_key(text_screen::scan::F2);
+inline constexpr text_screen::Key F3 = text_screen::extended_key(text_screen::scan::F3);
+inline constexpr text_screen::Key ESC = text_screen::ordinary_key(text_screen::code::ESC);
+inline constexpr text_screen::Key ENTER = text_screen::ordinary_key(text_screen::code::ENTER);
+inline constexpr text_screen::Key BACKSPACE = text_screen::ordinary_key(text_screen::code::BACKSPACE);
+constexpr text_screen::Key of(char c) { return text_screen::ordinary_key(static_cast<std::uint8_t>(c)); }
 }  // namespace key
 
 // A script: each inner list is one burst, typed together.
-using Script = std::vector<std::vector<screen::Key>>;
+using Script = std::vector<std::vector<text_screen::Key>>;
 
 // Each key of `keys` as a burst of its own, as a user types them one by one.
-Script one_by_one(const std::vector<screen::Key>& keys);
+Script one_by_one(const std::vector<text_screen::Key>& keys);
 // The characters of `text`, one by one.
 Script typed(const std::string& text);
 Script operator+(Script a, const Script& b);
-std::vector<screen::Key> operator+(std::vector<screen::Key> a, const std::vector<screen::Key>& b);
+std::vector<text_screen::Key> operator+(std::vector<text_screen::Key> a, const std::vector<text_screen::Key>& b);
 
-void type_script(screen::MemoryScreen& screen, const Script& script);
+void type_script(text_screen::MemoryScreen& screen, const Script& script);
 
 }  // namespace viewer_test

@@ -19,7 +19,7 @@ void ViewerRun::keys(const Script& script) {
     try {
         viewer::CommandLoop(console_, *viewer_);
         quit_ = true;
-    } catch (const screen::KeysExhausted&) {
+    } catch (const text_screen::KeysExhausted&) {
         quit_ = false;
     }
 }

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/screen/console.hpp"
-#include "platform/screen/memory_screen.hpp"
+#include "platform/text_screen/console.hpp"
+#include "platform/text_screen/memory_screen.hpp"
 #include "tests/viewer/viewer_fixtures.hpp"
 #include "viewer/document.hpp"
 #include "viewer/viewer.hpp"
@@ -25,7 +25,7 @@ public:
     bool quit() const { return quit_; }
     viewer::LineNumber top() const { return viewer_->TopLine(); }
     const viewer::Viewer& viewer() const { return *viewer_; }
-    const screen::MemoryScreen& screen() const { return screen_; }
+    const text_screen::MemoryScreen& screen() const { return screen_; }
 
     std::string row(int r) const { return screen_.cells().text(r); }
     // Columns `first` to `last` of the status line.
@@ -39,8 +39,8 @@ public:
     ::testing::AssertionResult shows_window(viewer::LineNumber top, int text_lines) const;
 
 private:
-    screen::MemoryScreen screen_;
-    screen::Console console_{screen_, screen_};
+    text_screen::MemoryScreen screen_;
+    text_screen::Console console_{screen_, screen_};
     viewer::Document document_;
     std::optional<viewer::Viewer> viewer_;
     bool quit_ = false;

@@ -11,9 +11,9 @@ using namespace key;
 
 const std::string NOT_FOUND = "Search String Not Found";
 
-std::vector<screen::Key> keys_of(std::initializer_list<screen::Key> first, const std::string& typed = "",
-                                 std::initializer_list<screen::Key> last = {}) {
-    std::vector<screen::Key> keys(first);
+std::vector<text_screen::Key> keys_of(std::initializer_list<text_screen::Key> first, const std::string& typed = "",
+                                 std::initializer_list<text_screen::Key> last = {}) {
+    std::vector<text_screen::Key> keys(first);
     for (const char c : typed) keys.push_back(of(c));
     keys.insert(keys.end(), last);
     return keys;
@@ -95,8 +95,8 @@ const std::vector<ScreenWalk>& screen_walks() {
     return walks;
 }
 
-screen::VideoMemory expected_screen(const ScreenWalk& walk, const ScreenStep& step) {
-    screen::VideoMemory cells;
+text_screen::VideoMemory expected_screen(const ScreenWalk& walk, const ScreenStep& step) {
+    text_screen::VideoMemory cells;
     for (int row = 1; row <= 24; ++row) {
         const long long line = step.top + row - 1;
         if (line > static_cast<long long>(walk.lines.size())) continue;
@@ -114,20 +114,20 @@ screen::VideoMemory expected_screen(const ScreenWalk& walk, const ScreenStep& st
     return cells;
 }
 
-std::string tmux_key_name(screen::Key key) {
+std::string tmux_key_name(text_screen::Key key) {
     if (!key.extended()) {
-        if (key.code == screen::code::ENTER) return "Enter";
-        if (key.code == screen::code::ESC) return "Escape";
+        if (key.code == text_screen::code::ENTER) return "Enter";
+        if (key.code == text_screen::code::ESC) return "Escape";
         return std::string(1, static_cast<char>(key.code));
     }
     switch (key.scan) {
-        case screen::scan::PAGE_DOWN: return "NPage";
-        case screen::scan::PAGE_UP: return "PPage";
-        case screen::scan::UP: return "Up";
-        case screen::scan::DOWN: return "Down";
-        case screen::scan::HOME: return "Home";
-        case screen::scan::END: return "End";
-        default: return "F" + std::to_string(key.scan - screen::scan::F1 + 1);
+        case text_screen::scan::PAGE_DOWN: return "NPage";
+        case text_screen::scan::PAGE_UP: return "PPage";
+        case text_screen::scan::UP: return "Up";
+        case text_screen::scan::DOWN: return "Down";
+        case text_screen::scan::HOME: return "Home";
+        case text_screen::scan::END: return "End";
+        default: return "F" + std::to_string(key.scan - text_screen::scan::F1 + 1);
     }
 }
 

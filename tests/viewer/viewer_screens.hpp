@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen/keyboard.hpp"
-#include "platform/screen/video_memory.hpp"
+#include "platform/text_screen/keyboard.hpp"
+#include "platform/text_screen/video_memory.hpp"
 
 namespace viewer_test {
 
 struct ScreenStep {
     std::string what;
-    std::vector<screen::Key> keys;  // typed one by one
+    std::vector<text_screen::Key> keys;  // typed one by one
     long long top;                  // the text line on row 1
     int page;                       // the status line's page number
     std::string help;               // the help area, columns 18 to 60
@@ -34,10 +34,10 @@ const std::vector<ScreenWalk>& screen_walks();
 
 // Rows 1 to 24: the lines from `step.top` on, light grey on black; row 25:
 // the status line in black on light grey up to column 79, column 80 blank.
-screen::VideoMemory expected_screen(const ScreenWalk& walk, const ScreenStep& step);
+text_screen::VideoMemory expected_screen(const ScreenWalk& walk, const ScreenStep& step);
 
 // A key as tmux names it ("NPage", "F1", "Enter", or the character).
-std::string tmux_key_name(screen::Key key);
+std::string tmux_key_name(text_screen::Key key);
 
 }  // namespace viewer_test
 

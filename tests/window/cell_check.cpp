@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/screen/pc_colours.hpp"
-#include "platform/window/console_font.hpp"
+#include "platform/text_screen/pc_colours.hpp"
+#include "platform/text_picture/console_font.hpp"
 
 namespace window_test {
 namespace {
@@ -11,16 +11,16 @@ namespace {
 constexpr int WIDTH = 9, HEIGHT = 16;
 
 std::uint32_t rgb(int colour) {
-    const screen::Rgb c = screen::PC_PALETTE[static_cast<std::size_t>(colour)];
+    const text_screen::Rgb c = text_screen::PC_PALETTE[static_cast<std::size_t>(colour)];
     return (static_cast<std::uint32_t>(c.red) << 16) | (c.green << 8) | c.blue;
 }
 
 // The colour of pixel (x, y) of a cell, drawn as the VGA draws it.
-int expected_colour(const screen::Cell& cell, int x, int y, bool glyph_shown, bool cursor_shown) {
+int expected_colour(const text_screen::Cell& cell, int x, int y, bool glyph_shown, bool cursor_shown) {
     const int fg = cell.attribute & 0x0F, bg = (cell.attribute >> 4) & 0x07;
     if (cursor_shown && (y == 13 || y == 14)) return fg;
     if (!glyph_shown) return bg;
-    const std::uint8_t row = screen::CONSOLE_FONT[cell.character][static_cast<std::size_t>(y)];
+    const std::uint8_t row = text_picture::CONSOLE_FONT[cell.character][static_cast<std::size_t>(y)];
     bool lit = false;
     if (x < 8) lit = ((row >> (7 - x)) & 1) != 0;
     else if (cell.character >= 0xC0 && cell.character <= 0xDF) lit = (row & 1) != 0;
@@ -31,7 +31,7 @@ struct Placement {
     int scale, left, top;
 };
 
-bool cell_matches(const Screenshot& shot, Placement p, int column, int row, const screen::Cell& cell, bool glyph_shown,
+bool cell_matches(const Screenshot& shot, Placement p, int column, int row, const text_screen::Cell& cell, bool glyph_shown,
                   bool cursor_shown) {
     for (int y = 0; y < HEIGHT; ++y) {
         for (int x = 0; x < WIDTH; ++x) {
@@ -43,7 +43,7 @@ bool cell_matches(const Screenshot& shot, Placement p, int column, int row, cons
     return true;
 }
 
-bool glyph_blank(const screen::Cell& cell) {
+bool glyph_blank(const text_screen::Cell& cell) {
     for (int y = 0; y < HEIGHT; ++y) {
         for (int x = 0; x < WIDTH; ++x) {
             if (expected_colour(cell, x, y, true, false) != expected_colour(cell, x, y, false, false)) return false;
@@ -54,7 +54,7 @@ bool glyph_blank(const screen::Cell& cell) {
 
 }  // namespace
 
-CellCheck check_cells(const Screenshot& shot, const screen::VideoMemory& cells, std::optional<screen::CursorPosition> cursor) {
+CellCheck check_cells(const Screenshot& shot, const text_screen::VideoMemory& cells, std::optional<text_screen::CursorPosition> cursor) {
     CellCheck check;
     const int scale = std::min(shot.width / (80 * WIDTH), shot.height / (25 * HEIGHT));
     if (scale < 1) {
@@ -64,7 +64,7 @@ CellCheck check_cells(const Screenshot& shot, const screen::VideoMemory& cells, 
     const Placement p{scale, (shot.width - 80 * WIDTH * scale) / 2, (shot.height - 25 * HEIGHT * scale) / 2};
     for (int r = 1; r <= 25; ++r) {
         for (int c = 1; c <= 80; ++c) {
-            const screen::Cell cell = cells.at(c, r);
+            const text_screen::Cell cell = cells.at(c, r);
             const bool blinking = (cell.attribute & 0x80) != 0;
             const bool cursor_here = cursor && cursor->column == c && cursor->row == r;
             bool matched = false;

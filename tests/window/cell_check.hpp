@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen/text_screen.hpp"
+#include "platform/text_screen/text_screen.hpp"
 #include "tests/window/x_session.hpp"
 
 namespace window_test {
@@ -22,8 +22,8 @@ struct CellCheck {
 
 // Blinking cells may show in either phase, and the cell at `cursor` with or
 // without the cursor; with no cursor given none may show.
-CellCheck check_cells(const Screenshot& shot, const screen::VideoMemory& cells,
-                      std::optional<screen::CursorPosition> cursor = std::nullopt);
+CellCheck check_cells(const Screenshot& shot, const text_screen::VideoMemory& cells,
+                      std::optional<text_screen::CursorPosition> cursor = std::nullopt);
 
 // The differences, a line each, at most `limit`.
 std::string describe(const CellCheck& check, std::size_t limit = 12);

@@ -2,11 +2,11 @@
 // and without a terminal and a display.
 #include <gtest/gtest.h>
 
-#include "platform/screen/screen_choice.hpp"
+#include "platform/text_screen/screen_choice.hpp"
 
 namespace {
 
-using screen::ScreenKind;
+using text_screen::ScreenKind;
 
 struct Case {
     const char* name;
@@ -23,7 +23,7 @@ class ScreenChoice : public testing::TestWithParam<Case> {};
 
 TEST_P(ScreenChoice, FollowsTheSettingThenTheTerminalThenTheDisplay) {
     const Case& c = GetParam();
-    const screen::ScreenChoice choice = screen::choose_screen(c.setting, c.terminal, c.display);
+    const text_screen::ScreenChoice choice = text_screen::choose_screen(c.setting, c.terminal, c.display);
     EXPECT_EQ(choice.kind, c.kind);
     if (c.kind) {
         EXPECT_EQ(choice.refusal, "");

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/screen/video_memory.hpp"
+#include "platform/text_screen/video_memory.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace window_test {
 
-inline screen::VideoMemory title_picture() {
+inline text_screen::VideoMemory title_picture() {
     const std::vector<std::uint8_t> bytes = test_support::read_file(KOBALT_TITLE_PICTURE_IMAGE);
-    screen::ScreenImage image{};
+    text_screen::ScreenImage image{};
     if (bytes.size() != image.size()) throw std::runtime_error("the title picture's image is not 4000 bytes");
     std::copy(bytes.begin(), bytes.end(), image.begin());
-    screen::VideoMemory cells;
+    text_screen::VideoMemory cells;
     cells.load(image);
     return cells;
 }

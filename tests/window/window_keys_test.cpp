@@ -1,15 +1,15 @@
 // Key presses and typed text in the window as the BIOS gives them.
 #include <gtest/gtest.h>
 
-#include "platform/window/window_keys.hpp"
+#include "platform/linux/window/window_keys.hpp"
 
 namespace {
 
-using screen::extended_key;
-using screen::Key;
-using screen::ordinary_key;
-namespace scan = screen::scan;
-namespace code = screen::code;
+using text_screen::extended_key;
+using text_screen::Key;
+using text_screen::ordinary_key;
+namespace scan = text_screen::scan;
+namespace code = text_screen::code;
 
 struct Press {
     const char* name;
@@ -23,7 +23,7 @@ void PrintTo(const Press& p, std::ostream* os) { *os << p.name; }
 class WindowKeyPress : public testing::TestWithParam<Press> {};
 
 TEST_P(WindowKeyPress, GivesTheBiosKey) {
-    EXPECT_EQ(screen::detail::key_of_press(GetParam().key, GetParam().modifiers), GetParam().bios);
+    EXPECT_EQ(window::key_of_press(GetParam().key, GetParam().modifiers), GetParam().bios);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -55,11 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Press>& info) { return std::string(info.param.name); });
 
 TEST(WindowText, TypedCharactersInCodePage437AndNothingForOthers) {
-    const std::vector<Key> keys = screen::detail::keys_of_text("a \xC3\xA9\xE2\x96\x91\xE2\x82\xAC\xF0\x9F\x98\x80Z");
+    const std::vector<Key> keys = window::keys_of_text("a \xC3\xA9\xE2\x96\x91\xE2\x82\xAC\xF0\x9F\x98\x80Z");
     // a, blank, é (82h), ░ (B0h); € and the emoji are not in code page 437.
     EXPECT_EQ(keys, (std::vector<Key>{ordinary_key('a'), ordinary_key(' '), ordinary_key(0x82), ordinary_key(0xB0),
                                       ordinary_key('Z')}));
-    EXPECT_EQ(screen::detail::keys_of_text("\xE2\x96"), std::vector<Key>{});  // cut short
+    EXPECT_EQ(window::keys_of_text("\xE2\x96"), std::vector<Key>{});  // cut short
 }
 
 }  // namespace

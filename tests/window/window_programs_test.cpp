@@ -11,8 +11,8 @@
 #include <string>
 
 #include "launcher/show.hpp"
-#include "platform/screen/console.hpp"
-#include "platform/screen/memory_screen.hpp"
+#include "platform/text_screen/console.hpp"
+#include "platform/text_screen/memory_screen.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/run_program.hpp"
 #include "tests/window/cell_check.hpp"
@@ -24,8 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using screen::Key;
-using screen::VideoMemory;
+using text_screen::Key;
+using text_screen::VideoMemory;
 using window_test::BackgroundProgram;
 using window_test::CellCheck;
 using window_test::XSession;
@@ -54,7 +54,7 @@ protected:
     }
 
     // Screenshots until one shows `cells`, or the time is up; the last check.
-    CellCheck wait_for(unsigned long window, const VideoMemory& cells, std::optional<screen::CursorPosition> cursor = std::nullopt,
+    CellCheck wait_for(unsigned long window, const VideoMemory& cells, std::optional<text_screen::CursorPosition> cursor = std::nullopt,
                        std::chrono::milliseconds limit = LIMIT) {
         const auto until = std::chrono::steady_clock::now() + limit;
         CellCheck check;
@@ -80,7 +80,7 @@ VideoMemory centred(int row, std::string_view text, int foreground) {
     VideoMemory cells;
     const int first = 40 - static_cast<int>(text.size()) / 2;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        cells.at(first + static_cast<int>(i), row) = {static_cast<std::uint8_t>(text[i]), screen::attribute_of(foreground, screen::BLACK)};
+        cells.at(first + static_cast<int>(i), row) = {static_cast<std::uint8_t>(text[i]), text_screen::attribute_of(foreground, text_screen::BLACK)};
     }
     return cells;
 }
@@ -114,19 +114,19 @@ TEST_F(KobaltWindow, ShowsTheTitlePictureBlinkingThenTheMessageUntilAKeyThenTheC
     EXPECT_TRUE(shown && hidden) << "blinking cells seen with their character: " << shown << ", without: " << hidden;
 
     // The pulsing message reaches white, and stays until a key.
-    check = wait_for(window, centred(launcher::MESSAGE_ROW, launcher::MESSAGE, screen::WHITE));
+    check = wait_for(window, centred(launcher::MESSAGE_ROW, launcher::MESSAGE, text_screen::WHITE));
     ASSERT_TRUE(check.same()) << describe(check);
-    check = wait_for(window, centred(launcher::MESSAGE_ROW, launcher::MESSAGE, screen::DARK_GREY));
+    check = wait_for(window, centred(launcher::MESSAGE_ROW, launcher::MESSAGE, text_screen::DARK_GREY));
     ASSERT_TRUE(check.same()) << describe(check);
     EXPECT_TRUE(kobalt->running());
 
     x_->key(window, {"space"});
-    VideoMemory credits = centred(launcher::FIRST_CREDIT_ROW, launcher::FIRST_CREDIT, screen::LIGHT_MAGENTA);
-    const VideoMemory second = centred(launcher::SECOND_CREDIT_ROW, launcher::SECOND_CREDIT, screen::LIGHT_CYAN);
+    VideoMemory credits = centred(launcher::FIRST_CREDIT_ROW, launcher::FIRST_CREDIT, text_screen::LIGHT_MAGENTA);
+    const VideoMemory second = centred(launcher::SECOND_CREDIT_ROW, launcher::SECOND_CREDIT, text_screen::LIGHT_CYAN);
     credits.row(launcher::SECOND_CREDIT_ROW) = second.row(launcher::SECOND_CREDIT_ROW);
     // The credits stand for 100 ms before the user's (blank) screen slides over them.
-    check = wait_for(window, credits, screen::CursorPosition{1, 25}, 5s);
-    EXPECT_TRUE(check.same() || wait_for(window, VideoMemory{}, screen::CursorPosition{1, 25}).same()) << describe(check);
+    check = wait_for(window, credits, text_screen::CursorPosition{1, 25}, 5s);
+    EXPECT_TRUE(check.same() || wait_for(window, VideoMemory{}, text_screen::CursorPosition{1, 25}).same()) << describe(check);
 
     EXPECT_EQ(kobalt->wait(LIMIT), 0) << kobalt->err();
     EXPECT_FALSE(x_->window_exists(window));
@@ -138,7 +138,7 @@ TEST_F(KobaltWindow, ShortPathShowsTheMessageUntilAKeyThenTheWindowCloses) {
     const auto kobalt = start("kobalt", {"a"});
     const unsigned long window = window_of(*kobalt);
     ASSERT_NE(window, 0u);
-    const CellCheck check = wait_for(window, centred(launcher::MESSAGE_ROW, launcher::MESSAGE, screen::LIGHT_GREY));
+    const CellCheck check = wait_for(window, centred(launcher::MESSAGE_ROW, launcher::MESSAGE, text_screen::LIGHT_GREY));
     ASSERT_TRUE(check.same()) << describe(check);
     EXPECT_TRUE(kobalt->running());
     x_->key(window, {"Return"});
@@ -156,7 +156,7 @@ TEST_P(KobaltWindowClosed, EndsTheShowWithThePlayersStoredNameBack) {
     const auto kobalt = start("kobalt", {});
     const unsigned long window = window_of(*kobalt);
     ASSERT_NE(window, 0u);
-    const VideoMemory expected = during_clip ? title_picture() : centred(launcher::MESSAGE_ROW, launcher::MESSAGE, screen::WHITE);
+    const VideoMemory expected = during_clip ? title_picture() : centred(launcher::MESSAGE_ROW, launcher::MESSAGE, text_screen::WHITE);
     const CellCheck check = wait_for(window, expected);
     ASSERT_TRUE(check.same()) << describe(check) << kobalt->err();
     if (during_clip) {
@@ -185,7 +185,7 @@ TEST_F(KobaltWindow, CtrlCAtTheMessageEndsTheLauncher) {
     const auto kobalt = start("kobalt", {"a"});
     const unsigned long window = window_of(*kobalt);
     ASSERT_NE(window, 0u);
-    const CellCheck check = wait_for(window, centred(launcher::MESSAGE_ROW, launcher::MESSAGE, screen::WHITE));
+    const CellCheck check = wait_for(window, centred(launcher::MESSAGE_ROW, launcher::MESSAGE, text_screen::WHITE));
     ASSERT_TRUE(check.same()) << describe(check);
     x_->key(window, {"ctrl+c"});
     EXPECT_EQ(kobalt->wait(LIMIT), -SIGINT) << kobalt->err();
@@ -211,13 +211,13 @@ TEST_F(KobaltWindow, TheDisplayGoneDuringTheClipEndsTheShowWithTheStoredNameBack
 // in-memory screen, run in the same folder on the same file.
 struct Expected {
     VideoMemory cells;
-    screen::CursorPosition cursor;
+    text_screen::CursorPosition cursor;
 };
 
 Expected viewer_screen(const fs::path& dir, const std::vector<Key>& keys) {
-    screen::MemoryScreen memory;
+    text_screen::MemoryScreen memory;
     if (!keys.empty()) memory.type(keys);
-    screen::Console console(memory, memory);
+    text_screen::Console console(memory, memory);
     const fs::path before = fs::current_path();
     fs::current_path(dir);
     viewer::TextInput input;
@@ -225,7 +225,7 @@ Expected viewer_screen(const fs::path& dir, const std::vector<Key>& keys) {
     try {
         viewer::ViewDocument(console, input);
         ADD_FAILURE() << "the viewer ended on the script";
-    } catch (const screen::KeysExhausted&) {
+    } catch (const text_screen::KeysExhausted&) {
     }
     fs::current_path(before);
     return {memory.cells(), memory.cursor()};
@@ -253,21 +253,21 @@ TEST_F(WindowPrograms, KviewPagesAndSearchesAsTheInMemoryViewerAndEndsOnEsc) {
     };
     const std::vector<Step> steps{
         {"first page", [] {}, {}},
-        {"Page Down", [&] { x_->key(window, {"Next"}); }, {screen::extended_key(screen::scan::PAGE_DOWN)}},
-        {"End", [&] { x_->key(window, {"End"}); }, {screen::extended_key(screen::scan::END)}},
-        {"F1 and its prompt", [&] { x_->key(window, {"F1"}); }, {screen::extended_key(screen::scan::F1)}},
+        {"Page Down", [&] { x_->key(window, {"Next"}); }, {text_screen::extended_key(text_screen::scan::PAGE_DOWN)}},
+        {"End", [&] { x_->key(window, {"End"}); }, {text_screen::extended_key(text_screen::scan::END)}},
+        {"F1 and its prompt", [&] { x_->key(window, {"F1"}); }, {text_screen::extended_key(text_screen::scan::F1)}},
         {"the text to find",
          [&] {
              x_->type(window, "Line 7");
              x_->key(window, {"Return"});
          },
-         {screen::ordinary_key('L'), screen::ordinary_key('i'), screen::ordinary_key('n'), screen::ordinary_key('e'),
-          screen::ordinary_key(' '), screen::ordinary_key('7'), screen::ordinary_key(screen::code::ENTER)}},
+         {text_screen::ordinary_key('L'), text_screen::ordinary_key('i'), text_screen::ordinary_key('n'), text_screen::ordinary_key('e'),
+          text_screen::ordinary_key(' '), text_screen::ordinary_key('7'), text_screen::ordinary_key(text_screen::code::ENTER)}},
         {"F3 and a page",
          [&] {
              x_->key(window, {"F3", "3", "Return"});
          },
-         {screen::extended_key(screen::scan::F3), screen::ordinary_key('3'), screen::ordinary_key(screen::code::ENTER)}},
+         {text_screen::extended_key(text_screen::scan::F3), text_screen::ordinary_key('3'), text_screen::ordinary_key(text_screen::code::ENTER)}},
     };
     std::vector<Key> so_far;
     for (const Step& step : steps) {
@@ -340,7 +340,7 @@ TEST_F(WindowPrograms, ClosingKviewsWindowIsEsc) {
     const unsigned long window = window_of(*kview);
     ASSERT_NE(window, 0u);
     // Also from within a prompt: Esc leaves the prompt, the next Esc the viewer.
-    const Expected first = viewer_screen(dir_.path(), {screen::extended_key(screen::scan::F1)});
+    const Expected first = viewer_screen(dir_.path(), {text_screen::extended_key(text_screen::scan::F1)});
     x_->key(window, {"F1"});
     const CellCheck check = wait_for(window, first.cells, first.cursor);
     ASSERT_TRUE(check.same()) << describe(check);

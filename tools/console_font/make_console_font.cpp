@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen/code_page_437.hpp"
+#include "platform/text_screen/code_page_437.hpp"
 
 namespace {
 
@@ -120,10 +120,10 @@ int main(int argc, char** argv) {
         const Font font = read_font(data);
         std::string out =
             "// Made by make_console_font from " + std::string(argv[1]) +
-            "; do not edit.\n#include \"platform/window/console_font.hpp\"\n\nnamespace screen {\n\n"
+            "; do not edit.\n#include \"platform/text_picture/console_font.hpp\"\n\nnamespace text_picture {\n\n"
             "const std::array<Glyph, 256> CONSOLE_FONT{{\n";
         for (int byte = 0; byte < 256; ++byte) {
-            const char32_t symbol = screen::unicode_of(static_cast<std::uint8_t>(byte));
+            const char32_t symbol = text_screen::unicode_of(static_cast<std::uint8_t>(byte));
             const auto found = font.glyph_of.find(symbol);
             if (found == font.glyph_of.end()) {
                 char code[16];
@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
             }
             out += "}},\n";
         }
-        out += "}};\n\n}  // namespace screen\n";
+        out += "}};\n\n}  // namespace text_picture\n";
         std::ofstream file(argv[2], std::ios::binary);
         file << out;
         if (!file.flush()) throw std::runtime_error(std::string("cannot write ") + argv[2]);

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen/pc_colours.hpp"
-#include "platform/window/text_picture.hpp"
+#include "platform/text_screen/pc_colours.hpp"
+#include "platform/text_picture/text_picture.hpp"
 
 namespace {
 
-constexpr int SIDE = screen::PICTURE_WIDTH;
-constexpr int TOP = (SIDE - screen::PICTURE_HEIGHT) / 2;
+constexpr int SIDE = text_picture::PICTURE_WIDTH;
+constexpr int TOP = (SIDE - text_picture::PICTURE_HEIGHT) / 2;
 
 void put_word(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
@@ -33,19 +33,19 @@ void put_chunk(std::vector<std::uint8_t>& png, const char* type, const std::vect
     put_word(png, static_cast<std::uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
 }
 
-std::vector<std::uint8_t> png_of(const screen::TextPicture& picture) {
+std::vector<std::uint8_t> png_of(const text_picture::TextPicture& picture) {
     // Rows of filter type 0, then RGBA.
     std::vector<std::uint8_t> raw;
     raw.reserve(static_cast<std::size_t>(SIDE * (SIDE * 4 + 1)));
     for (int y = 0; y < SIDE; ++y) {
         raw.push_back(0);
-        const bool inside = y >= TOP && y < TOP + screen::PICTURE_HEIGHT;
+        const bool inside = y >= TOP && y < TOP + text_picture::PICTURE_HEIGHT;
         for (int x = 0; x < SIDE; ++x) {
             if (!inside) {
                 raw.insert(raw.end(), {0, 0, 0, 0});
                 continue;
             }
-            const screen::Rgb c = screen::PC_PALETTE[picture.at(x, y - TOP)];
+            const text_screen::Rgb c = text_screen::PC_PALETTE[picture.at(x, y - TOP)];
             raw.insert(raw.end(), {c.red, c.green, c.blue, 0xFF});
         }
     }
@@ -76,14 +76,14 @@ int main(int argc, char** argv) {
     }
     try {
         std::ifstream in(argv[1], std::ios::binary);
-        screen::ScreenImage image{};
+        text_screen::ScreenImage image{};
         in.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(image.size()));
         if (in.gcount() != static_cast<std::streamsize>(image.size()) || in.peek() != std::char_traits<char>::eof()) {
             throw std::runtime_error(std::string(argv[1]) + " is not a 4000-byte screen image");
         }
-        screen::VideoMemory cells;
+        text_screen::VideoMemory cells;
         cells.load(image);
-        screen::TextPicture picture;
+        text_picture::TextPicture picture;
         picture.draw(cells, {1, 1}, false, {.characters_shown = true, .cursor_shown = false});
         const std::vector<std::uint8_t> png = png_of(picture);
         std::ofstream out(argv[2], std::ios::binary);

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen/code_page_437.hpp"
+#include "platform/text_screen/code_page_437.hpp"
 
 namespace {
 
@@ -129,7 +129,7 @@ std::array<std::uint8_t, IMAGE_SIZE> make_image(const Source& source) {
             const char32_t glyph = source.picture[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
             const char32_t key = source.colour_grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
             const std::string where = "row " + std::to_string(row + 1) + ", column " + std::to_string(column + 1);
-            const std::optional<std::uint8_t> character = screen::code_page_437_of(glyph);
+            const std::optional<std::uint8_t> character = text_screen::code_page_437_of(glyph);
             if (!character) {
                 char code[16];
                 std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(glyph));

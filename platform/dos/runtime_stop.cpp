@@ -1,9 +1,0 @@
-// The run-time error stop on Linux: thrown to main, which gives the
-// terminal back and writes the line.
-#include "platform/dos/runtime_error.hpp"
-
-namespace dos {
-
-void stop_with_runtime_error(ErrorCode code, CodeLocation where) { throw RuntimeStop{code, where}; }
-
-}  // namespace dos

@@ -1,0 +1,189 @@
+#include "platform/dos_services/execute.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <initializer_list>
+
+#include "platform/linux/dos_services/errno_codes.hpp"
+
+extern char** environ;
+
+namespace dos_services {
+namespace {
+
+sigset_t set_of(std::initializer_list<int> signals) {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int s : signals) sigaddset(&set, s);
+    return set;
+}
+
+// The caller's signal state for the time of one child run: SIGINT and
+// SIGQUIT ignored; SIGCHLD at its default, since a SIGCHLD ignored from the
+// caller's parent would have the child reaped unseen and the wait never
+// woken; SIGTERM, SIGHUP and SIGCHLD blocked, so that the wait takes them
+// one by one without a race. The caller's state comes back when this goes.
+class ChildRunSignals {
+public:
+    ChildRunSignals() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGINT, &ignore, &saved_interrupt_);
+        ::sigaction(SIGQUIT, &ignore, &saved_quit_);
+        struct sigaction by_default {};
+        by_default.sa_handler = SIG_DFL;
+        sigemptyset(&by_default.sa_mask);
+        ::sigaction(SIGCHLD, &by_default, &saved_child_);
+        const sigset_t blocked = waited_for();
+        ::sigprocmask(SIG_BLOCK, &blocked, &saved_mask_);
+    }
+    ~ChildRunSignals() {
+        ::sigprocmask(SIG_SETMASK, &saved_mask_, nullptr);
+        ::sigaction(SIGINT, &saved_interrupt_, nullptr);
+        ::sigaction(SIGQUIT, &saved_quit_, nullptr);
+        ::sigaction(SIGCHLD, &saved_child_, nullptr);
+    }
+    ChildRunSignals(const ChildRunSignals&) = delete;
+    ChildRunSignals& operator=(const ChildRunSignals&) = delete;
+
+    static sigset_t waited_for() { return set_of({SIGTERM, SIGHUP, SIGCHLD}); }
+    // The caller's mask without the signals managed here, which the child
+    // must receive (the caller may hold some of them back).
+    sigset_t childs_mask() const {
+        sigset_t mask = saved_mask_;
+        for (const int s : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD}) sigdelset(&mask, s);
+        return mask;
+    }
+
+private:
+    struct sigaction saved_interrupt_ {};
+    struct sigaction saved_quit_ {};
+    struct sigaction saved_child_ {};
+    sigset_t saved_mask_{};
+};
+
+// The child's start: default handling of the signals that the caller
+// changes, none of them blocked.
+class SpawnAttributes {
+public:
+    explicit SpawnAttributes(const sigset_t& mask) {
+        ::posix_spawnattr_init(&attributes_);
+        const sigset_t defaults = set_of({SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD, SIGPIPE});
+        ::posix_spawnattr_setsigdefault(&attributes_, &defaults);
+        ::posix_spawnattr_setsigmask(&attributes_, &mask);
+        ::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    }
+    ~SpawnAttributes() { ::posix_spawnattr_destroy(&attributes_); }
+    SpawnAttributes(const SpawnAttributes&) = delete;
+    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+
+    const posix_spawnattr_t* get() const { return &attributes_; }
+
+private:
+    posix_spawnattr_t attributes_{};
+};
+
+// What the child's standard handles are to be.
+class SpawnFileActions {
+public:
+    explicit SpawnFileActions(const ExecuteOptions& options) {
+        ::posix_spawn_file_actions_init(&actions_);
+        if (options.quiet_error_output) {
+            ::posix_spawn_file_actions_addopen(&actions_, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        }
+    }
+    ~SpawnFileActions() { ::posix_spawn_file_actions_destroy(&actions_); }
+    SpawnFileActions(const SpawnFileActions&) = delete;
+    SpawnFileActions& operator=(const SpawnFileActions&) = delete;
+
+    const posix_spawn_file_actions_t* get() const { return &actions_; }
+
+private:
+    posix_spawn_file_actions_t actions_{};
+};
+
+// Makes the caller the reaper of the run's orphans for the time of one
+// run: when the shell ends, the program it started becomes the caller's
+// child, so that it can be ended and waited for as well.
+class OrphanReaper {
+public:
+    OrphanReaper() {
+        ::prctl(PR_GET_CHILD_SUBREAPER, &was_reaper_);
+        ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    }
+    ~OrphanReaper() { ::prctl(PR_SET_CHILD_SUBREAPER, was_reaper_); }
+    OrphanReaper(const OrphanReaper&) = delete;
+    OrphanReaper& operator=(const OrphanReaper&) = delete;
+
+private:
+    int was_reaper_ = 0;
+};
+
+// Passes the signal to every child the caller has now (the run's orphans).
+void signal_children(int signal_number) {
+    std::ifstream list("/proc/self/task/" + std::to_string(::gettid()) + "/children");
+    pid_t pid = 0;
+    while (list >> pid) ::kill(pid, signal_number);
+}
+
+// After a termination: ends and waits for whatever of the run is left, so
+// that no part of it touches the terminal after the caller has restored it.
+void end_the_rest_of_the_run(int signal_number) {
+    while (true) {
+        signal_children(signal_number);
+        int status = 0;
+        if (::waitpid(-1, &status, 0) < 0 && errno == ECHILD) return;
+    }
+}
+
+}  // namespace
+
+ExecuteOutcome execute(const std::string& program, const std::vector<std::string>& arguments, ExecuteOptions options) {
+    std::vector<std::string> argv_text{program};
+    argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : argv_text) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    const ChildRunSignals signals;
+    const OrphanReaper reaper;
+    const SpawnAttributes attributes(signals.childs_mask());
+    const SpawnFileActions file_actions(options);
+    pid_t child = 0;
+    const int failed = ::posix_spawn(&child, program.c_str(), file_actions.get(), attributes.get(), argv.data(), environ);
+    if (failed != 0) return {Answer::failed(error_code_of(failed)), 0};
+
+    ExecuteOutcome outcome{Answer::ok(0), 0};
+    const sigset_t waited = ChildRunSignals::waited_for();
+    while (true) {
+        int status = 0;
+        const pid_t ended = ::waitpid(child, &status, WNOHANG);
+        if (ended == child) {
+            if (WIFEXITED(status)) outcome.answer = Answer::ok(static_cast<std::uint16_t>(WEXITSTATUS(status)));
+            if (outcome.termination_signal != 0) end_the_rest_of_the_run(outcome.termination_signal);
+            return outcome;
+        }
+        if (ended < 0 && errno != EINTR) {
+            outcome.answer = Answer::failed(error_code_of(errno));
+            return outcome;
+        }
+        const int signal_number = ::sigwaitinfo(&waited, nullptr);
+        if ((signal_number == SIGTERM || signal_number == SIGHUP) && outcome.termination_signal == 0) {
+            // Ended from outside: the run goes too. The shell does not pass
+            // the signal on to the program it started, which is ended as
+            // soon as it is the caller's orphan.
+            outcome.termination_signal = signal_number;
+            ::kill(child, signal_number);
+        }
+    }
+}
+
+}  // namespace dos_services

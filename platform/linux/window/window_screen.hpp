@@ -1,0 +1,44 @@
+#pragma once
+// A window of its own as the PC text screen and keyboard, through SDL2.
+//
+// The window shows the cells as a VGA does in 80 × 25 text mode (720 × 400
+// pixels, the console font, the PC's colours, blinking characters and the
+// underline cursor at the VGA's rates), scaled by the largest whole number
+// that fits the window; Alt-Enter switches to the full screen and back.
+// A thread of its own keeps the window drawn, blinking and answering while
+// the program works or waits for a child.
+//
+// Closing the window is Esc: the window goes at once, every later "key
+// pending" is true, reads give Esc (and what leaves a prompt) and pauses
+// end at once, so that the program runs to its end with nothing to show.
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "platform/text_screen/host_screen.hpp"
+
+namespace window {
+
+// No window can be opened (no display, or SDL cannot reach it).
+struct WindowRefused : text_screen::ScreenRefused {
+    using text_screen::ScreenRefused::ScreenRefused;
+};
+
+class Window final : public text_screen::HostScreen {
+public:
+    // Opens the window titled `title`; throws WindowRefused.
+    Window(text_screen::ScreenOptions options, const std::string& title);
+    ~Window() override;
+
+    void show() override;
+    text_screen::Key read_key() override;
+    bool key_pending() override;
+    void pause(std::chrono::milliseconds duration) override;
+
+    struct Shared;
+
+private:
+    std::unique_ptr<Shared> shared_;
+};
+
+}  // namespace window

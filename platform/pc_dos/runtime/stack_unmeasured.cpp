@@ -1,7 +1,0 @@
-#include "platform/pc_dos/runtime/stack_paint.hpp"
-
-extern "C" void dos_paint_stack() {}
-
-namespace dos {
-void report_stack_use() {}
-}  // namespace dos

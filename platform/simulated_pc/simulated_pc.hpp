@@ -1,0 +1,164 @@
+#pragma once
+// A PC as the speaker engine meets it: timer channel 0 (ports 40h and 43h),
+// the system control port 61h whose bit 1 is the speaker line, the
+// interrupt flag and the BIOS timer-tick word at 0040:006Ch. Time is counted
+// in ticks of the timer's input clock, and every port access takes
+// simulated time, so that a pass of port writes is a real carrier and
+// deadlines fall as they would on the hardware.
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "platform/pc/speaker_ports.hpp"
+#include "platform/simulated_pc/speaker_line.hpp"
+
+namespace simulated_pc {
+
+// The state a simulated PC starts in.
+struct PcStart {
+    // What the BIOS leaves in port 61h: speaker data and timer 2 gate off.
+    std::uint8_t speaker_port = 0x30;
+    // Simulated time of one port access: one tick, an AT-class machine.
+    Tick ticks_per_access = 1;
+    std::uint16_t bios_ticks = 0;
+    // Ticks until the next timer interrupt (at most 65536).
+    Tick next_bios_tick_in = 65536;
+    // Whole passes of the speaker engine computed at once where nothing can
+    // happen inside them (see run_passes); off, every access is simulated
+    // one by one, the reference that the fast way is checked against.
+    bool whole_passes = true;
+};
+
+class SimulatedPc final {
+public:
+    using Start = PcStart;
+    using InterruptState = bool;  // the interrupt flag as found
+
+    explicit SimulatedPc(const Start& start = {}, SpeakerLine* line = nullptr);
+
+    // Port 61h.
+    std::uint8_t read_speaker_port() {
+        const std::uint8_t value = speaker_port_;
+        access();
+        return value;
+    }
+    void write_speaker_port(std::uint8_t value) {
+        if (((value ^ speaker_port_) & pc::SPEAKER_DATA) != 0) note_change((value & pc::SPEAKER_DATA) != 0);
+        speaker_port_ = value;
+        access();
+    }
+
+    // Port 43h: a control word for channel 0 (mode and access) or its latch command.
+    void write_timer_control(std::uint8_t value);
+    // Port 40h: channel 0's count, a byte at a time in the order its access mode gives.
+    std::uint8_t read_timer_count();
+    void write_timer_count(std::uint8_t value);
+
+    InterruptState mask_interrupts() {
+        take_interrupts();
+        const bool was = interrupts_enabled_;
+        interrupts_enabled_ = false;
+        return was;
+    }
+    void restore_interrupts(InterruptState was) {
+        interrupts_enabled_ = was;
+        take_interrupts();
+    }
+
+    // The word at 0040:006Ch; a memory read, which costs the time of an access too.
+    std::uint16_t read_bios_ticks();
+
+    // A short pause for the timer's I/O recovery, as long as one access.
+    void io_delay() { access(); }
+
+    // The speaker engine's pass (PC_SOUND's HOLD_LEVEL: 15 writes of `row`,
+    // the latch, the 16th write, the two reads of the count, the deadline
+    // test), computed for whole passes at once up to the one that ends the
+    // hold, or fewer where a timer interrupt would fall inside: their line
+    // changes and time exactly as access by access, held for the listener
+    // as one run (see runs_). True when the hold has ended. Runs nothing
+    // where the timer is not as the player sets it; the engine then runs its
+    // next pass access by access, and asks again.
+    bool run_passes(const std::array<std::uint8_t, 16>& row, std::uint16_t deadline);
+    // How many passes run_passes has computed so far.
+    std::int64_t whole_passes_run() const { return whole_passes_run_; }
+
+    // The simulation's own controls, not the PC's.
+    Tick now() const { return now_; }
+    // The machine does something else until `tick`: the line holds its level.
+    void idle_until(Tick tick);
+    // Hands the line's changes so far to the listener.
+    void flush();
+    bool speaker_high() const { return (speaker_port_ & pc::SPEAKER_DATA) != 0; }
+    std::uint8_t speaker_port() const { return speaker_port_; }
+    // What a latch command would capture now.
+    std::uint16_t timer_count() const { return count_at(now_); }
+    std::uint8_t timer_mode() const { return mode_; }
+    bool interrupts_enabled() const { return interrupts_enabled_; }
+
+private:
+    // The listener hears the line at least this often, so that a real-time
+    // output keeps pace while the line holds still.
+    static constexpr Tick FLUSH_INTERVAL = 4096;
+
+    void access() {
+        now_ += ticks_per_access_;
+        if (now_ >= next_flush_) flush();
+    }
+    void note_change(bool high) {
+        // The listener hears everything in order: runs of passes before the change.
+        if (run_count_ != 0) hand_runs();
+        changes_[change_count_++] = {now_, high};
+        if (change_count_ == changes_.size()) flush();
+    }
+    std::uint16_t count_at(Tick tick) const;
+    void load_count(std::uint32_t reload);
+    void take_interrupts();
+
+    Tick now_ = 0;
+    Tick ticks_per_access_;
+    bool whole_passes_;
+    std::uint64_t pass_reciprocal_;  // for dividing by a pass's ticks
+    std::int64_t whole_passes_run_ = 0;
+    Tick next_flush_ = FLUSH_INTERVAL;
+    std::uint8_t speaker_port_;
+    SpeakerLine* line_;
+    std::array<LineChange, 512> changes_{};
+    std::size_t change_count_ = 0;
+    // Runs of passes not yet handed on, told a batch at a time (while some
+    // are held, no change is logged, and the other way round).
+    std::array<PassRun, 64> runs_{};
+    std::size_t run_count_ = 0;
+    void hand_runs();
+
+    struct KnownRow {
+        std::array<std::uint8_t, 16> row{};
+        bool holds_a_row = false;
+        std::array<bool, 2> worked_out{};  // after low, after high
+        std::array<PassChanges, 2> changes;
+    };
+    // The changes of a pass of `row` after the line was high or low.
+    const PassChanges& pass_changes(const std::array<std::uint8_t, 16>& row, bool before_high);
+    [[gnu::noinline]] const PassChanges& work_out(KnownRow& known, const std::array<std::uint8_t, 16>& row, bool before_high);
+    std::array<KnownRow, 64> known_rows_{};
+
+    // Channel 0 of the 8253/8254.
+    std::uint8_t mode_ = 3;            // as the BIOS leaves it: square wave
+    std::uint8_t access_mode_ = 3;     // 1 low byte, 2 high byte, 3 low then high
+    std::uint32_t reload_ = 65536;     // a count of 0 stands for 65536
+    Tick origin_ = 0;                  // when counting from reload_ began
+    bool counting_ = true;             // false from a control word until its count
+    std::uint16_t frozen_count_ = 0;   // the count shown while not counting
+    bool latched_ = false;
+    std::uint16_t latch_ = 0;
+    bool read_high_next_ = false;
+    bool write_high_next_ = false;
+    std::uint8_t low_written_ = 0;
+
+    // Timer interrupt (IRQ 0) and the BIOS word it advances.
+    bool interrupts_enabled_ = true;
+    Tick next_interrupt_;
+    std::uint16_t bios_ticks_;
+};
+
+}  // namespace simulated_pc

@@ -1,0 +1,103 @@
+// The examples of the README and the doc pages, run: each block marked
+// `<!-- example -->` is a shell block followed by the output it gives, which
+// must be what the programs write today, so that the pages cannot go stale.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_program.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Example {
+    std::string page;  // relative to the tree, as "README.md"
+    int line = 0;      // of the marker
+    std::string commands;
+    std::string output;
+};
+
+// The text of the fenced block that opens at or after `from`, and where it ends.
+bool fenced_block(const std::vector<std::string>& lines, std::size_t& at, std::string& text) {
+    while (at < lines.size() && lines[at].rfind("```", 0) != 0) ++at;
+    if (at >= lines.size()) return false;
+    text.clear();
+    for (++at; at < lines.size() && lines[at].rfind("```", 0) != 0; ++at) text += lines[at] + "\n";
+    if (at >= lines.size()) return false;
+    ++at;
+    return true;
+}
+
+std::vector<Example> examples_of(const fs::path& top, const std::string& page) {
+    std::ifstream in(top / page);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    std::vector<Example> found;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] != "<!-- example -->") continue;
+        Example e{page, static_cast<int>(i + 1), {}, {}};
+        std::size_t at = i + 1;
+        if (!fenced_block(lines, at, e.commands) || !fenced_block(lines, at, e.output)) {
+            ADD_FAILURE() << page << ":" << e.line << ": an example needs a command block and an output block";
+            continue;
+        }
+        found.push_back(e);
+    }
+    return found;
+}
+
+std::vector<Example> all_examples() {
+    const fs::path top = KOBALT_SOURCE_DIR;
+    std::vector<std::string> pages = {"README.md"};
+    for (const auto& entry : fs::directory_iterator(top / "doc")) {
+        if (entry.path().extension() == ".md") pages.push_back("doc/" + entry.path().filename().string());
+    }
+    std::vector<Example> all;
+    for (const std::string& page : pages) {
+        for (Example& e : examples_of(top, page)) all.push_back(std::move(e));
+    }
+    return all;
+}
+
+// What a terminal shows of the player's output: its lines start with CR LF
+// and a text block fills its field with spaces.
+std::string as_shown(const std::string& out) {
+    std::istringstream in(out);
+    std::string shown, line;
+    bool first = true;
+    while (std::getline(in, line)) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (first && line.empty()) {
+            first = false;
+            continue;
+        }
+        first = false;
+        shown += line + "\n";
+    }
+    return shown;
+}
+
+TEST(DocExamples, ThereAreSome) { EXPECT_FALSE(all_examples().empty()); }
+
+TEST(DocExamples, GiveTheOutputTheyShow) {
+    for (const Example& e : all_examples()) {
+        SCOPED_TRACE(e.page + ":" + std::to_string(e.line));
+        // The commands run as from the top of the tree, with build/ this build.
+        test_support::TempDir dir;
+        fs::create_directory_symlink(fs::path(KOBALT_BIN_DIR).parent_path(), dir / "build");
+        test_support::RunOptions options;
+        options.cwd = dir.path();
+        // Sound into a file, as fast as it can be made, not to the device.
+        options.env = {{"VORPA_AUDIO", "file:" + (dir / "sound.wav").string()}};
+        const auto result = test_support::run("/bin/sh", {"-c", e.commands}, options);
+        EXPECT_EQ(as_shown(result.out), e.output) << "from:\n" << e.commands << result.err;
+    }
+}
+
+}  // namespace

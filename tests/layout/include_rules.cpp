@@ -1,0 +1,99 @@
+#include "tests/layout/include_rules.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+
+namespace layout_test {
+namespace fs = std::filesystem;
+namespace {
+
+const std::vector<std::string> LOGIC = {"player", "launcher", "viewer"};
+
+// Compiler headers, not a host's: the simulated speaker's vector code.
+const std::vector<std::string> COMPILER_HEADERS = {"immintrin.h"};
+
+// Where a file belongs: "logic", "shared", or the name of its home.
+std::optional<std::string> place_of(const std::string& relative) {
+    const auto slash = relative.find('/');
+    if (slash == std::string::npos) return std::nullopt;
+    const std::string top = relative.substr(0, slash);
+    if (std::find(LOGIC.begin(), LOGIC.end(), top) != LOGIC.end()) return "logic";
+    if (top != "platform") return std::nullopt;
+    const auto next = relative.find('/', slash + 1);
+    if (next == std::string::npos) return "shared";  // platform/CMakeLists.txt and the like
+    const std::string part = relative.substr(slash + 1, next - slash - 1);
+    if (std::find(HOMES.begin(), HOMES.end(), part) != HOMES.end()) return part;
+    return "shared";
+}
+
+// The home a quoted project header belongs to, if any.
+std::optional<std::string> home_of_header(const std::string& header) {
+    for (const std::string& home : HOMES) {
+        if (header.rfind("platform/" + home + "/", 0) == 0) return home;
+    }
+    return std::nullopt;
+}
+
+// A header of the host system (POSIX, C, SDL, curses, X11, emscripten),
+// as opposed to the C++ standard library's, which every home has.
+bool host_system_header(const std::string& header) {
+    if (std::find(COMPILER_HEADERS.begin(), COMPILER_HEADERS.end(), header) != COMPILER_HEADERS.end()) return false;
+    return header.find('/') != std::string::npos || header.ends_with(".h") || header.rfind("SDL", 0) == 0 ||
+           header.rfind("emscripten", 0) == 0;
+}
+
+// The header of an include line, and whether it is quoted; nothing for any other line.
+std::optional<std::pair<std::string, bool>> included(const std::string& line) {
+    std::size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line[at] != '#') return std::nullopt;
+    at = line.find_first_not_of(" \t", at + 1);
+    if (at == std::string::npos || line.compare(at, 7, "include") != 0) return std::nullopt;
+    at = line.find_first_not_of(" \t", at + 7);
+    if (at == std::string::npos || (line[at] != '"' && line[at] != '<')) return std::nullopt;
+    const char close = line[at] == '"' ? '"' : '>';
+    const std::size_t end = line.find(close, at + 1);
+    if (end == std::string::npos) return std::nullopt;
+    return std::pair{line.substr(at + 1, end - at - 1), close == '"'};
+}
+
+bool source_file(const fs::path& p) {
+    const std::string ext = p.extension().string();
+    return ext == ".cpp" || ext == ".hpp" || ext == ".c" || ext == ".h" || ext == ".S";
+}
+
+}  // namespace
+
+std::vector<Violation> include_rule_violations(const fs::path& top) {
+    std::vector<Violation> found;
+    for (const char* folder : {"player", "launcher", "viewer", "platform"}) {
+        if (!fs::exists(top / folder)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(top / folder)) {
+            if (!entry.is_regular_file() || !source_file(entry.path())) continue;
+            const std::string relative = fs::relative(entry.path(), top).generic_string();
+            const std::optional<std::string> place = place_of(relative);
+            if (!place) continue;
+            const bool in_a_home = *place != "logic" && *place != "shared";
+            std::ifstream in(entry.path());
+            std::string text;
+            for (int line = 1; std::getline(in, text); ++line) {
+                const auto include = included(text);
+                if (!include) continue;
+                const auto& [header, quoted] = *include;
+                if (quoted) {
+                    const std::optional<std::string> home = home_of_header(header);
+                    if (home && !in_a_home) {
+                        found.push_back({relative, line, header, "the " + *place + " includes a header of the " + *home + " home"});
+                    } else if (home && in_a_home && *home != *place) {
+                        found.push_back({relative, line, header, "the " + *place + " home includes a header of the " + *home + " home"});
+                    }
+                } else if (!in_a_home && host_system_header(header)) {
+                    found.push_back({relative, line, header, "the " + *place + " includes a header of a host system"});
+                }
+            }
+        }
+    }
+    return found;
+}
+
+}  // namespace layout_test

@@ -1,0 +1,25 @@
+#pragma once
+// The include rule that keeps the homes apart, checked on a source tree:
+// the programs' logic (player/, launcher/, viewer/) and the shared platform
+// parts include no home's header and no host system's header, and no home
+// includes another home's header.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace layout_test {
+
+// The folders under platform/ that are homes: each is one place the
+// programs run, and only its own build adds it.
+inline const std::vector<std::string> HOMES = {"linux", "dos", "web"};
+
+struct Violation {
+    std::string file;    // relative to the tree's top, as "viewer/window.cpp"
+    int line = 0;
+    std::string header;  // as written between the quotes or brackets
+    std::string rule;    // what it breaks, for the message
+};
+
+std::vector<Violation> include_rule_violations(const std::filesystem::path& top);
+
+}  // namespace layout_test
