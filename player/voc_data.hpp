@@ -1,6 +1,7 @@
 #pragma once
 // VOC_DATA: the block kinds, the packing kinds and the record through which
 // each block of a voice file reaches the player.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <source_location>
@@ -56,6 +57,15 @@ struct VOICE_BLOCK {
         std::array<char, MAX_DATA> CHARS;           // TEXT
     };
 };
+
+// Positions N + 1 on of a record's area (DATA or CHARS) set to VALUE, what
+// the record holds beyond a chunk or a text; gives N. The reader sets them
+// once its read of N bytes is done, rather than the whole area before it.
+template <class Area>
+constexpr std::uint16_t fill_from(Area& area, std::uint16_t n, typename Area::value_type value) {
+    std::fill(area.begin() + n, area.end(), value);
+    return n;
+}
 
 void initialise(std::source_location call = std::source_location::current());
 

@@ -64,10 +64,8 @@ void GET_SOUND(VOC_FILE& FILE, VOICE_BLOCK& BLOCK, Here call = Here::current()) 
     BLOCK.RATE = FILE.PENDING.RATE;
     BLOCK.PACK = FILE.PENDING.PACK;
     const auto count = static_cast<DOS_IO::BYTE_COUNT>(chunk);
-    const DOS_IO::BYTE_COUNT got = DOS_IO::READ(FILE.DOS_FILE, BLOCK.DATA.data(), count);
-    // The rest of DATA holds 0: only what the read did not fill is cleared.
-    std::fill(BLOCK.DATA.begin() + got, BLOCK.DATA.end(), std::uint8_t{0});
-    if (got < count) raise(DATA_ERROR);
+    if (VOC_DATA::fill_from(BLOCK.DATA,  // zeros after what the read gives
+                            DOS_IO::READ(FILE.DOS_FILE, BLOCK.DATA.data(), count), 0) < count) raise(DATA_ERROR);
     FILE.PENDING.REMAINING -= chunk;
 }
 
@@ -156,10 +154,8 @@ void READ(VOC_FILE& FILE, VOICE_BLOCK& BLOCK, Here call) {
             BLOCK.KIND = BLOCK_KIND::TEXT;
             BLOCK.LENGTH = static_cast<std::int16_t>(length);
             const auto count = static_cast<DOS_IO::BYTE_COUNT>(length);
-            const DOS_IO::BYTE_COUNT got = DOS_IO::READ(FILE.DOS_FILE, BLOCK.CHARS.data(), count);
-            // The rest of CHARS holds spaces: only what the read did not fill is set.
-            std::fill(BLOCK.CHARS.begin() + got, BLOCK.CHARS.end(), ' ');
-            if (got < count) raise(DATA_ERROR);
+            if (VOC_DATA::fill_from(BLOCK.CHARS,  // spaces after what the read gives
+                                    DOS_IO::READ(FILE.DOS_FILE, BLOCK.CHARS.data(), count), ' ') < count) raise(DATA_ERROR);
             std::uint8_t nul = 0xFF;
             if (DOS_IO::READ(FILE.DOS_FILE, &nul, 1) < 1 || nul != 0) raise(DATA_ERROR);
             break;

@@ -19,7 +19,6 @@ using VOC_DATA::VOICE_BLOCK;
 
 constexpr std::string_view USAGE = "Usage: vorpa VOICEFILE";
 constexpr std::string_view NOT_FOUND = "Sorry, can't find file ";
-
 }  // namespace
 
 void voc_show::describe(const VOICE_BLOCK& BLOCK) {
@@ -57,6 +56,8 @@ void voc_show::describe(const VOICE_BLOCK& BLOCK) {
     }
 }
 
+// The main procedure: HANDLE_BLOCK, nested in it, shares its FILE and
+// handles one block a call until the terminator.
 int VOC_SHOW(std::source_location call) {
     const Frame frame{"VOC_SHOW", call};
     VOC_IO::VOC_FILE FILE;
