@@ -1,5 +1,5 @@
 #include "viewer/text_source.hpp"
-#include "platform/linux/dos_services/errno_codes.hpp"
+#include "platform/dos_services/errno_codes.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>
