@@ -12,7 +12,7 @@
 
 #include "platform/dos_services/program_prefix.hpp"
 #include "platform/simulated_pc/audio_output.hpp"
-#include "platform/linux/sound_output/machine.hpp"
+#include "platform/simulated_pc/machine.hpp"
 #include "platform/simulated_pc/speaker_model.hpp"
 #include "player/start_up.hpp"
 
