@@ -78,17 +78,23 @@
     recorded: [], played: [],
     origin: 0, written: 0,
     async start() {
-      if (this.context) { if (this.context.state !== 'running') await this.context.resume().catch(() => {}); return; }
+      if (this.context) { await this.resume(); return; }
       try {
         this.context = new AudioContext({ sampleRate: RATE });
         await this.context.audioWorklet.addModule('worklet.js');
         this.node = new AudioWorkletNode(this.context, 'kobalt-speaker', { outputChannelCount: [1] });
         this.node.port.onmessage = (event) => this.played.push(event.data);
         this.node.connect(this.context.destination);
-        if (this.context.state !== 'running') await this.context.resume().catch(() => {});
+        await this.resume();
       } catch (e) {
         console.warn('kobalt: no sound:', e);
       }
+    },
+    // Browsers keep the sound off until the user acts on the page: a
+    // context still suspended shortly after is paced by the wall clock.
+    resume() {
+      if (this.context.state === 'running') return Promise.resolve();
+      return Promise.race([this.context.resume().catch(() => {}), new Promise((r) => setTimeout(r, 200))]);
     },
     sounding() { return this.node !== null && this.context.state === 'running'; },
     // Seconds on the clock the sound is heard by: the context's, else the wall clock's.
@@ -161,6 +167,7 @@
     if (!PROGRAMS[program]) throw new Error('no program ' + program);
     running = true;
     const out = [];
+    await audio.start();
     audio.newRun();
     try {
       const folder = Object.assign({}, showFiles, files || {});
