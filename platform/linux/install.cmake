@@ -1,6 +1,6 @@
 # cmake --install <build> [--prefix P]: the three programs on the PATH
-# (P/bin), their manual pages (P/share/man/man1) and the show's files
-# (P/share/kobalt). The launcher itself goes to P/libexec/kobalt, a program
+# (P/bin), their manual pages (P/share/man/man1), the show's files
+# (P/share/kobalt) and the changelog and copyright (P/share/doc/kobalt). The launcher itself goes to P/libexec/kobalt, a program
 # that only the installed kobalt runs; bin/kobalt gives it a private folder
 # with copies of the show's files for each run.
 include(GNUInstallDirs)
@@ -11,11 +11,41 @@ endif()
 install(TARGETS vorpa kview kobalt_installed RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS kobalt RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/kobalt)
 install(FILES ${KOBALT_CLIP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/kobalt)
-install(FILES
-  ${PROJECT_SOURCE_DIR}/player/vorpa.1
-  ${PROJECT_SOURCE_DIR}/viewer/kview.1
-  ${PROJECT_SOURCE_DIR}/launcher/kobalt.1
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The package's maintainer, also named in its changelog and copyright file;
+# DEBFULLNAME and DEBEMAIL, as Debian's tools read them, when they are set.
+if(DEFINED ENV{DEBFULLNAME} AND DEFINED ENV{DEBEMAIL})
+  set(kobalt_maintainer_default "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+else()
+  set(kobalt_maintainer_default "Kobalt developers <kobalt@example.org>")
+endif()
+set(KOBALT_MAINTAINER "${kobalt_maintainer_default}" CACHE STRING "The Debian package's maintainer: Name <address>")
+
+# The manual pages and the changelog compressed as Debian keeps them
+# (gzip -9n: no name or time stamp inside, so the same text gives the same
+# bytes), and the copyright file, all made in <build>/doc.
+find_program(KOBALT_GZIP gzip REQUIRED)
+set(doc_dir ${CMAKE_BINARY_DIR}/doc)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${doc_dir}/changelog @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in ${doc_dir}/copyright @ONLY)
+set(compressed_docs)
+foreach(text player/vorpa.1 viewer/kview.1 launcher/kobalt.1 changelog)
+  get_filename_component(name ${text} NAME)
+  if(name STREQUAL changelog)
+    set(source ${doc_dir}/changelog)
+  else()
+    set(source ${PROJECT_SOURCE_DIR}/${text})
+  endif()
+  add_custom_command(
+    OUTPUT ${doc_dir}/${name}.gz
+    COMMAND ${KOBALT_GZIP} -9n -c ${source} > ${doc_dir}/${name}.gz
+    DEPENDS ${source}
+    VERBATIM)
+  list(APPEND compressed_docs ${doc_dir}/${name}.gz)
+endforeach()
+add_custom_target(compressed_docs ALL DEPENDS ${compressed_docs})
+install(FILES ${doc_dir}/vorpa.1.gz ${doc_dir}/kview.1.gz ${doc_dir}/kobalt.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${doc_dir}/changelog.gz ${doc_dir}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The show's player is vorpa itself: a relative link keeps one copy of the
 # program, keeps architecture-dependent files out of share/, and still
@@ -36,7 +66,7 @@ install(FILES ${KOBALT_ICON_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/pixmaps)
 # /usr, with its dependencies on the shared libraries found by dpkg-shlibdeps.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kobalt)
-set(CPACK_PACKAGE_CONTACT "Kobalt developers <kobalt@localhost>")
+set(CPACK_PACKAGE_CONTACT "${KOBALT_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "DOS-era presentation package: voice player, show launcher, text viewer")
 set(CPACK_PACKAGE_DESCRIPTION "vorpa describes the blocks of a Creative Voice File and sounds them as a
 PC speaker would, through pulse-width modulation on a simulated PC; kobalt

@@ -129,9 +129,17 @@ private:
 };
 
 TEST_F(InstalledShow, PutsTheProgramsOnThePathTheManualPagesInSectionOneAndTheShowInShare) {
-    for (const char* name : {"bin/vorpa", "bin/kview", "bin/kobalt", "share/man/man1/vorpa.1", "share/man/man1/kview.1",
-                             "share/man/man1/kobalt.1", "share/kobalt/KOBALT.OVR", "share/kobalt/KOBALT.DAT"}) {
+    for (const char* name : {"bin/vorpa", "bin/kview", "bin/kobalt", "share/man/man1/vorpa.1.gz", "share/man/man1/kview.1.gz",
+                             "share/man/man1/kobalt.1.gz", "share/kobalt/KOBALT.OVR", "share/kobalt/KOBALT.DAT",
+                             "share/doc/kobalt/copyright", "share/doc/kobalt/changelog.gz"}) {
         EXPECT_TRUE(fs::is_regular_file(prefix() / name)) << name;
+    }
+    // Compressed as Debian keeps them: gzip with no name or time stamp (bytes 3 to 7 zero).
+    for (const char* name : {"share/man/man1/vorpa.1.gz", "share/doc/kobalt/changelog.gz"}) {
+        const std::string gz = read_text(prefix() / name);
+        ASSERT_GE(gz.size(), 10u) << name;
+        EXPECT_EQ(gz.substr(0, 2), "\x1f\x8b") << name;
+        EXPECT_EQ(gz.substr(3, 5), std::string(5, '\0')) << name << ": no flags, no time stamp";
     }
     for (const char* program : {"bin/vorpa", "bin/kview", "bin/kobalt"}) {
         EXPECT_NE(fs::status(prefix() / program).permissions() & fs::perms::others_exec, fs::perms::none) << program;
@@ -169,15 +177,30 @@ TEST(DebianPackage, DependsOnTheSharedLibrariesAndHoldsTheInstall) {
     const std::string contents = test_support::run("/usr/bin/dpkg-deb", {"-c", debs[0].string()}).out;
     for (const char* file : {"./usr/bin/vorpa", "./usr/bin/kview", "./usr/bin/kobalt", "./usr/libexec/kobalt/kobalt",
                              "./usr/share/kobalt/KOBALT.DAT", "./usr/share/kobalt/KOBALT.OVR -> ../../bin/vorpa",
-                             "./usr/share/man/man1/vorpa.1", "./usr/share/man/man1/kview.1", "./usr/share/man/man1/kobalt.1"}) {
+                             "./usr/share/man/man1/vorpa.1.gz", "./usr/share/man/man1/kview.1.gz",
+                             "./usr/share/man/man1/kobalt.1.gz", "./usr/share/doc/kobalt/copyright",
+                             "./usr/share/doc/kobalt/changelog.gz", "./usr/share/applications/kobalt.desktop",
+                             "./usr/share/pixmaps/kobalt.png"}) {
         EXPECT_NE(contents.find(std::string(file) + "\n"), std::string::npos) << file << " in\n" << contents;
+    }
+
+    // Debian's own checks of a package: no error and no warning (the
+    // informational tags are about the build flags, which tools/package sets).
+    if (!fs::exists("/usr/bin/lintian")) GTEST_SKIP() << "lintian is not installed (tools/setup installs it)";
+    test_support::RunOptions linting;
+    linting.timeout = std::chrono::seconds(120);
+    const test_support::RunResult linted = test_support::run("/usr/bin/lintian", {"--fail-on", "none", debs[0].string()}, linting);
+    ASSERT_EQ(linted.exit_code, 0) << linted.out << linted.err;
+    std::istringstream tags(linted.out);
+    for (std::string line; std::getline(tags, line);) {
+        EXPECT_FALSE(line.rfind("E: ", 0) == 0 || line.rfind("W: ", 0) == 0) << line;
     }
 }
 
 class ManualPage : public InstalledShow, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(ManualPage, RendersWithoutWarnings) {
-    const fs::path page = prefix() / "share/man/man1" / (GetParam() + ".1");
+    const fs::path page = prefix() / "share/man/man1" / (GetParam() + ".1.gz");
     test_support::RunOptions options;
     // A locale that always exists: man complains on standard error of one that does not.
     options.env = {{"MANWIDTH", "80"}, {"LC_ALL", "C.UTF-8"}};
@@ -237,6 +260,21 @@ TEST_F(InstalledShow, TwoFullShowsAtOnceInOneFolderEachInAFolderOfItsOwn) {
         ASSERT_TRUE(terminal->wait_for_text("[exit 0]")) << terminal->screen();
     }
     expect_nothing_left();
+}
+
+TEST_F(InstalledShow, AShowWithTheSoundDeviceAndNoRuntimeFolderLeavesNothingInTheTemporaryAreaOrTheHome) {
+    // Without XDG_RUNTIME_DIR a sound server's client can make a runtime
+    // folder of its own in TMPDIR (and a link to it in the home).
+    const TempDir home;
+    const auto terminal =
+        start("", "HOME=" + test_support::shell_quoted(home.path().string()) + " env -u XDG_RUNTIME_DIR -u VORPA_AUDIO");
+    ASSERT_TRUE(terminal->wait_for_text(MESSAGE)) << terminal->screen();
+    terminal->send_keys({"x"});
+    ASSERT_TRUE(terminal->wait_for_text(FIRST_CREDIT)) << terminal->screen();
+    terminal->send_keys({"y"});
+    ASSERT_TRUE(terminal->wait_for_text("[exit 0]")) << terminal->screen();
+    expect_nothing_left();
+    EXPECT_TRUE(entries_of(home.path()).empty()) << "left in the home: " << entries_of(home.path()).front();
 }
 
 TEST_F(InstalledShow, ASoundFileNamedInTheUsersFolderIsWrittenThere) {

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -36,9 +35,17 @@ TEST(CodeMap, ListsEveryFolderOfTheTree) {
     std::stringstream text;
     text << in.rdbuf();
     const std::string map = text.str();
+    // Every `name/` in backquotes names a folder.
     std::set<std::string> listed;
-    static const std::regex folder("`([.a-z_/]+)/`");
-    for (auto it = std::sregex_iterator(map.begin(), map.end(), folder); it != std::sregex_iterator(); ++it) listed.insert((*it)[1]);
+    for (std::size_t open = map.find('`'); open != std::string::npos; open = map.find('`', open + 1)) {
+        const std::size_t close = map.find('`', open + 1);
+        if (close == std::string::npos) break;
+        const std::string quoted = map.substr(open + 1, close - open - 1);
+        if (quoted.size() > 1 && quoted.back() == '/' && quoted.find_first_not_of("abcdefghijklmnopqrstuvwxyz_./") == std::string::npos) {
+            listed.insert(quoted.substr(0, quoted.size() - 1));
+        }
+        open = close;
+    }
 
     std::set<std::string> present;
     for (auto it = fs::recursive_directory_iterator(top); it != fs::recursive_directory_iterator(); ++it) {

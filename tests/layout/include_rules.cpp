@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 #include <optional>
-#include <regex>
 
 namespace layout_test {
 namespace fs = std::filesystem;
@@ -44,6 +43,20 @@ bool host_system_header(const std::string& header) {
            header.rfind("emscripten", 0) == 0;
 }
 
+// The header of an include line, and whether it is quoted; nothing for any other line.
+std::optional<std::pair<std::string, bool>> included(const std::string& line) {
+    std::size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line[at] != '#') return std::nullopt;
+    at = line.find_first_not_of(" \t", at + 1);
+    if (at == std::string::npos || line.compare(at, 7, "include") != 0) return std::nullopt;
+    at = line.find_first_not_of(" \t", at + 7);
+    if (at == std::string::npos || (line[at] != '"' && line[at] != '<')) return std::nullopt;
+    const char close = line[at] == '"' ? '"' : '>';
+    const std::size_t end = line.find(close, at + 1);
+    if (end == std::string::npos) return std::nullopt;
+    return std::pair{line.substr(at + 1, end - at - 1), close == '"'};
+}
+
 bool source_file(const fs::path& p) {
     const std::string ext = p.extension().string();
     return ext == ".cpp" || ext == ".hpp" || ext == ".c" || ext == ".h" || ext == ".S";
@@ -52,7 +65,6 @@ bool source_file(const fs::path& p) {
 }  // namespace
 
 std::vector<Violation> include_rule_violations(const fs::path& top) {
-    static const std::regex include_line(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
     std::vector<Violation> found;
     for (const char* folder : {"player", "launcher", "viewer", "platform"}) {
         if (!fs::exists(top / folder)) continue;
@@ -65,10 +77,9 @@ std::vector<Violation> include_rule_violations(const fs::path& top) {
             std::ifstream in(entry.path());
             std::string text;
             for (int line = 1; std::getline(in, text); ++line) {
-                std::smatch m;
-                if (!std::regex_search(text, m, include_line)) continue;
-                const std::string header = m[2];
-                const bool quoted = m[1] == "\"";
+                const auto include = included(text);
+                if (!include) continue;
+                const auto& [header, quoted] = *include;
                 if (quoted) {
                     const std::optional<std::string> home = home_of_header(header);
                     if (home && !in_a_home) {

@@ -105,6 +105,40 @@ protected:
 
 std::unique_ptr<test_support::TempDir> DesktopEntry::prefix_;
 
+// The words of an Exec line as the desktop runs them: split at spaces,
+// a double-quoted word kept whole, a backslash inside it taking the next
+// character as it is.
+std::vector<std::string> exec_words(const std::string& line) {
+    std::vector<std::string> words;
+    std::string word;
+    bool in_word = false, quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted) {
+            if (c == '\\' && i + 1 < line.size()) {
+                word += line[++i];
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                word += c;
+            }
+        } else if (c == ' ') {
+            if (in_word) words.push_back(word);
+            word.clear();
+            in_word = false;
+        } else {
+            in_word = true;
+            if (c == '"') {
+                quoted = true;
+            } else {
+                word += c;
+            }
+        }
+    }
+    if (in_word) words.push_back(word);
+    return words;
+}
+
 TEST_F(DesktopEntry, IsValidAndItsIconIsTheTitlePicture) {
     const fs::path entry = prefix() / "share/applications/kobalt.desktop";
     const test_support::RunResult valid = test_support::run("/usr/bin/desktop-file-validate", {entry.string()});
@@ -128,15 +162,13 @@ TEST_F(DesktopEntry, ItsCommandStartsTheShowInAWindowWithoutATerminal) {
     const window_test::XSession x;
     std::ifstream in(prefix() / "share/applications/kobalt.desktop");
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::istringstream exec(line_of(text, "Exec"));
-    std::vector<std::string> words;
-    for (std::string w; exec >> w;) words.push_back(w);
-    ASSERT_EQ(words, (std::vector<std::string>{"env", "KOBALT_SCREEN=window", "kobalt"}));
+    const std::vector<std::string> words = exec_words(line_of(text, "Exec"));
+    ASSERT_EQ(words, (std::vector<std::string>{"sh", "-c", "KOBALT_SCREEN=window exec kobalt"}));
 
     const test_support::TempDir home, tmp;
     const char* path = std::getenv("PATH");
     window_test::BackgroundProgram show(
-        "/usr/bin/env", {words.begin() + 1, words.end()},
+        "/bin/sh", {words.begin() + 1, words.end()},
         {{"DISPLAY", x.display()}, {"PATH", (prefix() / "bin").string() + ":" + (path != nullptr ? path : "")},
          {"TMPDIR", tmp.path().string()}, {"LSAN_OPTIONS", window_test::LEAKS_SUPPRESSED}},
         {"WAYLAND_DISPLAY", "VORPA_AUDIO"}, home.path());

@@ -26,7 +26,7 @@ inline void copy_to_far(FarPlace to, const void* from, std::uint16_t count) {
     std::uint32_t di = to.offset;
     auto si = reinterpret_cast<std::uintptr_t>(from);
     std::uint32_t cx = count;
-    __asm__ volatile("push %%es\n\tmovw %w3, %%es\n\taddr32 rep movsb\n\tpop %%es"
+    __asm__ volatile("pushl %%es\n\tmovw %w3, %%es\n\taddr32 rep movsb\n\tpopl %%es"
                      : "+D"(di), "+S"(si), "+c"(cx)
                      : "r"(to.segment)
                      : "memory");
@@ -38,7 +38,7 @@ inline void copy_from_far(void* to, FarPlace from, std::uint16_t count) {
     auto di = reinterpret_cast<std::uintptr_t>(to);
     std::uint32_t si = from.offset;
     std::uint32_t cx = count;
-    __asm__ volatile("push %%ds\n\tmovw %w3, %%ds\n\taddr32 rep movsb\n\tpop %%ds"
+    __asm__ volatile("pushl %%ds\n\tmovw %w3, %%ds\n\taddr32 rep movsb\n\tpopl %%ds"
                      : "+D"(di), "+S"(si), "+c"(cx)
                      : "r"(from.segment)
                      : "memory");

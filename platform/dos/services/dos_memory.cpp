@@ -30,7 +30,7 @@ std::optional<Block> take_largest_block() {
 void give_back(Block block) {
     // Function 49h frees the block at ES.
     std::uint16_t ax = 0x4900;
-    __asm__ volatile("push %%es\n\tmovw %w1, %%es\n\tint $0x21\n\tpop %%es" : "+a"(ax) : "r"(block.segment) : "memory", "cc");
+    __asm__ volatile("pushl %%es\n\tmovw %w1, %%es\n\tint $0x21\n\tpopl %%es" : "+a"(ax) : "r"(block.segment) : "memory", "cc");
 }
 
 }  // namespace dos

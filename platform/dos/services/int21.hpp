@@ -26,6 +26,9 @@ inline bool call_dos(Registers& r) {
 
 inline std::uint16_t offset_of(const void* p) { return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(p)); }
 
+// A segment register kept across a call is pushed as 32 bits (pushl, popl),
+// the operand size of all the compiler's own pushes in this 16-bit code.
+
 // A far pointer as DOS keeps interrupt vectors.
 struct FarAddress {
     std::uint16_t offset = 0;
@@ -35,7 +38,7 @@ struct FarAddress {
 // Functions 35h and 25h.
 inline FarAddress interrupt_vector(std::uint8_t number) {
     FarAddress v;
-    __asm__ volatile("push %%es\n\tint $0x21\n\tmov %%es, %1\n\tpop %%es"
+    __asm__ volatile("pushl %%es\n\tint $0x21\n\tmov %%es, %1\n\tpopl %%es"
                      : "=b"(v.offset), "=r"(v.segment)
                      : "a"(static_cast<std::uint16_t>(0x3500 | number))
                      : "memory");
@@ -43,7 +46,7 @@ inline FarAddress interrupt_vector(std::uint8_t number) {
 }
 
 inline void set_interrupt_vector(std::uint8_t number, FarAddress v) {
-    __asm__ volatile("push %%ds\n\tmov %1, %%ds\n\tint $0x21\n\tpop %%ds"
+    __asm__ volatile("pushl %%ds\n\tmov %1, %%ds\n\tint $0x21\n\tpopl %%ds"
                      :
                      : "a"(static_cast<std::uint16_t>(0x2500 | number)), "r"(v.segment), "d"(v.offset)
                      : "memory");

@@ -91,8 +91,8 @@ dos_services::Answer load_and_execute(std::string_view program, std::string_view
     bool carry;
     __asm__ volatile(
         "pushl %%ebp\n\t"
-        "push %%ds\n\t"
-        "push %%es\n\t"
+        "pushl %%ds\n\t"
+        "pushl %%es\n\t"
         "movw %%sp, %%cs:dos_exec_saved_sp\n\t"
         "movw %%ss, %%cs:dos_exec_saved_ss\n\t"
         "int $0x21\n\t"
@@ -101,8 +101,8 @@ dos_services::Answer load_and_execute(std::string_view program, std::string_view
         "movw %%cs:dos_exec_saved_sp, %%sp\n\t"
         "sti\n\t"
         "movzwl %%sp, %%esp\n\t"
-        "pop %%es\n\t"
-        "pop %%ds\n\t"
+        "popl %%es\n\t"
+        "popl %%ds\n\t"
         "popl %%ebp"
         : "+a"(ax), "+d"(dx), "+b"(bx), "=@ccc"(carry)
         :

@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -18,12 +20,37 @@ constexpr int DEVICE_BUFFER = 512;  // samples: about 11 ms
 constexpr std::uint32_t LEAD_SAMPLES = static_cast<std::uint32_t>(simulated_pc::OUTPUT_RATE_HZ * simulated_pc::REAL_TIME_LEAD.count() / 1000);
 constexpr auto POLL = std::chrono::milliseconds(2);
 
+bool is_set(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+// Without a runtime folder (XDG_RUNTIME_DIR) no sound server of the user's
+// session can be reached, yet SDL's first choice, the PulseAudio client,
+// would make a runtime folder of its own (TMPDIR/pulse-*, linked from
+// ~/.config/pulse) and leave it behind. Unless a server is named
+// (PULSE_SERVER), SDL then tries its other drivers, in its own order; a
+// choice in SDL_AUDIODRIVER still comes first, as the hint is only a default.
+void leave_out_pulseaudio_without_runtime_folder() {
+    if (is_set("XDG_RUNTIME_DIR") || is_set("PULSE_SERVER")) return;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+        const std::string_view name = SDL_GetAudioDriver(i);
+        // disk and dummy are tried only when named.
+        if (name == "pulseaudio" || name == "disk" || name == "dummy") continue;
+        if (!drivers.empty()) drivers += ',';
+        drivers += name;
+    }
+    if (!drivers.empty()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
+}
+
 }  // namespace
 
 void DeviceOutput::start() {
     started_ = true;
     // SDL's own SIGINT handler would keep Ctrl-C from ending the player.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    leave_out_pulseaudio_without_runtime_folder();
     bool real_device;
     {
         const QuietStderr quiet;
