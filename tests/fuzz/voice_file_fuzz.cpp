@@ -12,7 +12,7 @@
 
 #include "platform/dos_services/program_prefix.hpp"
 #include "platform/simulated_pc/audio_output.hpp"
-#include "platform/linux/sound_output/machine.hpp"
+#include "platform/simulated_pc/machine.hpp"
 #include "platform/simulated_pc/speaker_model.hpp"
 #include "player/start_up.hpp"
 
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string name = "/proc/self/fd/" + std::to_string(fd);
     const char* argv[] = {"vorpa", name.c_str()};
     dos_services::set_command_tail(dos_services::make_command_tail(2, argv));
-    sound_output::Machine machine(std::make_unique<Discard>(), simulated_pc::make_speaker_model(simulated_pc::SpeakerKind::pc));
+    simulated_pc::Machine machine(std::make_unique<Discard>(), simulated_pc::make_speaker_model(simulated_pc::SpeakerKind::pc));
     VOC_PC::MACHINE_ON<simulated_pc::SimulatedPc> player_machine(machine.pc(), machine);
     const int exit_code = player::start(player_machine);
     machine.finish();

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         Planted{"shared_part_includes_a_home", "platform/text_screen/console.cpp", "\n#include \"platform/dos/pc/pc_ports.hpp\"\n",
                 "platform/dos/pc/pc_ports.hpp"},
         Planted{"home_includes_another_home", "platform/dos/programs/kview_main.cpp",
-                "\n#include \"platform/linux/dos_services/errno_codes.hpp\"\n", "platform/linux/dos_services/errno_codes.hpp"},
+                "\n#include \"platform/linux/terminal/terminal.hpp\"\n", "platform/linux/terminal/terminal.hpp"},
         Planted{"logic_includes_a_posix_header", "player/voc_io.cpp", "\n#include <unistd.h>\n", "unistd.h"},
         Planted{"logic_includes_sys", "launcher/show.cpp", "\n#  include <sys/stat.h>\n", "sys/stat.h"},
         Planted{"logic_includes_sdl", "viewer/cells.cpp", "\n#include <SDL2/SDL.h>\n", "SDL2/SDL.h"},

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/linux/window/window_keys.hpp"
+#include "platform/text_screen/text_keys.hpp"
 
 namespace {
 
@@ -55,11 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Press>& info) { return std::string(info.param.name); });
 
 TEST(WindowText, TypedCharactersInCodePage437AndNothingForOthers) {
-    const std::vector<Key> keys = window::keys_of_text("a \xC3\xA9\xE2\x96\x91\xE2\x82\xAC\xF0\x9F\x98\x80Z");
+    const std::vector<Key> keys = text_screen::keys_of_text("a \xC3\xA9\xE2\x96\x91\xE2\x82\xAC\xF0\x9F\x98\x80Z");
     // a, blank, é (82h), ░ (B0h); € and the emoji are not in code page 437.
     EXPECT_EQ(keys, (std::vector<Key>{ordinary_key('a'), ordinary_key(' '), ordinary_key(0x82), ordinary_key(0xB0),
                                       ordinary_key('Z')}));
-    EXPECT_EQ(window::keys_of_text("\xE2\x96"), std::vector<Key>{});  // cut short
+    EXPECT_EQ(text_screen::keys_of_text("\xE2\x96"), std::vector<Key>{});  // cut short
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <initializer_list>
 
-#include "platform/linux/dos_services/errno_codes.hpp"
+#include "platform/dos_services/errno_codes.hpp"
 
 extern char** environ;
 

@@ -1,5 +1,5 @@
 #include "platform/dos_services/files.hpp"
-#include "platform/linux/dos_services/errno_codes.hpp"
+#include "platform/dos_services/errno_codes.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
 #include "platform/dos_services/standard_input.hpp"
-#include "platform/linux/dos_services/errno_codes.hpp"
+#include "platform/dos_services/errno_codes.hpp"
 
 #include <poll.h>
 #include <sys/ioctl.h>

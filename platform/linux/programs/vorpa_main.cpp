@@ -13,7 +13,7 @@
 #include "platform/dos_services/program_prefix.hpp"
 #include "platform/dos_services/standard_input.hpp"
 #include "platform/linux/sound_output/audio_setting.hpp"
-#include "platform/linux/sound_output/machine.hpp"
+#include "platform/simulated_pc/machine.hpp"
 #include "platform/simulated_pc/speaker_model.hpp"
 #include "player/start_up.hpp"
 #include "player/unhandled_report.hpp"
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
         say(problem);
         return 1;
     }
-    sound_output::Machine machine(std::move(output), simulated_pc::make_speaker_model(*speaker));
+    simulated_pc::Machine machine(std::move(output), simulated_pc::make_speaker_model(*speaker));
     VOC_PC::MACHINE_ON<simulated_pc::SimulatedPc> player_machine(machine.pc(), machine);
 
     catch_signal(SIGINT, end_on_ctrl_break);

@@ -54,20 +54,4 @@ std::optional<text_screen::Key> key_of_press(SDL_Keycode key, Uint16 modifiers) 
     return std::nullopt;
 }
 
-std::vector<text_screen::Key> keys_of_text(const char* utf8) {
-    std::vector<text_screen::Key> keys;
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
-    while (*p != 0) {
-        const unsigned char b = *p;
-        const int length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        char32_t c = length == 1 ? b : b & (0x7F >> length);
-        int i = 1;
-        for (; i < length && p[i] != 0; ++i) c = (c << 6) | (p[i] & 0x3F);
-        p += i;
-        if (i < length) break;  // cut short
-        if (const auto key = text_screen::key_of_character(c)) keys.push_back(*key);
-    }
-    return keys;
-}
-
 }  // namespace window

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/text_screen/pc_colours.hpp"
+#include "platform/text_screen/text_keys.hpp"
 #include "platform/text_picture/text_picture.hpp"
 #include "platform/linux/window/window_keys.hpp"
 
@@ -264,7 +265,7 @@ private:
             case SDL_TEXTINPUT:
                 // Ctrl with a letter comes as a key press; AltGr (Ctrl and Alt) types.
                 if ((SDL_GetModState() & KMOD_CTRL) != 0 && (SDL_GetModState() & KMOD_ALT) == 0) return false;
-                type(keys_of_text(event.text.text));
+                type(text_screen::keys_of_text(event.text.text));
                 return false;
             default: return false;
         }

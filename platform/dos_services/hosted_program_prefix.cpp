@@ -1,3 +1,5 @@
+// The command tail made from main's arguments and kept for the run, as
+// DOS keeps it in the program segment prefix.
 #include "platform/dos_services/program_prefix.hpp"
 
 namespace dos_services {

@@ -1,36 +1,36 @@
-#include "platform/linux/sound_output/machine.hpp"
+#include "platform/simulated_pc/machine.hpp"
 
 #include "platform/dos_services/standard_input.hpp"
 #include "platform/pc/speaker_ports.hpp"
 
-namespace sound_output {
+namespace simulated_pc {
 namespace {
 
 constexpr std::int64_t NS_PER_S = 1'000'000'000;
 
 // Rounded up, so that the machine's clock reads `time` or later afterwards.
-simulated_pc::Tick ticks_for(Machine::Time time) {
+Tick ticks_for(Machine::Time time) {
     const auto ns = static_cast<__int128>(time.count());
-    return static_cast<simulated_pc::Tick>((ns * pc::TIMER_INPUT_HZ + NS_PER_S - 1) / NS_PER_S);
+    return static_cast<Tick>((ns * pc::TIMER_INPUT_HZ + NS_PER_S - 1) / NS_PER_S);
 }
 
-Machine::Time time_of(simulated_pc::Tick ticks) {
+Machine::Time time_of(Tick ticks) {
     return Machine::Time(static_cast<std::int64_t>(static_cast<__int128>(ticks) * NS_PER_S / pc::TIMER_INPUT_HZ));
 }
 
 // A step of the line reaches this far past its own sample.
-constexpr simulated_pc::Tick SETTLE_TICKS = (simulated_pc::BandLimitedStep::TAPS - simulated_pc::BandLimitedStep::LEAD + 1) * std::int64_t{pc::TIMER_INPUT_HZ} / simulated_pc::OUTPUT_RATE_HZ + 1;
+constexpr Tick SETTLE_TICKS = (BandLimitedStep::TAPS - BandLimitedStep::LEAD + 1) * std::int64_t{pc::TIMER_INPUT_HZ} / OUTPUT_RATE_HZ + 1;
 
 }  // namespace
 
-simulated_pc::SimulatedPc::Start Machine::player_start() {
-    simulated_pc::SimulatedPc::Start start;
+SimulatedPc::Start Machine::player_start() {
+    SimulatedPc::Start start;
     // Due a few accesses in: after the reads that come before the wait.
     start.next_bios_tick_in = 8;
     return start;
 }
 
-Machine::Machine(std::unique_ptr<simulated_pc::AudioOutput> output, std::unique_ptr<simulated_pc::SpeakerModel> model)
+Machine::Machine(std::unique_ptr<AudioOutput> output, std::unique_ptr<SpeakerModel> model)
     : output_(std::move(output)),
       model_(std::move(model)),
       audio_(*output_, *model_, (player_start().speaker_port & pc::SPEAKER_DATA) != 0),
@@ -68,4 +68,4 @@ std::string Machine::finish() {
     return output_->problem();
 }
 
-}  // namespace sound_output
+}  // namespace simulated_pc

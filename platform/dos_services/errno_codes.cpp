@@ -1,4 +1,4 @@
-#include "platform/linux/dos_services/errno_codes.hpp"
+#include "platform/dos_services/errno_codes.hpp"
 
 #include <array>
 #include <cerrno>

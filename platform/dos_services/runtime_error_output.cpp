@@ -1,4 +1,4 @@
-// The run-time error line on Linux, through standard output.
+// The run-time error line, one character at a time through standard output.
 #include "platform/dos_services/runtime_error.hpp"
 #include "platform/dos_services/standard_output.hpp"
 

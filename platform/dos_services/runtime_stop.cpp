@@ -1,4 +1,4 @@
-// The run-time error stop on Linux: thrown to main, which gives the
+// The run-time error stop where C++ exceptions exist: thrown to main, which gives the
 // terminal back and writes the line.
 #include "platform/dos_services/runtime_error.hpp"
 

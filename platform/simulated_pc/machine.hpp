@@ -14,11 +14,11 @@
 #include "platform/simulated_pc/speaker_audio.hpp"
 #include "platform/simulated_pc/speaker_model.hpp"
 
-namespace sound_output {
+namespace simulated_pc {
 
 class Machine final : public pc::SoundHost {
 public:
-    Machine(std::unique_ptr<simulated_pc::AudioOutput> output, std::unique_ptr<simulated_pc::SpeakerModel> model);
+    Machine(std::unique_ptr<AudioOutput> output, std::unique_ptr<SpeakerModel> model);
     ~Machine();
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
@@ -26,9 +26,9 @@ public:
     // The PC state the player finds: port 61h quiet, and a BIOS tick about
     // due, so that the timer set-up's wait for the next tick (up to 55 ms on
     // a PC) does not open every sound file with a silence of its own.
-    static simulated_pc::SimulatedPc::Start player_start();
+    static SimulatedPc::Start player_start();
 
-    simulated_pc::SimulatedPc& pc() { return pc_; }
+    SimulatedPc& pc() { return pc_; }
     bool real_time() const { return output_->real_time(); }
 
     // In real time a key is a byte waiting on standard input.
@@ -39,12 +39,12 @@ public:
     std::string finish();
 
 private:
-    std::unique_ptr<simulated_pc::AudioOutput> output_;
-    std::unique_ptr<simulated_pc::SpeakerModel> model_;
-    simulated_pc::SpeakerAudio audio_;
-    simulated_pc::SimulatedPc pc_;
+    std::unique_ptr<AudioOutput> output_;
+    std::unique_ptr<SpeakerModel> model_;
+    SpeakerAudio audio_;
+    SimulatedPc pc_;
     std::chrono::steady_clock::time_point started_;
     bool finished_ = false;
 };
 
-}  // namespace sound_output
+}  // namespace simulated_pc

@@ -1,0 +1,31 @@
+#pragma once
+// What a program asks of the page it runs in. The page keeps one keyboard
+// queue for every program it runs, so a key the player only tests is still
+// there for the launcher; the waits give the page's event loop its turn
+// (the program is suspended, not spinning).
+#include <cstddef>
+#include <cstdint>
+
+extern "C" {
+// Keys as the BIOS gives them: code | scan << 8.
+int kobalt_page_key_waiting();
+int kobalt_page_take_key();
+// Returns when a key waits or `milliseconds` have passed.
+void kobalt_page_wait_for_key(int milliseconds);
+void kobalt_page_sleep(int milliseconds);
+
+// The 4000 bytes of the text screen and its cursor, to be shown.
+void kobalt_page_show(const std::uint8_t* cells, int column, int row, int cursor_visible);
+
+// Bytes the program writes to its standard output.
+void kobalt_page_output(const char* bytes, std::size_t count);
+
+// 48 kHz samples for the audio stage; how many written are not yet heard.
+void kobalt_page_audio_write(const std::int16_t* samples, std::size_t count);
+double kobalt_page_audio_waiting();
+
+// The page's command interpreter: runs the program file `program` of this
+// program's folder with `parameter`, its output sent to the null device,
+// and waits for it. The exit code, or -1 when there is no such program.
+int kobalt_page_run(const char* program, const char* parameter);
+}

@@ -1,0 +1,58 @@
+// The page's side of page.hpp, linked into every program. `kobaltHost` is
+// the page's own object (site/page.js); each program's module carries the
+// callbacks of its run (its standard output).
+mergeInto(LibraryManager.library, {
+  kobalt_page_key_waiting: function () {
+    return kobaltHost.keys.waiting() ? 1 : 0;
+  },
+  kobalt_page_take_key: function () {
+    return kobaltHost.keys.take();
+  },
+  // Each wait keeps the module's run alive until it wakes, so that its
+  // main is not taken to have ended while it is suspended.
+  kobalt_page_wait_for_key: function (milliseconds) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      runtimeKeepalivePush();
+      kobaltHost.keys.wait(milliseconds).then(function () { runtimeKeepalivePop(); wakeUp(); });
+    });
+  },
+  kobalt_page_sleep: function (milliseconds) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      runtimeKeepalivePush();
+      setTimeout(function () { runtimeKeepalivePop(); wakeUp(); }, milliseconds);
+    });
+  },
+  kobalt_page_show: function (cells, column, row, cursorVisible) {
+    kobaltHost.screen.show(HEAPU8.subarray(cells, cells + 4000), column, row, cursorVisible !== 0);
+  },
+  kobalt_page_output: function (bytes, count) {
+    Module.kobaltOutput(HEAPU8.slice(bytes, bytes + count));
+  },
+  kobalt_page_audio_write: function (samples, count) {
+    kobaltHost.audio.write(HEAP16.slice(samples >> 1, (samples >> 1) + count));
+  },
+  kobalt_page_audio_waiting: function () {
+    return kobaltHost.audio.waiting();
+  },
+  kobalt_page_run: function (program, parameter) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      var name = UTF8ToString(program);
+      var argument = UTF8ToString(parameter);
+      var files = {};
+      try {
+        var bytes = FS.readFile(name);
+      } catch (e) {
+        wakeUp(-1);
+        return;
+      }
+      // The child's folder is a copy of this one's, as a child on DOS sees the same disk.
+      FS.readdir('.').forEach(function (entry) {
+        if (entry === '.' || entry === '..' || entry === name) return;
+        try { files[entry] = FS.readFile(entry); } catch (e) { }
+      });
+      runtimeKeepalivePush();
+      var done = function (code) { runtimeKeepalivePop(); wakeUp(code); };
+      kobaltHost.runChild(bytes, [argument], files).then(done, function () { done(0); });
+    });
+  },
+});

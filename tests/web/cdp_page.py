@@ -1,0 +1,165 @@
+#!/usr/bin/python3
+"""The page in headless Chromium, for the web tests and bench/web.
+
+Starts a web server on 127.0.0.1 for the site folder and Chromium with the
+DevTools protocol, and ends both. Commands come on standard input, one JSON
+array a line; each answer is one JSON line:
+  ["open", "?run=none"]          navigate; answers when the page's kobaltPage is ready
+  ["eval", "js expression"]      the value (promises awaited), or {"error": ...}
+  ["key", "PageDown"]            a key event, as a user's key press gives it
+  ["file", "selector", "path"]   sets a file input's file
+  ["shot", "path.png", w, h]     a screenshot of a w x h view
+  ["offline", true]              the network cut off (or back)
+  ["quit"]
+"""
+import base64, functools, http.server, json, os, shutil, socket, subprocess, sys, tempfile, threading, time
+import websocket
+
+KEYS = {
+    "Enter": ("\r", 13), "Escape": ("", 27), "Backspace": ("", 8), "Tab": ("", 9),
+    "PageUp": ("", 33), "PageDown": ("", 34), "End": ("", 35), "Home": ("", 36),
+    "ArrowLeft": ("", 37), "ArrowUp": ("", 38), "ArrowRight": ("", 39), "ArrowDown": ("", 40),
+    "F1": ("", 112), "F2": ("", 113), "F3": ("", 114),
+}
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-cache")
+        super().end_headers()
+
+
+Quiet.extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **{".wasm": "application/wasm", ".js": "text/javascript", ".webmanifest": "application/manifest+json"})
+
+
+def chromium():
+    for name in ("chromium", "chromium-browser"):
+        path = shutil.which(name)
+        if path:
+            return path
+    return None
+
+
+class Page:
+    def __init__(self, site):
+        handler = functools.partial(Quiet, directory=site)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.base = "http://127.0.0.1:%d/" % self.server.server_address[1]
+        self.profile = tempfile.mkdtemp(prefix="kobalt-chromium-")
+        args = [chromium(), "--headless=new", "--remote-debugging-port=0", "--user-data-dir=" + self.profile,
+                "--autoplay-policy=no-user-gesture-required", "--no-first-run", "--disable-gpu",
+                "--disable-background-timer-throttling", "--disable-renderer-backgrounding", "--window-size=1000,800", "about:blank"]
+        # The sandbox cannot start as root; anyone else keeps it.
+        if os.geteuid() == 0:
+            args.insert(1, "--no-sandbox")
+        self.browser = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
+        deadline = time.time() + 30
+        while not os.path.exists(port_file) or len(open(port_file).read().split()) < 2:
+            if time.time() > deadline or self.browser.poll() is not None:
+                raise RuntimeError("chromium did not start")
+            time.sleep(0.05)
+        port = open(port_file).read().split()[0]
+        import urllib.request
+        targets = json.load(urllib.request.urlopen("http://127.0.0.1:%s/json" % port))
+        page = next(t for t in targets if t["type"] == "page")
+        self.ws = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=120, suppress_origin=True)
+        self.next_id = 0
+        self.call("Page.enable")
+        self.call("Runtime.enable")
+
+    def call(self, method, **params):
+        self.next_id += 1
+        self.ws.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+        while True:
+            message = json.loads(self.ws.recv())
+            if message.get("id") == self.next_id:
+                if "error" in message:
+                    raise RuntimeError(message["error"].get("message"))
+                return message.get("result", {})
+
+    def eval(self, expression):
+        result = self.call("Runtime.evaluate", expression=expression, awaitPromise=True, returnByValue=True)
+        if "exceptionDetails" in result:
+            details = result["exceptionDetails"]
+            return {"error": details.get("exception", {}).get("description", details.get("text"))}
+        return {"value": result["result"].get("value")}
+
+    def open(self, query):
+        self.call("Page.navigate", url=self.base + query)
+        deadline = time.time() + 60
+        while time.time() < deadline:
+            answer = self.eval("window.kobaltPage ? kobaltPage.ready.then(() => true) : false")
+            if answer.get("value") is True:
+                return {"value": self.base + query}
+            time.sleep(0.05)
+        return {"error": "the page did not become ready"}
+
+    def key(self, name):
+        text, code = KEYS.get(name, (name, ord(name.upper()[0]) if len(name) == 1 else 0))
+        common = {"key": name, "windowsVirtualKeyCode": code, "nativeVirtualKeyCode": code}
+        if len(name) == 1:
+            self.call("Input.dispatchKeyEvent", type="keyDown", text=name, **common)
+        else:
+            self.call("Input.dispatchKeyEvent", type="rawKeyDown", **common)
+        self.call("Input.dispatchKeyEvent", type="keyUp", **common)
+        return {"value": True}
+
+    def file(self, selector, path):
+        document = self.call("DOM.getDocument")
+        node = self.call("DOM.querySelector", nodeId=document["root"]["nodeId"], selector=selector)
+        self.call("DOM.setFileInputFiles", nodeId=node["nodeId"], files=[path])
+        return {"value": True}
+
+    def shot(self, path, width, height):
+        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1, mobile=width < 600)
+        time.sleep(0.3)  # a frame or two for the new size's layout
+        data = self.call("Page.captureScreenshot", format="png")["data"]
+        with open(path, "wb") as out:
+            out.write(base64.b64decode(data))
+        self.call("Emulation.clearDeviceMetricsOverride")
+        return {"value": path}
+
+    def offline(self, cut):
+        self.call("Network.enable")
+        self.call("Network.emulateNetworkConditions", offline=bool(cut), latency=0, downloadThroughput=-1, uploadThroughput=-1)
+        return {"value": True}
+
+    def close(self):
+        try:
+            self.ws.close()
+        except Exception:
+            pass
+        self.browser.terminate()
+        try:
+            self.browser.wait(10)
+        except subprocess.TimeoutExpired:
+            self.browser.kill()
+            self.browser.wait()
+        self.server.shutdown()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def main():
+    page = Page(sys.argv[1])
+    print(json.dumps({"value": "ready"}), flush=True)
+    try:
+        for text in sys.stdin:
+            command = json.loads(text)
+            if command[0] == "quit":
+                break
+            try:
+                answer = getattr(page, command[0])(*command[1:])
+            except Exception as failure:  # said to the test, which fails on it
+                answer = {"error": str(failure)}
+            print(json.dumps(answer), flush=True)
+    finally:
+        page.close()
+
+
+if __name__ == "__main__":
+    main()

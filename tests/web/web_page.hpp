@@ -1,0 +1,42 @@
+#pragma once
+// The site in headless Chromium for a test: tests/web/cdp_page.py serves
+// it on 127.0.0.1, starts the browser, and ends both when this ends. The
+// test speaks to the page through its scripting interface (kobaltPage).
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "platform/text_screen/video_memory.hpp"
+
+namespace web_test {
+
+class WebPage {
+public:
+    explicit WebPage(const std::string& query = "?run=none");
+    ~WebPage();
+    WebPage(const WebPage&) = delete;
+    WebPage& operator=(const WebPage&) = delete;
+
+    // The JSON answer of a command ({"value": ...} or {"error": ...}).
+    std::string command(const std::string& json_array);
+    // The value of a JavaScript expression whose value is a string (awaited).
+    std::string text(const std::string& expression);
+    long long number(const std::string& expression);
+    void key(const std::string& name);
+    // The 2000 cells now on the page.
+    text_screen::VideoMemory cells();
+    // Polls until the page shows `expected`; false at the deadline.
+    bool shows(const text_screen::VideoMemory& expected, std::chrono::milliseconds within = std::chrono::seconds(20));
+
+private:
+    FILE* to_ = nullptr;
+    FILE* from_ = nullptr;
+    int pid_ = -1;
+};
+
+// A JSON (and JavaScript) string literal of `text`.
+std::string quoted(const std::string& text);
+// A JavaScript Uint8Array of `bytes`.
+std::string bytes_literal(const std::string& bytes);
+
+}  // namespace web_test

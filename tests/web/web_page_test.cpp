@@ -1,0 +1,142 @@
+// The site in headless Chromium, driven as a user and a script meet it:
+// the show's screens and the viewer's walks against the tables every
+// home's tests use, keys as the page's key events, the player's report and
+// sound, and the page again offline.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "tests/launcher/show_screens.hpp"
+#include "tests/support/run_program.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "tests/support/voc_builder.hpp"
+#include "tests/viewer/viewer_screens.hpp"
+#include "tests/web/web_page.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using web_test::WebPage;
+
+// The page's name for a key of the walks (tmux names them otherwise).
+std::string page_key_name(text_screen::Key key) {
+    const std::string tmux = viewer_test::tmux_key_name(key);
+    if (tmux == "NPage") return "PageDown";
+    if (tmux == "PPage") return "PageUp";
+    if (tmux == "Up") return "ArrowUp";
+    if (tmux == "Down") return "ArrowDown";
+    return tmux;
+}
+
+std::string as_text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// Starts a run and leaves it running; its exit code lands in window.code.
+std::string started(const std::string& program, const std::string& args, const std::string& files = "{}") {
+    return "(window.code = null, kobaltPage.run('" + program + "', " + args + ", " + files + ").then(c => window.code = c), 'started')";
+}
+
+long long wait_for_exit(WebPage& page, std::chrono::seconds within = 30s) {
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::string code = page.text("window.code");
+        if (code != "null") return std::stoll(code);
+        std::this_thread::sleep_for(20ms);
+    }
+    return -1;
+}
+
+TEST(WebShow, TitleWhileTheClipPlaysThenTheMessageInTwoColoursThenTheCredits) {
+    WebPage page;
+    page.text(started("kobalt", "[]"));
+    EXPECT_TRUE(page.shows(launcher_tests::title_picture_screen()));
+    // The clip plays for about 3.4 s: the title stays while it does.
+    EXPECT_EQ(page.text("kobaltPage.running()"), "true");
+    EXPECT_TRUE(page.shows(launcher_tests::message_screen(15), 30s));
+    EXPECT_TRUE(page.shows(launcher_tests::message_screen(8)));
+    page.key("x");
+    EXPECT_TRUE(page.shows(launcher_tests::credits_screen()) || wait_for_exit(page) == 0);
+    EXPECT_EQ(wait_for_exit(page), 0);
+}
+
+TEST(WebShow, AKeyDuringTheClipEndsItsSilencesAndStaysForTheMessage) {
+    WebPage page;
+    // A clip of two silences of 16 s each: a key ends them, and the message
+    // ends at its first look, so the credits come at once.
+    const std::vector<std::uint8_t> clip = test_support::VocBuilder().silence(65535, 6).silence(65535, 6).terminator().bytes();
+    page.text(started("kobalt", "[]", "{'KOBALT.DAT': " + web_test::bytes_literal(as_text(clip)) + "}"));
+    ASSERT_TRUE(page.shows(launcher_tests::title_picture_screen()));
+    const auto pressed = std::chrono::steady_clock::now();
+    page.key("x");
+    EXPECT_TRUE(page.shows(launcher_tests::credits_screen(), 10s));
+    EXPECT_LT(std::chrono::steady_clock::now() - pressed, 10s);
+    EXPECT_EQ(wait_for_exit(page), 0);
+}
+
+class WebViewerWalk : public ::testing::TestWithParam<viewer_test::ScreenWalk> {};
+
+TEST_P(WebViewerWalk, ShowsEachStepsScreen) {
+    const viewer_test::ScreenWalk& walk = GetParam();
+    WebPage page;
+    page.text(started("kview", "[" + web_test::quoted(walk.file_name) + "]", "{" + web_test::quoted(walk.file_name) + ": " + web_test::bytes_literal(walk.text) + "}"));
+    for (const viewer_test::ScreenStep& step : walk.steps) {
+        for (const text_screen::Key key : step.keys) page.key(page_key_name(key));
+        EXPECT_TRUE(page.shows(viewer_test::expected_screen(walk, step))) << step.what;
+    }
+    page.key("Escape");
+    EXPECT_EQ(wait_for_exit(page), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks, WebViewerWalk, ::testing::ValuesIn(viewer_test::screen_walks()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(WebPlayer, AFileThatIsNotAVoiceFileGivesThePlayersOwnReport) {
+    test_support::TempDir dir;
+    const std::string text = "just a text\r\n";
+    dir.write("NOTVOICE.TXT", text);
+    test_support::RunOptions options;
+    options.env = {{"VORPA_AUDIO", "none"}};
+    options.cwd = dir.path();
+    const test_support::RunResult linux_run = test_support::run(test_support::program("vorpa"), {"NOTVOICE.TXT"}, options);
+    WebPage page;
+    page.text(started("vorpa", "['NOTVOICE.TXT']", "{'NOTVOICE.TXT': " + web_test::bytes_literal(text) + "}"));
+    EXPECT_EQ(wait_for_exit(page), linux_run.exit_code);
+    EXPECT_EQ(page.text("Array.from(kobaltPage.output()).map(b => String.fromCharCode(b)).join('')"), linux_run.out);
+}
+
+TEST(WebPlayer, AKeyEndsASilenceEarlyAndStaysWaiting) {
+    // 65536 samples at 4000 Hz: a silence of 16 s.
+    const std::vector<std::uint8_t> file = test_support::VocBuilder().silence(65535, 6).terminator().bytes();
+    WebPage page;
+    page.text(started("vorpa", "['LONG.VOC']", "{'LONG.VOC': " + web_test::bytes_literal(as_text(file)) + "}"));
+    std::this_thread::sleep_for(300ms);
+    const auto pressed = std::chrono::steady_clock::now();
+    page.key("x");
+    EXPECT_EQ(wait_for_exit(page), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - pressed, 8s);
+    EXPECT_EQ(page.text("kobaltHost.keys.queue.length"), "1");
+}
+
+TEST(WebPlayer, TheWorkletPlaysEverySampleHandedToItInOrder) {
+    WebPage page;
+    page.text(started("vorpa", "['KOBALT.DAT']"));
+    EXPECT_EQ(wait_for_exit(page), 0);
+    const long long handed = page.number("kobaltPage.audio().samples.length");
+    EXPECT_GT(handed, 48000);
+    // The worklet reports what it played a tenth of a second at a time.
+    for (int i = 0; i < 100 && page.number("kobaltPage.played().samples.length") < handed; ++i) std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(page.text("(() => { const a = kobaltPage.audio().samples, p = kobaltPage.played().samples;"
+                        " return a.length === p.length && a.every((s, i) => s === p[i]); })()"),
+              "true");
+}
+
+TEST(WebPage, ReloadedOfflineStillShowsTheShow) {
+    WebPage page("?run=none");
+    // The service worker has kept the site once it is active.
+    page.text("navigator.serviceWorker.ready.then(() => 'kept')");
+    page.command("[\"offline\", true]");
+    ASSERT_NE(page.command("[\"open\", \"?run=kobalt\"]").find("value"), std::string::npos);
+    EXPECT_TRUE(page.shows(launcher_tests::title_picture_screen()));
+}
+
+}  // namespace
