@@ -7,15 +7,16 @@
 //   50000 cycles, measured on DOSBox's speaker capture, and the
 //   instructions per sample that the gap stands for;
 // - the launcher's clip: its 0.4 s silence as heard, and the instructions
-//   before its first sound (the text block and the first chunk).
-// Pass the bin folder of an older DOS build to compare.
+//   before its first sound (the text block and the first chunk);
+// - the show (KOBALT.EXE at 3000 cycles): the silence from a beep just
+//   before it to the clip's first sound.
+// Pass the bin folder of an older DOS build (from bench/dos/ on) to compare.
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -221,54 +222,40 @@ void measure_show(const fs::path& bin, const std::vector<std::uint8_t>& clip, in
     add_file(d, bin / "KOBALT.EXE", "KOBALT.EXE");
     add_file(d, bin / "VORPA.EXE", "KOBALT.OVR");
     d.write("KOBALT.DAT", clip);
-    const std::array<std::pair<const char*, const char*>, 1> runs{{{"KOBALT", "KOBALT.EXE"}}};
-    for (const auto& [name, command] : runs) {
-        d.line(std::string("echo ready > ") + name + ".RDY");
-        d.line("pause");
-        d.line("CLICK.EXE");
-        d.line(command);
-        d.line(std::string("echo done > ") + name + ".END");
-        d.line("pause");
-    }
+    d.line("echo ready > READY.TXT");
+    d.line("pause");
+    d.line("CLICK.EXE");
+    d.line("KOBALT.EXE");
+    d.line("echo done > DONE.TXT");
     Dosbox box(d, {.display = true, .cycles = "fixed " + std::to_string(cycles), .cputype = "386", .time_limit = 120s});
-    for (const auto& [name, command] : runs) {
-        if (!box.wait_for_file(std::string(name) + ".RDY", 60s)) {
-            std::cout << "  DOSBox did not start: " << box.log() << "\n";
-            return;
-        }
-        box.key("ctrl+F6");
-        // The capture running before the beep starts.
-        std::this_thread::sleep_for(500ms);
-        box.key("space");
-        if (std::string_view(name) == "KOBALT") {
-            // Keys for the message and the credits, typed while the clip
-            // plays: they wait in the keyboard buffer.
-            std::this_thread::sleep_for(3s);
-            box.key("space");
-            box.key("space");
-        }
-        if (!box.wait_for_file(std::string(name) + ".END", 60s)) {
-            std::cout << "  " << command << " did not end: " << box.log() << "\n";
-            return;
-        }
-        box.key("ctrl+F6");
-        box.key("space");
-    }
-    box.wait_for_end();
-    const auto files = box.captures();
-    if (files.size() != runs.size()) {
-        std::cout << "  " << files.size() << " captures, not " << runs.size() << "\n";
+    if (!box.wait_for_file("READY.TXT", 60s)) {
+        std::cout << "  DOSBox did not start: " << box.log() << "\n";
         return;
     }
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        const auto s = dos_tests::stretches(sound_tests::read_sound_file(files[i]));
-        if (s.size() < 3 || s[1].sound) {
-            std::cout << "  " << runs[i].second << ": stretches" << dos_tests::describe(s) << "\n";
-            continue;
-        }
-        std::printf("  %s at fixed %d: %.0f ms from a beep before it to the clip's first sound\n", runs[i].second,
-                    cycles, s[1].seconds * 1000);
+    box.key("ctrl+F6");
+    // The capture running before the beep starts.
+    std::this_thread::sleep_for(500ms);
+    box.key("space");
+    // Keys for the message and the credits, typed while the clip plays:
+    // they wait in the keyboard buffer.
+    std::this_thread::sleep_for(3s);
+    box.key("space");
+    box.key("space");
+    const bool done = box.wait_for_file("DONE.TXT", 60s);
+    box.key("ctrl+F6");
+    box.wait_for_end();
+    const auto files = box.captures();
+    if (!done || files.size() != 1) {
+        std::cout << "  the show did not end with one capture: " << box.log() << "\n";
+        return;
     }
+    const auto s = dos_tests::stretches(sound_tests::read_sound_file(files[0]));
+    if (s.size() < 3 || s[1].sound) {
+        std::cout << "  KOBALT.EXE: stretches" << dos_tests::describe(s) << "\n";
+        return;
+    }
+    std::printf("  KOBALT.EXE at fixed %d: %.0f ms from a beep before it to the clip's first sound\n", cycles,
+                s[1].seconds * 1000);
 }
 
 }  // namespace
