@@ -210,8 +210,11 @@ void Dosbox::start_display() {
         if (!test_support::display_number_free(n)) continue;
         std::array<int, 2> fds{};
         if (::pipe(fds.data()) != 0) throw std::runtime_error("pipe failed");
+        // -noreset: a server resets when its last client leaves, and one
+        // that is resetting refuses new clients. The check below is such a
+        // client, and on a busy machine DOSBox, coming next, met the reset.
         xvfb_ = spawn({"Xvfb", ":" + std::to_string(n), "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
-                       "-nolisten", "tcp"},
+                       "-nolisten", "tcp", "-noreset"},
                       {}, home_ / "xvfb.log", fds[1]);
         ::close(fds[1]);
         pollfd ready{fds[0], POLLIN, 0};
@@ -273,7 +276,11 @@ void Dosbox::key(const std::string& keys) {
     o.env.emplace_back("DISPLAY", display_);
     o.timeout = 30s;
     test_support::run(on_path("xdotool"), {"windowfocus", "--sync", id}, o);
-    test_support::run(on_path("xdotool"), {"key", "--delay", "100", keys}, o);
+    // Pressed and released with nothing between: on a busy machine a pause
+    // between the two could outlast the keyboard's typematic delay, and
+    // DOSBox would type the key again into the buffer, where a program
+    // that looks for a waiting key (the player in a silence) finds it.
+    test_support::run(on_path("xdotool"), {"key", "--delay", "0", keys}, o);
 }
 
 std::string Dosbox::log() const {
