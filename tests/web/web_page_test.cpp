@@ -4,7 +4,9 @@
 // sound, and the page again offline.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "tests/launcher/show_screens.hpp"
@@ -128,6 +130,46 @@ TEST(WebPlayer, TheWorkletPlaysEverySampleHandedToItInOrder) {
     EXPECT_EQ(page.text("(() => { const a = kobaltPage.audio().samples, p = kobaltPage.played().samples;"
                         " return a.length === p.length && a.every((s, i) => s === p[i]); })()"),
               "true");
+}
+
+// The samples the page's player handed its audio stage (hex, four digits each).
+std::vector<std::int16_t> page_samples(WebPage& page) {
+    const std::string hex = page.text("Array.from(kobaltPage.audio().samples, s => (s & 0xffff).toString(16).padStart(4, '0')).join('')");
+    std::vector<std::int16_t> samples;
+    for (std::size_t i = 0; i + 4 <= hex.size(); i += 4) samples.push_back(static_cast<std::int16_t>(std::stoi(hex.substr(i, 4), nullptr, 16)));
+    return samples;
+}
+
+// What the Linux build's player hands its sound device for the clip.
+std::vector<std::int16_t> linux_device_samples(const std::string& speaker) {
+    test_support::TempDir dir;
+    std::filesystem::copy_file(std::filesystem::path(KOBALT_SOURCE_DIR) / "launcher" / "KOBALT.DAT", dir.path() / "KOBALT.DAT");
+    test_support::RunOptions options;
+    options.env = {{"VORPA_SPEAKER", speaker}};
+    options.cwd = dir.path();
+    options.stdin_file = "/dev/null";
+    const test_support::RunResult run = test_support::run(KOBALT_DEVICE_STREAM, {"stream.raw", "KOBALT.DAT"}, options);
+    EXPECT_EQ(run.exit_code, 0);
+    const std::vector<std::uint8_t> bytes = test_support::read_file(dir / "stream.raw");
+    std::vector<std::int16_t> samples;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        samples.push_back(static_cast<std::int16_t>(bytes[i] | bytes[i + 1] << 8));
+    }
+    return samples;
+}
+
+// The speaker line itself: the small speaker's filter rounds differently
+// on x86-64, where it runs in wider vectors.
+TEST(WebPlayer, HandsTheAudioStageTheSamplesTheLinuxBuildHandsItsSoundDevice) {
+    const std::vector<std::int16_t> linux_samples = linux_device_samples("line");
+    ASSERT_GT(linux_samples.size(), 48000u);
+    WebPage page("?run=none&speaker=line");
+    page.text(started("vorpa", "['KOBALT.DAT']"));
+    ASSERT_EQ(wait_for_exit(page), 0);
+    const std::vector<std::int16_t> web_samples = page_samples(page);
+    ASSERT_EQ(web_samples.size(), linux_samples.size());
+    const auto differ = std::mismatch(web_samples.begin(), web_samples.end(), linux_samples.begin());
+    EXPECT_EQ(differ.first, web_samples.end()) << "first difference at sample " << (differ.first - web_samples.begin());
 }
 
 TEST(WebPage, ReloadedOfflineStillShowsTheShow) {
