@@ -92,6 +92,36 @@ TEST_P(WebViewerWalk, ShowsEachStepsScreen) {
 INSTANTIATE_TEST_SUITE_P(Walks, WebViewerWalk, ::testing::ValuesIn(viewer_test::screen_walks()),
                          [](const auto& info) { return info.param.name; });
 
+// A page opened on the message alone (MENU_AFTER_THE_MESSAGE) led on to
+// the menu with a key.
+const std::string MENU_AFTER_THE_MESSAGE = "?run=kobalt&a";
+void go_to_the_menu(WebPage& page) {
+    const auto shows_text = [&](const std::string& text) {
+        for (int i = 0; i < 1000; ++i) {
+            if (page.cells().text(1).find(text) != std::string::npos || page.cells().text(13).find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    };
+    EXPECT_TRUE(shows_text("Kobalt"));
+    page.key("x");
+    EXPECT_TRUE(shows_text(" kobalt "));
+}
+
+TEST(WebViewer, AFilePickedThroughThePagesFileInputIsViewed) {
+    const viewer_test::ScreenWalk& walk = viewer_test::screen_walks().front();
+    test_support::TempDir dir;
+    dir.write(walk.file_name, walk.text);
+    WebPage page(MENU_AFTER_THE_MESSAGE);
+    go_to_the_menu(page);
+    page.key("3");
+    page.pick_file("#pick", (dir / walk.file_name).string());
+    for (const viewer_test::ScreenStep& step : walk.steps) {
+        for (const text_screen::Key key : step.keys) page.key(page_key_name(key));
+        EXPECT_TRUE(page.shows(viewer_test::expected_screen(walk, step))) << step.what;
+    }
+}
+
 TEST(WebPlayer, AFileThatIsNotAVoiceFileGivesThePlayersOwnReport) {
     test_support::TempDir dir;
     const std::string text = "just a text\r\n";
