@@ -9,12 +9,15 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/text_screen/console.hpp"
+#include "platform/text_screen/memory_screen.hpp"
 #include "tests/launcher/show_screens.hpp"
 #include "tests/support/run_program.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/voc_builder.hpp"
 #include "tests/viewer/viewer_screens.hpp"
 #include "tests/web/web_page.hpp"
+#include "viewer/view_document.hpp"
 
 namespace {
 
@@ -120,6 +123,77 @@ TEST(WebViewer, AFilePickedThroughThePagesFileInputIsViewed) {
         for (const text_screen::Key key : step.keys) page.key(page_key_name(key));
         EXPECT_TRUE(page.shows(viewer_test::expected_screen(walk, step))) << step.what;
     }
+}
+
+// The viewer's first screen for `text` in `name`, from the viewer itself on
+// the in-memory screen (the host's text rules, as on Linux).
+text_screen::VideoMemory first_viewer_screen(const std::string& name, const std::string& text) {
+    test_support::TempDir dir;
+    dir.write(name, text);
+    text_screen::MemoryScreen memory;
+    text_screen::Console console(memory, memory);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    viewer::TextInput input;
+    input.file_name = name;
+    input.rules = viewer::TextRules::Host;
+    try {
+        viewer::ViewDocument(console, input);
+        ADD_FAILURE() << "the viewer ended without a key";
+    } catch (const text_screen::KeysExhausted&) {
+    }
+    std::filesystem::current_path(before);
+    return memory.cells();
+}
+
+TEST(WebViewer, ABinaryFileShowsAsTheViewerShowsAnyBytes) {
+    // Every byte value, in an order that brings line ends, tabs and the
+    // Ctrl-Z that ends a text among the others.
+    std::string bytes;
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 6000; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes += static_cast<char>(i < 256 ? (i + 0x1B) % 256 : state >> 24);
+    }
+    WebPage page;
+    page.text(started("kview", "['BINARY.DAT']", "{'BINARY.DAT': " + web_test::bytes_literal(bytes) + "}"));
+    const text_screen::VideoMemory expected = first_viewer_screen("BINARY.DAT", bytes);
+    if (!page.shows(expected)) {
+        const text_screen::VideoMemory shown = page.cells();
+        for (int row = 1; row <= text_screen::ROWS; ++row) EXPECT_EQ(shown.text(row), expected.text(row)) << "row " << row;
+        EXPECT_TRUE(shown == expected) << "the colours differ";
+    }
+    page.key("Escape");
+    EXPECT_EQ(wait_for_exit(page), 0);
+}
+
+// Polls until row `row` of the page holds `text`; false after 20 s.
+bool row_shows(WebPage& page, int row, const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (page.cells().text(row).find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
+TEST(WebViewer, AHundredMegabyteTextIsPagedToItsEnd) {
+    const std::string line = "A line of a very large text, seventy-odd characters long, and its end\n";
+    WebPage page;
+    // 100 MB of these lines, made in the page.
+    page.text("(() => { const n = 100 * 1000 * 1000, b = new Uint8Array(n);"
+              " const line = new TextEncoder().encode(" + web_test::quoted(line) + ");"
+              " for (let i = 0; i < n; i += line.length) b.set(line.subarray(0, Math.min(line.length, n - i)), i);"
+              " window.code = null; kobaltPage.run('kview', ['BIG.TXT'], {'BIG.TXT': b}).then(c => window.code = c); return 'started'; })()");
+    const auto length = static_cast<long long>(line.size());
+    const long long lines = (100'000'000 + length - 1) / length;
+    const std::string pages = std::to_string((lines + 23) / 24);
+    EXPECT_TRUE(row_shows(page, 25, "Page     1/" + pages)) << page.cells().text(25);
+    EXPECT_TRUE(row_shows(page, 1, "A line of a very large text")) << page.cells().text(1);
+    page.key("End");
+    EXPECT_TRUE(row_shows(page, 25, "Page " + pages + "/" + pages)) << page.cells().text(25);
+    page.key("Escape");
+    EXPECT_EQ(wait_for_exit(page), 0);
 }
 
 TEST(WebPlayer, AFileThatIsNotAVoiceFileGivesThePlayersOwnReport) {
