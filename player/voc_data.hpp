@@ -1,6 +1,7 @@
 #pragma once
 // VOC_DATA: the block kinds, the packing kinds and the record through which
 // each block of a voice file reaches the player.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <source_location>
@@ -39,6 +40,10 @@ inline constexpr std::int16_t MAX_RATE = 32767;
 // One block or chunk, a variant record: fields that a kind does not carry
 // keep their defaults, and the sample and text areas share one storage (a
 // block is either), which keeps the record small enough for a DOS stack.
+// A record declared without a value leaves that storage as it finds it:
+// VOC_IO.READ fills it whole for the kinds that carry it, so clearing 20000
+// bytes first would be work thrown away. (A record made with {} or () is
+// all zeros.)
 struct VOICE_BLOCK {
     BLOCK_KIND KIND = BLOCK_KIND::TERMINATOR;
     std::int16_t LENGTH = 0;      // bytes in DATA (VOICE_DATA) or characters in CHARS (TEXT)
@@ -48,10 +53,19 @@ struct VOICE_BLOCK {
     std::int32_t MARK = 1;        // MARKER
     std::int32_t COUNT = 1;       // START_REPEAT
     union {
-        std::array<std::uint8_t, MAX_DATA> DATA{};  // VOICE_DATA: positions 1 .. LENGTH at indices 0 .. LENGTH - 1
+        std::array<std::uint8_t, MAX_DATA> DATA;  // VOICE_DATA: positions 1 .. LENGTH at indices 0 .. LENGTH - 1
         std::array<char, MAX_DATA> CHARS;           // TEXT
     };
 };
+
+// Positions N + 1 on of a record's area (DATA or CHARS) set to VALUE, what
+// the record holds beyond a chunk or a text; gives N. The reader sets them
+// once its read of N bytes is done, rather than the whole area before it.
+template <class Area>
+constexpr std::uint16_t fill_from(Area& area, std::uint16_t n, typename Area::value_type value) {
+    std::fill(area.begin() + n, area.end(), value);
+    return n;
+}
 
 void initialise(std::source_location call = std::source_location::current());
 

@@ -63,9 +63,9 @@ void GET_SOUND(VOC_FILE& FILE, VOICE_BLOCK& BLOCK, Here call = Here::current()) 
     BLOCK.LENGTH = chunk;
     BLOCK.RATE = FILE.PENDING.RATE;
     BLOCK.PACK = FILE.PENDING.PACK;
-    BLOCK.DATA.fill(0);
     const auto count = static_cast<DOS_IO::BYTE_COUNT>(chunk);
-    if (DOS_IO::READ(FILE.DOS_FILE, BLOCK.DATA.data(), count) < count) raise(DATA_ERROR);
+    if (VOC_DATA::fill_from(BLOCK.DATA,  // zeros after what the read gives
+                            DOS_IO::READ(FILE.DOS_FILE, BLOCK.DATA.data(), count), 0) < count) raise(DATA_ERROR);
     FILE.PENDING.REMAINING -= chunk;
 }
 
@@ -153,9 +153,9 @@ void READ(VOC_FILE& FILE, VOICE_BLOCK& BLOCK, Here call) {
             const std::int32_t length = check_range<std::int32_t>(THIS_LENGTH(FILE) - 1, 0, MAX_DATA);
             BLOCK.KIND = BLOCK_KIND::TEXT;
             BLOCK.LENGTH = static_cast<std::int16_t>(length);
-            BLOCK.CHARS.fill(' ');
             const auto count = static_cast<DOS_IO::BYTE_COUNT>(length);
-            if (DOS_IO::READ(FILE.DOS_FILE, BLOCK.CHARS.data(), count) < count) raise(DATA_ERROR);
+            if (VOC_DATA::fill_from(BLOCK.CHARS,  // spaces after what the read gives
+                                    DOS_IO::READ(FILE.DOS_FILE, BLOCK.CHARS.data(), count), ' ') < count) raise(DATA_ERROR);
             std::uint8_t nul = 0xFF;
             if (DOS_IO::READ(FILE.DOS_FILE, &nul, 1) < 1 || nul != 0) raise(DATA_ERROR);
             break;

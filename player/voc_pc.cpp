@@ -75,41 +75,64 @@ body::HALVING body::halve(VOICE_BLOCK& BLOCK) {
     // Truncated toward zero: 0 for a LENGTH of 0, 1 or 2.
     BLOCK.LENGTH = static_cast<std::int16_t>((BLOCK.LENGTH - 1) / 2);
     std::uint8_t* const DATA = BLOCK.DATA.data();  // DATA(k) is DATA[k - 1]
-    int J = 0;
-    for (int I = 0; I < BLOCK.LENGTH; ++I) {
-        std::array<std::uint8_t, 2> codes{};
-        for (std::uint8_t& code : codes) {
-            // In range by construction: |S| stays below 32768 for samples 0
-            // to 255 and a gain of at most 32.
-            auto S = static_cast<std::int16_t>(w.GAIN * (DATA[J + 1] - DATA[J]) + 128 + w.CARRY);
-            if (S < 0) {
-                w.CARRY = S;
-                S = 0;
-                w.CLIP_SCORE = static_cast<std::int16_t>(w.CLIP_SCORE + CLIP_PENALTY);
-            } else if (S > 255) {
-                w.CARRY = static_cast<std::int16_t>(S - 255);
-                S = 255;
-                w.CLIP_SCORE = static_cast<std::int16_t>(w.CLIP_SCORE + CLIP_PENALTY);
-            } else {
-                w.CARRY = 0;
-                w.CLIP_SCORE = static_cast<std::int16_t>(w.CLIP_SCORE - 1);
+    // The arithmetic is that of 16-bit values, done in ints: nothing here
+    // leaves 16 bits (samples 0 to 255, a gain of at most 32).
+    const int LENGTH = BLOCK.LENGTH;  // a local: the stores to DATA may not touch it
+    const int THRESHOLD = w.THRESHOLD;
+    int GAIN = START_GAIN;
+    int CARRY = 0;
+    // CLIP_SCORE + THRESHOLD - 1, so that one unsigned comparison tells that
+    // the score lies strictly between -THRESHOLD and THRESHOLD (no gain step).
+    int score = THRESHOLD - 1;
+    const auto no_step = static_cast<unsigned>(2 * THRESHOLD - 1);
+    for (int I = 0; I < LENGTH; ++I) {
+        const std::uint8_t* const J = DATA + 2 * I;  // DATA(2I + 1), the first sample of byte I
+        int S1 = GAIN * (J[1] - J[0]) + 128 + CARRY;
+        int S2 = GAIN * (J[2] - J[1]) + 128;
+        if (static_cast<unsigned>(S1) <= 255 && static_cast<unsigned>(S2) <= 255) [[likely]] {
+            // Neither value clipped: no carry, the score 2 lower; so the
+            // gain can only rise.
+            CARRY = 0;
+            score -= 2;
+            if (score < 0) [[unlikely]] {
+                if (GAIN < MAX_GAIN) ++GAIN;
+                score = THRESHOLD - 1;
             }
-            ++J;
-            // Values 249 to 255 would give 16: the top level is 15.
-            const int q = (S + 7) / 16;
-            code = LEVEL_CODES[static_cast<std::size_t>(q == 16 ? 15 : q)];
-        }
-        // Once per byte, after both values; the new gain applies from the next byte.
-        if (w.CLIP_SCORE >= w.THRESHOLD) {
-            if (w.GAIN > MIN_GAIN) --w.GAIN;
-            w.CLIP_SCORE = 0;
-        } else if (w.CLIP_SCORE <= -w.THRESHOLD) {
-            if (w.GAIN < MAX_GAIN) ++w.GAIN;
-            w.CLIP_SCORE = 0;
+        } else {
+            auto clip = [&](int& S) {
+                if (S < 0) {
+                    CARRY = S;
+                    S = 0;
+                    score += CLIP_PENALTY;
+                } else if (S > 255) {
+                    CARRY = S - 255;
+                    S = 255;
+                    score += CLIP_PENALTY;
+                } else {
+                    CARRY = 0;
+                    --score;
+                }
+            };
+            clip(S1);
+            S2 += CARRY;
+            clip(S2);
+            // Once per byte, after both values; the new gain applies from the next byte.
+            if (static_cast<unsigned>(score) >= no_step) {
+                if (score > 0) {
+                    if (GAIN > MIN_GAIN) --GAIN;
+                } else if (GAIN < MAX_GAIN) {
+                    ++GAIN;
+                }
+                score = THRESHOLD - 1;
+            }
         }
         // Sample 2I + 1 has been read: byte I is free.
-        DATA[I] = static_cast<std::uint8_t>(codes[0] << 4 | codes[1]);
+        DATA[I] = static_cast<std::uint8_t>(VALUE_CODES[static_cast<unsigned>(S1)] << 4 |
+                                            VALUE_CODES[static_cast<unsigned>(S2)]);
     }
+    w.GAIN = static_cast<std::int16_t>(GAIN);
+    w.CARRY = static_cast<std::int16_t>(CARRY);
+    w.CLIP_SCORE = static_cast<std::int16_t>(score - (THRESHOLD - 1));
     return w;
 }
 

@@ -33,6 +33,15 @@ inline constexpr std::array<std::uint8_t, 16> LEVEL_CODES = [] {
     return codes;
 }();
 
+// The level code of each output value S, 0 to 255: level (S + 7) / 16,
+// the top level 15 also for 249 to 255 (which would give 16). HALVE looks
+// a value's code up here in one step.
+inline constexpr std::array<std::uint8_t, 256> VALUE_CODES = [] {
+    std::array<std::uint8_t, 256> codes{};
+    for (std::size_t S = 0; S < codes.size(); ++S) codes[S] = LEVEL_CODES[S >= 249 ? 15 : (S + 7) / 16];
+    return codes;
+}();
+
 namespace body {
 
 // The working state of one conversion, as it stands at its end.

@@ -19,9 +19,9 @@ using VOC_DATA::VOICE_BLOCK;
 
 constexpr std::string_view USAGE = "Usage: vorpa VOICEFILE";
 constexpr std::string_view NOT_FOUND = "Sorry, can't find file ";
+}  // namespace
 
-// One description line (after its line end) for a block, by kind.
-void describe(const VOICE_BLOCK& BLOCK) {
+void voc_show::describe(const VOICE_BLOCK& BLOCK) {
     switch (BLOCK.KIND) {
         case BLOCK_KIND::TERMINATOR:
         case BLOCK_KIND::VOICE_CONTINUATION:  // never delivered by the reader
@@ -56,8 +56,8 @@ void describe(const VOICE_BLOCK& BLOCK) {
     }
 }
 
-}  // namespace
-
+// The main procedure: HANDLE_BLOCK, nested in it, shares its FILE and
+// handles one block a call until the terminator.
 int VOC_SHOW(std::source_location call) {
     const Frame frame{"VOC_SHOW", call};
     VOC_IO::VOC_FILE FILE;
@@ -67,7 +67,7 @@ int VOC_SHOW(std::source_location call) {
         VOICE_BLOCK BLOCK;
         VOC_IO::READ(FILE, BLOCK);
         text_io::new_line();
-        describe(BLOCK);
+        voc_show::describe(BLOCK);
         if (BLOCK.KIND == BLOCK_KIND::VOICE_DATA || BLOCK.KIND == BLOCK_KIND::SILENCE) VOC_PC::PLAY(BLOCK);
         return BLOCK.KIND == BLOCK_KIND::TERMINATOR ? BLOCK_STATE::FINISHED : BLOCK_STATE::MORE_TO_COME;
     };

@@ -171,7 +171,7 @@ Dosbox::Dosbox(const DosDrive& drive, DosboxOptions options) : drive_(drive), op
     conf << "[sdl]\nfullscreen=false\noutput=surface\nautolock=false\n"
          << "[dosbox]\nmachine=svga_s3\nmemsize=16\ncaptures=" << (home_ / "captures").string() << "\n"
          << "[render]\nframeskip=0\naspect=false\nscaler=none\n"
-         << "[cpu]\ncore=normal\ncputype=auto\ncycles=" << options_.cycles << "\n"
+         << "[cpu]\ncore=normal\ncputype=" << options_.cputype << "\ncycles=" << options_.cycles << "\n"
          // No sound device: the mixer then runs on emulated time, and captures still work.
          << "[mixer]\nnosound=true\nrate=48000\n"
          << "[speaker]\npcspeaker=true\npcrate=48000\ntandy=off\ndisney=false\n"

@@ -55,6 +55,7 @@ struct DosboxOptions {
     // more emulated time early in a run. 50000 instructions per millisecond
     // is a fast 486.
     std::string cycles = "fixed 50000";
+    std::string cputype = "auto";
     std::chrono::seconds time_limit{300};
 };
 

@@ -1,13 +1,12 @@
 // VORPA.EXE's speaker in DOSBox, captured with DOSBox's own hotkey, against
 // vorpa's render of the same file on Linux: each sound and each silence
-// lasts as long, to 5 ms. DOSBox's speaker follows the line only slowly, so
-// the capture is measured for where sound is, not for its levels.
+// lasts as long, to 5 ms.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <thread>
 
 #include "tests/dos/dosbox.hpp"
+#include "tests/dos/speaker_stretches.hpp"
 #include "tests/sound/sound_file.hpp"
 #include "tests/support/run_program.hpp"
 #include "tests/support/voc_builder.hpp"
@@ -16,6 +15,8 @@ namespace {
 
 using dos_tests::DosDrive;
 using dos_tests::Dosbox;
+using dos_tests::describe;
+using dos_tests::stretches;
 using test_support::VocBuilder;
 using namespace std::chrono_literals;
 
@@ -46,47 +47,6 @@ std::vector<std::uint8_t> clip() {
         .sound(131, 0, tone(45000))
         .terminator()
         .take();
-}
-
-// A stretch where the line moves (sound) or rests (silence), in seconds.
-struct Stretch {
-    bool sound;
-    double seconds;
-};
-
-// Splits a recording into sound and silence by 1 ms windows: a window is
-// sound where its swing reaches a quarter of the loudest window's. Leading
-// and trailing silence are dropped.
-std::vector<Stretch> stretches(const sound_tests::SoundFile& f) {
-    const std::size_t window = static_cast<std::size_t>(f.rate) / 1000;
-    const auto channels = static_cast<std::size_t>(f.channels);
-    const std::size_t frames = f.samples.size() / channels;
-    std::vector<int> swing;
-    for (std::size_t at = 0; at + window <= frames; at += window) {
-        int lo = 32767;
-        int hi = -32768;
-        for (std::size_t i = at; i < at + window; ++i) {
-            lo = std::min<int>(lo, f.samples[i * channels]);
-            hi = std::max<int>(hi, f.samples[i * channels]);
-        }
-        swing.push_back(hi - lo);
-    }
-    const int loudest = swing.empty() ? 0 : *std::max_element(swing.begin(), swing.end());
-    std::vector<Stretch> result;
-    for (const int s : swing) {
-        const bool sound = loudest > 0 && s * 4 >= loudest;
-        if (result.empty() || result.back().sound != sound) result.push_back({sound, 0});
-        result.back().seconds += 0.001;
-    }
-    while (!result.empty() && !result.back().sound) result.pop_back();
-    if (!result.empty() && !result.front().sound) result.erase(result.begin());
-    return result;
-}
-
-std::string describe(const std::vector<Stretch>& s) {
-    std::string text;
-    for (const auto& x : s) text += (x.sound ? " sound " : " silence ") + std::to_string(x.seconds);
-    return text;
 }
 
 TEST(DosSpeaker, SoundsAndSilencesLastAsInTheLinuxRender) {
@@ -128,13 +88,23 @@ TEST(DosSpeaker, SoundsAndSilencesLastAsInTheLinuxRender) {
     // the three chunks as one sound.
     ASSERT_EQ(host.size(), 5u) << describe(host);
     // DOSBox: the same, with a pause before each chunk while it is read and
-    // prepared (20000, 20000 and 5000 samples).
-    ASSERT_EQ(dos.size(), 11u) << describe(dos);
+    // prepared (20000, 20000 and 5000 samples); one shorter than the 1 ms
+    // windows goes unseen.
+    ASSERT_GE(dos.size(), 5u) << describe(dos);
+    ASSERT_LE(dos.size(), 11u) << describe(dos);
+    ASSERT_EQ(dos.size() % 2, 1u) << describe(dos);
     for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(dos[i].seconds, host[i].seconds, 0.005) << "stretch " << i;
-    const double sounds = dos[4].seconds + dos[6].seconds + dos[8].seconds + dos[10].seconds;
+    double sounds = 0;
+    std::string pauses;
+    for (std::size_t i = 4; i < dos.size(); ++i) {
+        if (dos[i].sound) {
+            sounds += dos[i].seconds;
+        } else {
+            pauses += " " + std::to_string(dos[i].seconds * 1000) + " ms";
+        }
+    }
     EXPECT_NEAR(sounds, host[4].seconds, 0.005);
-    std::cout << "pauses before the chunks in DOSBox: " << dos[5].seconds * 1000 << " ms, " << dos[7].seconds * 1000
-              << " ms, " << dos[9].seconds * 1000 << " ms\n";
+    std::cout << "pauses before the chunks in DOSBox:" << pauses << "\n";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "player/pc_sound.hpp"
 #include "player/voc_pc.hpp"
+#include "tests/player/halve_blocks.hpp"
 
 namespace {
 
@@ -118,6 +119,69 @@ TEST(Halve, BlocksThatArrivePackedAreLeftAsTheyAre) {
         EXPECT_EQ(block->PACK, pack);
         EXPECT_EQ(block->LENGTH, 3);
         EXPECT_EQ(front(*block, 3), (std::vector<std::uint8_t>{0x12, 0x34, 0x56}));
+    }
+}
+
+// HALVE's steps one by one, as written for the conversion: the reference
+// for the table look-up and the short path of the player's own.
+VOC_PC::body::HALVING halve_step_by_step(std::vector<std::uint8_t>& DATA, std::int16_t RATE) {
+    const int THRESHOLD = (RATE * 819 + 2048) / 4096;
+    int GAIN = 8;
+    int CARRY = 0;
+    int CLIP_SCORE = 0;
+    std::size_t J = 1;
+    const int LENGTH = (static_cast<int>(DATA.size()) - 1) / 2;
+    for (int I = 1; I <= LENGTH; ++I) {
+        std::array<int, 2> S{};
+        for (int& s : S) {
+            s = GAIN * (DATA[J] - DATA[J - 1]) + 128 + CARRY;
+            if (s < 0) {
+                CARRY = s;
+                s = 0;
+                CLIP_SCORE += 10;
+            } else if (s > 255) {
+                CARRY = s - 255;
+                s = 255;
+                CLIP_SCORE += 10;
+            } else {
+                CARRY = 0;
+                CLIP_SCORE -= 1;
+            }
+            ++J;
+        }
+        if (CLIP_SCORE >= THRESHOLD) {
+            if (GAIN > 4) --GAIN;
+            CLIP_SCORE = 0;
+        } else if (CLIP_SCORE <= -THRESHOLD) {
+            if (GAIN < 32) ++GAIN;
+            CLIP_SCORE = 0;
+        }
+        std::array<int, 2> code{};
+        for (std::size_t v = 0; v < 2; ++v) {
+            int q = (S[v] + 7) / 16;
+            if (q == 16) q = 15;
+            code[v] = q <= 7 ? 15 - q : q - 8;
+        }
+        DATA[static_cast<std::size_t>(I - 1)] = static_cast<std::uint8_t>(code[0] * 16 + code[1]);
+    }
+    DATA.resize(static_cast<std::size_t>(LENGTH));
+    return {static_cast<std::int16_t>(THRESHOLD), static_cast<std::int16_t>(GAIN), static_cast<std::int16_t>(CARRY),
+            static_cast<std::int16_t>(CLIP_SCORE)};
+}
+
+TEST(Halve, EveryBlockOfTheTableGivesTheCodesAndStateOfTheStepsOneByOne) {
+    for (const halve_blocks::Block& b : halve_blocks::BLOCKS) {
+        SCOPED_TRACE(b.name);
+        std::vector<std::uint8_t> samples(static_cast<std::size_t>(b.length));
+        for (std::size_t k = 0; k < samples.size(); ++k) samples[k] = halve_blocks::sample(b, k);
+        auto block = block_of(samples, b.rate);
+        const VOC_PC::body::HALVING end = VOC_PC::body::halve(*block);
+        std::vector<std::uint8_t> expected = samples;
+        const VOC_PC::body::HALVING expected_end = halve_step_by_step(expected, b.rate);
+        EXPECT_EQ(front(*block, expected.size()), expected);
+        EXPECT_EQ(end.GAIN, expected_end.GAIN);
+        EXPECT_EQ(end.CARRY, expected_end.CARRY);
+        EXPECT_EQ(end.CLIP_SCORE, expected_end.CLIP_SCORE);
     }
 }
 

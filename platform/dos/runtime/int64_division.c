@@ -1,10 +1,17 @@
 // 64-bit division for the compiler's calls. The installed libgcc holds these
 // as 32-bit protected-mode code, which cannot run in real mode; these are
-// compiled with the program's own flags. Shift and subtract: the player
-// divides 64-bit values only to print numbers.
+// compiled with the program's own flags. Shift and subtract, or one 32-bit
+// division where both fit: the player divides 64-bit values only to print
+// numbers.
 #include <stdint.h>
 
 static uint64_t divide(uint64_t n, uint64_t d, uint64_t* remainder) {
+    // Both within 32 bits, as every number the player prints is: the 386
+    // divides them in one instruction.
+    if ((n >> 32) == 0 && (d >> 32) == 0) {
+        *remainder = (uint32_t)n % (uint32_t)d;
+        return (uint32_t)n / (uint32_t)d;
+    }
     uint64_t q = 0;
     uint64_t r = 0;
     for (int bit = 63; bit >= 0; --bit) {

@@ -1,16 +1,30 @@
 // The block moves the compiler emits calls to. Written with string
 // instructions so that the compiler cannot turn a loop back into a call.
+// Long moves go four bytes a step (the 386 moves a double word in the time
+// of a byte), the last one to three bytes one at a time.
 #include <stddef.h>
+#include <stdint.h>
 
 void* memcpy(void* to, const void* from, size_t n) {
     void* d = to;
-    __asm__ volatile("addr32 rep movsb" : "+D"(d), "+S"(from), "+c"(n) : : "memory");
+    size_t words = n >> 2;
+    size_t bytes = n & 3;
+    __asm__ volatile("addr32 rep movsl\n\tmov %3, %2\n\taddr32 rep movsb"
+                     : "+D"(d), "+S"(from), "+c"(words)
+                     : "r"(bytes)
+                     : "memory");
     return to;
 }
 
 void* memset(void* to, int value, size_t n) {
     void* d = to;
-    __asm__ volatile("addr32 rep stosb" : "+D"(d), "+c"(n) : "a"(value) : "memory");
+    const uint32_t fill = (uint8_t)value * 0x01010101u;
+    size_t words = n >> 2;
+    size_t bytes = n & 3;
+    __asm__ volatile("addr32 rep stosl\n\tmov %2, %1\n\taddr32 rep stosb"
+                     : "+D"(d), "+c"(words)
+                     : "r"(bytes), "a"(fill)
+                     : "memory");
     return to;
 }
 
