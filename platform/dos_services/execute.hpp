@@ -19,10 +19,48 @@ struct ExecuteOutcome {
     int termination_signal = 0;
 };
 
+// What a child run offers a keyboard that the child cannot reach by itself
+// (a window's, where the terminal's is shared by the child as it stands).
+// Called from any thread while the keyboard is lent; never blocks.
+class ChildKeys {
+public:
+    // A key came; the keyboard keeps it for the caller. The child's key
+    // test sees a key waiting from now on (it never takes one).
+    virtual void key_came() noexcept = 0;
+    // Ctrl-C: the run is interrupted as Ctrl-C at a terminal interrupts its
+    // foreground programs (SIGINT), the caller goes on.
+    virtual void break_key() noexcept = 0;
+
+protected:
+    ChildKeys() = default;
+    ~ChildKeys() = default;
+};
+
+// A keyboard that can be lent to a child run.
+class KeyLender {
+public:
+    virtual ~KeyLender() = default;
+    // From now on every key and Ctrl-C is told to `child` too; a key
+    // already waiting is told at once.
+    virtual void lend_keys(ChildKeys& child) = 0;
+    // Tells `child` nothing more once it returns.
+    virtual void take_keys_back() = 0;
+
+protected:
+    KeyLender() = default;
+    KeyLender(const KeyLender&) = default;
+    KeyLender& operator=(const KeyLender&) = default;
+};
+
 struct ExecuteOptions {
     // The child's standard error goes to /dev/null: nothing that it or a
     // program it starts complains about can reach a screen the caller draws.
     bool quiet_error_output = false;
+    // The caller's keyboard, when it is not the terminal: the child's
+    // standard input is then a pipe with a byte in it for every key (the
+    // key test sees it waiting), and the run is a process group of its own
+    // that Ctrl-C interrupts.
+    KeyLender* keys = nullptr;
 };
 
 // Runs `program` with `arguments` (argv[1] on) and the caller's environment.

@@ -71,6 +71,8 @@ class Page:
         self.next_id = 0
         self.call("Page.enable")
         self.call("Runtime.enable")
+        # The page's file input takes its files from the test (DOM.setFileInputFiles), never from a dialog.
+        self.call("Page.setInterceptFileChooserDialog", enabled=True)
 
     def call(self, method, **params):
         self.next_id += 1

@@ -94,6 +94,11 @@ long long WebPage::number(const std::string& expression) { return std::stoll(tex
 
 void WebPage::key(const std::string& name) { command("[\"key\", " + quoted(name) + "]"); }
 
+void WebPage::pick_file(const std::string& selector, const std::string& path) {
+    const std::string answer = command("[\"file\", " + quoted(selector) + ", " + quoted(path) + "]");
+    if (answer.find("\"value\"") == std::string::npos) throw std::runtime_error("the file was not picked: " + answer);
+}
+
 text_screen::VideoMemory WebPage::cells() {
     const std::string hex = text("kobaltPage.cells().map(c => c.map(b => b.toString(16).padStart(2, '0')).join('')).join('')");
     text_screen::ScreenImage image{};

@@ -23,6 +23,8 @@ public:
     std::string text(const std::string& expression);
     long long number(const std::string& expression);
     void key(const std::string& name);
+    // The page's file input `selector` given the file at `path`, as a user picks it.
+    void pick_file(const std::string& selector, const std::string& path);
     // The 2000 cells now on the page.
     text_screen::VideoMemory cells();
     // Polls until the page shows `expected`; false at the deadline.

@@ -4,15 +4,20 @@
 // sound, and the page again offline.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
+#include "platform/text_screen/console.hpp"
+#include "platform/text_screen/memory_screen.hpp"
 #include "tests/launcher/show_screens.hpp"
 #include "tests/support/run_program.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/voc_builder.hpp"
 #include "tests/viewer/viewer_screens.hpp"
 #include "tests/web/web_page.hpp"
+#include "viewer/view_document.hpp"
 
 namespace {
 
@@ -90,6 +95,107 @@ TEST_P(WebViewerWalk, ShowsEachStepsScreen) {
 INSTANTIATE_TEST_SUITE_P(Walks, WebViewerWalk, ::testing::ValuesIn(viewer_test::screen_walks()),
                          [](const auto& info) { return info.param.name; });
 
+// A page opened on the message alone (MENU_AFTER_THE_MESSAGE) led on to
+// the menu with a key.
+const std::string MENU_AFTER_THE_MESSAGE = "?run=kobalt&a";
+void go_to_the_menu(WebPage& page) {
+    const auto shows_text = [&](const std::string& text) {
+        for (int i = 0; i < 1000; ++i) {
+            if (page.cells().text(1).find(text) != std::string::npos || page.cells().text(13).find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    };
+    EXPECT_TRUE(shows_text("Kobalt"));
+    page.key("x");
+    EXPECT_TRUE(shows_text(" kobalt "));
+}
+
+TEST(WebViewer, AFilePickedThroughThePagesFileInputIsViewed) {
+    const viewer_test::ScreenWalk& walk = viewer_test::screen_walks().front();
+    test_support::TempDir dir;
+    dir.write(walk.file_name, walk.text);
+    WebPage page(MENU_AFTER_THE_MESSAGE);
+    go_to_the_menu(page);
+    page.key("3");
+    page.pick_file("#pick", (dir / walk.file_name).string());
+    for (const viewer_test::ScreenStep& step : walk.steps) {
+        for (const text_screen::Key key : step.keys) page.key(page_key_name(key));
+        EXPECT_TRUE(page.shows(viewer_test::expected_screen(walk, step))) << step.what;
+    }
+}
+
+// The viewer's first screen for `text` in `name`, from the viewer itself on
+// the in-memory screen (the host's text rules, as on Linux).
+text_screen::VideoMemory first_viewer_screen(const std::string& name, const std::string& text) {
+    test_support::TempDir dir;
+    dir.write(name, text);
+    text_screen::MemoryScreen memory;
+    text_screen::Console console(memory, memory);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    viewer::TextInput input;
+    input.file_name = name;
+    input.rules = viewer::TextRules::Host;
+    try {
+        viewer::ViewDocument(console, input);
+        ADD_FAILURE() << "the viewer ended without a key";
+    } catch (const text_screen::KeysExhausted&) {
+    }
+    std::filesystem::current_path(before);
+    return memory.cells();
+}
+
+TEST(WebViewer, ABinaryFileShowsAsTheViewerShowsAnyBytes) {
+    // Every byte value, in an order that brings line ends, tabs and the
+    // Ctrl-Z that ends a text among the others.
+    std::string bytes;
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 6000; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes += static_cast<char>(i < 256 ? (i + 0x1B) % 256 : state >> 24);
+    }
+    WebPage page;
+    page.text(started("kview", "['BINARY.DAT']", "{'BINARY.DAT': " + web_test::bytes_literal(bytes) + "}"));
+    const text_screen::VideoMemory expected = first_viewer_screen("BINARY.DAT", bytes);
+    if (!page.shows(expected)) {
+        const text_screen::VideoMemory shown = page.cells();
+        for (int row = 1; row <= text_screen::ROWS; ++row) EXPECT_EQ(shown.text(row), expected.text(row)) << "row " << row;
+        EXPECT_TRUE(shown == expected) << "the colours differ";
+    }
+    page.key("Escape");
+    EXPECT_EQ(wait_for_exit(page), 0);
+}
+
+// Polls until row `row` of the page holds `text`; false after 20 s.
+bool row_shows(WebPage& page, int row, const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (page.cells().text(row).find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
+TEST(WebViewer, AHundredMegabyteTextIsPagedToItsEnd) {
+    const std::string line = "A line of a very large text, seventy-odd characters long, and its end\n";
+    WebPage page;
+    // 100 MB of these lines, made in the page.
+    page.text("(() => { const n = 100 * 1000 * 1000, b = new Uint8Array(n);"
+              " const line = new TextEncoder().encode(" + web_test::quoted(line) + ");"
+              " for (let i = 0; i < n; i += line.length) b.set(line.subarray(0, Math.min(line.length, n - i)), i);"
+              " window.code = null; kobaltPage.run('kview', ['BIG.TXT'], {'BIG.TXT': b}).then(c => window.code = c); return 'started'; })()");
+    const auto length = static_cast<long long>(line.size());
+    const long long lines = (100'000'000 + length - 1) / length;
+    const std::string pages = std::to_string((lines + 23) / 24);
+    EXPECT_TRUE(row_shows(page, 25, "Page     1/" + pages)) << page.cells().text(25);
+    EXPECT_TRUE(row_shows(page, 1, "A line of a very large text")) << page.cells().text(1);
+    page.key("End");
+    EXPECT_TRUE(row_shows(page, 25, "Page " + pages + "/" + pages)) << page.cells().text(25);
+    page.key("Escape");
+    EXPECT_EQ(wait_for_exit(page), 0);
+}
+
 TEST(WebPlayer, AFileThatIsNotAVoiceFileGivesThePlayersOwnReport) {
     test_support::TempDir dir;
     const std::string text = "just a text\r\n";
@@ -128,6 +234,46 @@ TEST(WebPlayer, TheWorkletPlaysEverySampleHandedToItInOrder) {
     EXPECT_EQ(page.text("(() => { const a = kobaltPage.audio().samples, p = kobaltPage.played().samples;"
                         " return a.length === p.length && a.every((s, i) => s === p[i]); })()"),
               "true");
+}
+
+// The samples the page's player handed its audio stage (hex, four digits each).
+std::vector<std::int16_t> page_samples(WebPage& page) {
+    const std::string hex = page.text("Array.from(kobaltPage.audio().samples, s => (s & 0xffff).toString(16).padStart(4, '0')).join('')");
+    std::vector<std::int16_t> samples;
+    for (std::size_t i = 0; i + 4 <= hex.size(); i += 4) samples.push_back(static_cast<std::int16_t>(std::stoi(hex.substr(i, 4), nullptr, 16)));
+    return samples;
+}
+
+// What the Linux build's player hands its sound device for the clip.
+std::vector<std::int16_t> linux_device_samples(const std::string& speaker) {
+    test_support::TempDir dir;
+    std::filesystem::copy_file(std::filesystem::path(KOBALT_SOURCE_DIR) / "launcher" / "KOBALT.DAT", dir.path() / "KOBALT.DAT");
+    test_support::RunOptions options;
+    options.env = {{"VORPA_SPEAKER", speaker}};
+    options.cwd = dir.path();
+    options.stdin_file = "/dev/null";
+    const test_support::RunResult run = test_support::run(KOBALT_DEVICE_STREAM, {"stream.raw", "KOBALT.DAT"}, options);
+    EXPECT_EQ(run.exit_code, 0);
+    const std::vector<std::uint8_t> bytes = test_support::read_file(dir / "stream.raw");
+    std::vector<std::int16_t> samples;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        samples.push_back(static_cast<std::int16_t>(bytes[i] | bytes[i + 1] << 8));
+    }
+    return samples;
+}
+
+// The speaker line itself: the small speaker's filter rounds differently
+// on x86-64, where it runs in wider vectors.
+TEST(WebPlayer, HandsTheAudioStageTheSamplesTheLinuxBuildHandsItsSoundDevice) {
+    const std::vector<std::int16_t> linux_samples = linux_device_samples("line");
+    ASSERT_GT(linux_samples.size(), 48000u);
+    WebPage page("?run=none&speaker=line");
+    page.text(started("vorpa", "['KOBALT.DAT']"));
+    ASSERT_EQ(wait_for_exit(page), 0);
+    const std::vector<std::int16_t> web_samples = page_samples(page);
+    ASSERT_EQ(web_samples.size(), linux_samples.size());
+    const auto differ = std::mismatch(web_samples.begin(), web_samples.end(), linux_samples.begin());
+    EXPECT_EQ(differ.first, web_samples.end()) << "first difference at sample " << (differ.first - web_samples.begin());
 }
 
 TEST(WebPage, ReloadedOfflineStillShowsTheShow) {

@@ -9,11 +9,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "launcher/show.hpp"
 #include "platform/text_screen/console.hpp"
 #include "platform/text_screen/memory_screen.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/voc_builder.hpp"
 #include "tests/support/run_program.hpp"
 #include "tests/window/cell_check.hpp"
 #include "tests/window/title_picture.hpp"
@@ -190,6 +192,60 @@ TEST_F(KobaltWindow, CtrlCAtTheMessageEndsTheLauncher) {
     x_->key(window, {"ctrl+c"});
     EXPECT_EQ(kobalt->wait(LIMIT), -SIGINT) << kobalt->err();
     EXPECT_FALSE(x_->window_exists(window));
+}
+
+// The window's keys reach the player as the terminal's do. Its clip here is
+// a quarter second of sound, then a minute of silence that only a key
+// ends in time.
+class KobaltWindowKeysDuringTheClip : public KobaltWindow {
+protected:
+    void SetUp() override {
+        KobaltWindow::SetUp();
+        test_support::VocBuilder voc;
+        voc.sound(TC_8000, 0, std::vector<std::uint8_t>(2001, 0x80));
+        for (int i = 0; i < 8; ++i) voc.silence(65535, TC_8000);  // 8.2 s each
+        fs::remove(dir_ / "KOBALT.DAT");
+        dir_.write("KOBALT.DAT", voc.terminator().take());
+        kobalt_ = start("kobalt", {});
+        window_ = window_of(*kobalt_);
+        ASSERT_NE(window_, 0u);
+        const CellCheck check = wait_for(window_, title_picture());
+        ASSERT_TRUE(check.same()) << describe(check);
+        ASSERT_TRUE(fs::exists(dir_ / "VORPA.EXE"));
+    }
+
+    // Whether the player ends (its stored name back) well before its silences would.
+    bool clip_ends_early() const {
+        const auto until = std::chrono::steady_clock::now() + LIMIT;
+        while (!stored_name_back()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::sleep_for(20ms);
+        }
+        return true;
+    }
+
+    static constexpr std::uint8_t TC_8000 = 131;  // 8000 samples a second
+    std::unique_ptr<BackgroundProgram> kobalt_;
+    unsigned long window_ = 0;
+};
+
+TEST_F(KobaltWindowKeysDuringTheClip, AKeyCutsTheSilencesShortAndEndsTheAnimationLater) {
+    x_->key(window_, {"k"});
+    ASSERT_TRUE(clip_ends_early());
+    // No other key: the key typed during the clip is still there, so the
+    // message shows one frame and the closing wait takes the key.
+    EXPECT_EQ(kobalt_->wait(LIMIT), 0) << kobalt_->err();
+    EXPECT_FALSE(x_->window_exists(window_));
+}
+
+TEST_F(KobaltWindowKeysDuringTheClip, CtrlCEndsThePlayerAndTheShowGoesOn) {
+    x_->key(window_, {"ctrl+c"});
+    ASSERT_TRUE(clip_ends_early());
+    const CellCheck check = wait_for(window_, centred(launcher::MESSAGE_ROW, launcher::MESSAGE, text_screen::WHITE));
+    ASSERT_TRUE(check.same()) << describe(check);
+    EXPECT_TRUE(kobalt_->running());
+    x_->key(window_, {"space"});
+    EXPECT_EQ(kobalt_->wait(LIMIT), 0) << kobalt_->err();
 }
 
 // The display going away while the player plays is a closed window: the

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <fstream>
 #include <initializer_list>
+#include <optional>
+#include <utility>
 
 #include "platform/dos_services/errno_codes.hpp"
 
@@ -72,14 +74,21 @@ private:
 
 // The child's start: default handling of the signals that the caller
 // changes, none of them blocked.
+// With `own_group` the child leads a process group of its own, which
+// Ctrl-C of a lent keyboard reaches as a whole (the shell and the player).
 class SpawnAttributes {
 public:
-    explicit SpawnAttributes(const sigset_t& mask) {
+    SpawnAttributes(const sigset_t& mask, bool own_group) {
         ::posix_spawnattr_init(&attributes_);
         const sigset_t defaults = set_of({SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD, SIGPIPE});
         ::posix_spawnattr_setsigdefault(&attributes_, &defaults);
         ::posix_spawnattr_setsigmask(&attributes_, &mask);
-        ::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+        short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+        if (own_group) {
+            ::posix_spawnattr_setpgroup(&attributes_, 0);
+            flags |= POSIX_SPAWN_SETPGROUP;
+        }
+        ::posix_spawnattr_setflags(&attributes_, flags);
     }
     ~SpawnAttributes() { ::posix_spawnattr_destroy(&attributes_); }
     SpawnAttributes(const SpawnAttributes&) = delete;
@@ -91,11 +100,72 @@ private:
     posix_spawnattr_t attributes_{};
 };
 
+// A descriptor of the caller's, closed when this goes.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Descriptor& operator=(Descriptor&&) = delete;
+
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// The child's keyboard when the caller's is not the terminal: a pipe, its
+// read end the child's standard input, into which a byte goes for every
+// key. The child's key test sees the bytes waiting and never reads them;
+// the keys themselves stay with the caller's keyboard.
+class KeyPipe {
+public:
+    static std::optional<KeyPipe> open() {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0) return std::nullopt;
+        // A full pipe (some 64 KB of keys nobody reads) drops the key's
+        // byte; the caller's keyboard never waits on it.
+        ::fcntl(ends[1], F_SETFL, O_NONBLOCK);
+        return KeyPipe(Descriptor(ends[0]), Descriptor(ends[1]));
+    }
+    int read_end() const { return read_end_.get(); }
+    void key_came() const noexcept {
+        const char sign = 'k';
+        [[maybe_unused]] const ssize_t written = ::write(write_end_.get(), &sign, 1);
+    }
+
+private:
+    KeyPipe(Descriptor read_end, Descriptor write_end) : read_end_(std::move(read_end)), write_end_(std::move(write_end)) {}
+    Descriptor read_end_;
+    Descriptor write_end_;
+};
+
+// What the child hears of the lent keyboard, for the time of one run: keys
+// as bytes in its pipe, Ctrl-C as SIGINT to its process group.
+class LentKeys final : public ChildKeys {
+public:
+    LentKeys(KeyLender& lender, const KeyPipe& pipe, pid_t group) : lender_(lender), pipe_(pipe), group_(group) { lender_.lend_keys(*this); }
+    ~LentKeys() { lender_.take_keys_back(); }
+    LentKeys(const LentKeys&) = delete;
+    LentKeys& operator=(const LentKeys&) = delete;
+
+    void key_came() noexcept override { pipe_.key_came(); }
+    void break_key() noexcept override { ::kill(-group_, SIGINT); }
+
+private:
+    KeyLender& lender_;
+    const KeyPipe& pipe_;
+    pid_t group_;
+};
+
 // What the child's standard handles are to be.
 class SpawnFileActions {
 public:
-    explicit SpawnFileActions(const ExecuteOptions& options) {
+    SpawnFileActions(const ExecuteOptions& options, const KeyPipe* keys) {
         ::posix_spawn_file_actions_init(&actions_);
+        if (keys != nullptr) ::posix_spawn_file_actions_adddup2(&actions_, keys->read_end(), STDIN_FILENO);
         if (options.quiet_error_output) {
             ::posix_spawn_file_actions_addopen(&actions_, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         }
@@ -155,11 +225,15 @@ ExecuteOutcome execute(const std::string& program, const std::vector<std::string
 
     const ChildRunSignals signals;
     const OrphanReaper reaper;
-    const SpawnAttributes attributes(signals.childs_mask());
-    const SpawnFileActions file_actions(options);
+    const std::optional<KeyPipe> key_pipe = options.keys != nullptr ? KeyPipe::open() : std::nullopt;
+    const KeyPipe* keys = key_pipe ? &*key_pipe : nullptr;
+    const SpawnAttributes attributes(signals.childs_mask(), keys != nullptr);
+    const SpawnFileActions file_actions(options, keys);
     pid_t child = 0;
     const int failed = ::posix_spawn(&child, program.c_str(), file_actions.get(), attributes.get(), argv.data(), environ);
     if (failed != 0) return {Answer::failed(error_code_of(failed)), 0};
+    std::optional<LentKeys> lent;
+    if (keys != nullptr) lent.emplace(*options.keys, *keys, child);
 
     ExecuteOutcome outcome{Answer::ok(0), 0};
     const sigset_t waited = ChildRunSignals::waited_for();

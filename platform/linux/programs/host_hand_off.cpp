@@ -14,7 +14,7 @@ std::string HostHandOff::environment_value(std::string_view name) { return dos_s
 
 dos_services::ExecuteOutcome HostHandOff::run_interpreter(const std::string& interpreter) {
     return dos_services::execute(interpreter.empty() ? FALLBACK_INTERPRETER : interpreter, {"-c", PLAYER_COMMAND},
-                        {.quiet_error_output = true});
+                                 {.quiet_error_output = true, .keys = keys_});
 }
 
 }  // namespace launcher

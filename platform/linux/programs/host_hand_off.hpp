@@ -10,6 +10,9 @@ inline constexpr const char* PLAYER_COMMAND = "./VORPA.EXE KOBALT.DAT > /dev/nul
 
 class HostHandOff final : public HandOffSystem {
 public:
+    // `keys`: the screen's keyboard when the player cannot share it as it
+    // shares the terminal (a window's), lent to the player for its run.
+    explicit HostHandOff(dos_services::KeyLender* keys) : keys_(keys) {}
     dos_services::Answer open_file(const char* name, dos_services::Access access) override;
     dos_services::Answer rename(const char* old_name, const char* new_name) override;
     dos_services::Answer close(dos_services::Handle handle) override;
@@ -19,6 +22,9 @@ public:
     // a word: the shell's complaint would land on the title picture, where
     // the screen layer, not knowing of it, would leave it standing.
     dos_services::ExecuteOutcome run_interpreter(const std::string& interpreter) override;
+
+private:
+    dos_services::KeyLender* keys_;
 };
 
 }  // namespace launcher

@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
     const text_screen::CursorPosition at = host->cursor();
     console.set_attribute(static_cast<text_screen::Attribute>(host->cells().at(at.column, at.row).attribute & ~text_screen::BLINK));
 
-    launcher::HostHandOff system;
+    // A window lends the player its keys; the terminal the player shares.
+    launcher::HostHandOff system(dynamic_cast<dos_services::KeyLender*>(host.get()));
     launcher::Show show(console, *host, [&system](const std::function<void()>& ShowTitlePicture) {
         // From the existence test to the close the player may bear its run
         // name; an end from outside waits until the stored name is back.

@@ -43,6 +43,9 @@ struct Window::Shared {
     bool display_lost = false;  // the window's thread is stopped for good
     std::size_t closing_keys_read = 0;
 
+    // The child run the keys are lent to, or none.
+    dos_services::ChildKeys* child = nullptr;
+
     std::thread thread;
 };
 
@@ -132,6 +135,7 @@ int display_lost(Display*) {
     std::unique_lock hold(s.lock);
     s.closed = true;
     s.display_lost = true;
+    if (s.child != nullptr) s.child->key_came();
     s.changed.notify_all();
     for (;;) s.wake.wait(hold);
 }
@@ -235,6 +239,7 @@ private:
             const std::lock_guard hold(s_.lock);
             if (s_.closed) return;
             s_.closed = true;
+            if (s_.child != nullptr) s_.child->key_came();
         }
         s_.changed.notify_all();
         SDL_HideWindow(window_);
@@ -246,6 +251,7 @@ private:
             const std::lock_guard hold(s_.lock);
             if (s_.closed) return;
             s_.keys.insert(s_.keys.end(), keys.begin(), keys.end());
+            if (s_.child != nullptr) s_.child->key_came();
         }
         s_.changed.notify_all();
     }
@@ -280,15 +286,18 @@ private:
         }
         const std::optional<text_screen::Key> bios = key_of_press(key.sym, key.mod);
         if (!bios) return false;
-        bool break_key = false;
         {
             const std::lock_guard hold(s_.lock);
-            break_key = *bios == text_screen::ordinary_key(3) && !s_.options.break_key_is_a_key;
-        }
-        // As the terminal does with the break check on: Ctrl-C ends the program.
-        if (break_key) {
-            ::kill(::getpid(), SIGINT);
-            return false;
+            // As the terminal does with the break check on: Ctrl-C ends the
+            // program, or interrupts the child run that has the keys.
+            if (*bios == text_screen::ordinary_key(3) && !s_.options.break_key_is_a_key) {
+                if (s_.child != nullptr) {
+                    s_.child->break_key();
+                } else {
+                    ::kill(::getpid(), SIGINT);
+                }
+                return false;
+            }
         }
         type({*bios});
         return false;
@@ -378,6 +387,19 @@ void Window::pause(std::chrono::milliseconds duration) {
     Shared& s = *shared_;
     std::unique_lock hold(s.lock);
     s.changed.wait_until(hold, SteadyClock::now() + duration, [&s] { return s.closed; });
+}
+
+void Window::lend_keys(dos_services::ChildKeys& child) {
+    Shared& s = *shared_;
+    const std::lock_guard hold(s.lock);
+    s.child = &child;
+    if (!s.keys.empty() || s.closed) child.key_came();
+}
+
+void Window::take_keys_back() {
+    Shared& s = *shared_;
+    const std::lock_guard hold(s.lock);
+    s.child = nullptr;
 }
 
 }  // namespace window

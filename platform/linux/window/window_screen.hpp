@@ -11,10 +11,16 @@
 // Closing the window is Esc: the window goes at once, every later "key
 // pending" is true, reads give Esc (and what leaves a prompt) and pauses
 // end at once, so that the program runs to its end with nothing to show.
+//
+// Lent to a child run (the launcher's player), the window tells the child
+// of every key it takes, and keeps the key; a closed window is a key for
+// the child too. Ctrl-C, with the break check on, interrupts the child then
+// and not the program.
 #include <chrono>
 #include <memory>
 #include <string>
 
+#include "platform/dos_services/execute.hpp"
 #include "platform/text_screen/host_screen.hpp"
 
 namespace window {
@@ -24,7 +30,7 @@ struct WindowRefused : text_screen::ScreenRefused {
     using text_screen::ScreenRefused::ScreenRefused;
 };
 
-class Window final : public text_screen::HostScreen {
+class Window final : public text_screen::HostScreen, public dos_services::KeyLender {
 public:
     // Opens the window titled `title`; throws WindowRefused.
     Window(text_screen::ScreenOptions options, const std::string& title);
@@ -34,6 +40,8 @@ public:
     text_screen::Key read_key() override;
     bool key_pending() override;
     void pause(std::chrono::milliseconds duration) override;
+    void lend_keys(dos_services::ChildKeys& child) override;
+    void take_keys_back() override;
 
     struct Shared;
 

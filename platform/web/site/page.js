@@ -234,7 +234,7 @@
   const MENU = [
     ['1', 'The show again'],
     ['2', 'The message alone  (kobalt a)'],
-    ['3', 'View a text  (kview: the show\'s text, or a file picked or dropped)'],
+    ['3', 'View a text  (kview: a file picked or dropped, else the show\'s text)'],
     ['4', 'Play a voice file  (vorpa: a file picked or dropped)'],
   ];
   function drawMenu(note) {
@@ -317,7 +317,16 @@
       const c = String.fromCharCode(choice & 0xFF);
       if (c === '1') await run('kobalt', [], {});
       else if (c === '2') await run('kobalt', ['a'], {});
-      else if (c === '3') await afterScreenProgram(await view('SHOW.TXT'));
+      else if (c === '3') {
+        // Any file is viewed as its bytes; with none picked, the site's own text.
+        const picked = await pick();
+        if (picked) {
+          const { name, bytes } = await userFile(picked);
+          await afterScreenProgram(await view(name, bytes));
+        } else {
+          await afterScreenProgram(await view('SHOW.TXT'));
+        }
+      }
       else if (c === '4') {
         const picked = await pick();
         if (picked) await openFile(picked); else menuNote = 'No file picked.';
