@@ -29,6 +29,8 @@ public:
     text_screen::VideoMemory cells();
     // Polls until the page shows `expected`; false at the deadline.
     bool shows(const text_screen::VideoMemory& expected, std::chrono::milliseconds within = std::chrono::seconds(20));
+    // The driver's process; the browser's processes are below it.
+    int driver_pid() const { return pid_; }
 
 private:
     FILE* to_ = nullptr;
