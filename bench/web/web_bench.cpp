@@ -125,9 +125,13 @@ int main(int argc, char** argv) {
 
     // The clip on the page, in real time to the worklet: the CPU of all the
     // browser's processes over the wall time.
+    // One page for all runs, after a first run that compiles the player and
+    // lets the page settle (its service worker takes the site meanwhile).
     std::vector<double> page_share;
+    web_test::WebPage clip_page("?run=none");
+    clip_page.text("kobaltPage.run('vorpa', ['KOBALT.DAT'], {})");
     for (int i = 0; i < runs; ++i) {
-        web_test::WebPage page("?run=none");
+        web_test::WebPage& page = clip_page;
         const double cpu_before = cpu_below(page.driver_pid());
         const auto start = std::chrono::steady_clock::now();
         page.text("kobaltPage.run('vorpa', ['KOBALT.DAT'], {})");
@@ -139,6 +143,7 @@ int main(int argc, char** argv) {
     // The page at rest on its black screen, for the share the browser takes anyway.
     {
         web_test::WebPage page("?run=none");
+        std::this_thread::sleep_for(3s);  // settled, as above
         const double cpu_before = cpu_below(page.driver_pid());
         const auto start = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(4s);

@@ -47,6 +47,13 @@
     show(cells, column, row, cursorVisible) {
       this.cells.set(cells);
       this.column = column; this.row = row; this.cursorVisible = cursorVisible;
+      askFrame();
+    },
+    // Whether the picture changes by itself: a blinking cell, or the cursor.
+    blinks() {
+      if (this.cursorVisible) return true;
+      for (let i = 1; i < this.cells.length; i += 2) if (this.cells[i] & 0x80) return true;
+      return false;
     },
     black() { this.show(new Uint8Array(COLUMNS * ROWS * 2), 1, 1, false); },
   };
@@ -54,15 +61,30 @@
   let image = null;
   const started = performance.now();
   let firstPicture = null;
-  function frame(now) {
-    if (display) {
-      display.HEAPU8.set(screen.cells, display._kobalt_display_cells());
-      if (display._kobalt_display_draw(screen.column, screen.row, screen.cursorVisible ? 1 : 0, now - started)) {
-        context2d.putImageData(image, 0, 0);
-        if (firstPicture === null) firstPicture = performance.now();
-      }
-    }
+  // A frame is asked for only when the picture may change: when cells come,
+  // and while something blinks, at the VGA's next blink phase (the cursor
+  // every 8 of its frames, blinking characters every 16). A page whose
+  // picture stands still asks the browser for nothing.
+  const VGA_FRAME_MS = 1000 * 800 * 449 / 25175000;
+  let frameAsked = false;
+  let blinkTimer = null;
+  function askFrame() {
+    if (frameAsked || !display) return;
+    frameAsked = true;
     requestAnimationFrame(frame);
+  }
+  function frame(now) {
+    frameAsked = false;
+    display.HEAPU8.set(screen.cells, display._kobalt_display_cells());
+    if (display._kobalt_display_draw(screen.column, screen.row, screen.cursorVisible ? 1 : 0, now - started)) {
+      context2d.putImageData(image, 0, 0);
+      if (firstPicture === null) firstPicture = performance.now();
+    }
+    if (screen.blinks() && blinkTimer === null) {
+      const frames = (now - started) / VGA_FRAME_MS;
+      const next = (Math.floor(frames / 8) + 1) * 8;
+      blinkTimer = setTimeout(() => { blinkTimer = null; askFrame(); }, Math.max(1, (next - frames) * VGA_FRAME_MS));
+    }
   }
 
   // Whole-number scaling to the page; narrower than the picture, its width.
@@ -394,7 +416,7 @@
   async function load() {
     display = await createDisplay();
     image = new ImageData(new Uint8ClampedArray(display.HEAPU8.buffer, display._kobalt_display_pixels(), 720 * 400 * 4), 720, 400);
-    requestAnimationFrame(frame);
+    askFrame();
     const title = fetch('TITLE.BIN').then((r) => r.arrayBuffer());
     const files = await Promise.all(SITE_FILES.map((name) => fetch(name).then((r) => r.arrayBuffer())));
     SITE_FILES.forEach((name, i) => { showFiles[name] = new Uint8Array(files[i]); });
