@@ -292,12 +292,32 @@ std::string Dosbox::log() const {
     return text;
 }
 
+namespace {
+
+// Whether DOSBox has finished a capture: it writes the WAV header's sizes
+// when the capture stops, some moments after the key that stops it.
+bool capture_complete(const fs::path& wav) {
+    std::ifstream in(wav, std::ios::binary);
+    std::array<unsigned char, 8> head{};
+    if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return false;
+    const std::uintmax_t riff = head[4] | (head[5] << 8) | (head[6] << 16) | (std::uintmax_t{head[7]} << 24);
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(wav, error);
+    return !error && riff > 36 && riff + 8 == size;
+}
+
+}  // namespace
+
 std::vector<fs::path> Dosbox::captures() const {
     std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(home_ / "captures")) {
         if (e.path().extension() == ".wav") files.push_back(e.path());
     }
     std::sort(files.begin(), files.end());
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    for (const fs::path& wav : files) {
+        while (!capture_complete(wav) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
+    }
     return files;
 }
 

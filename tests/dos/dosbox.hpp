@@ -78,7 +78,8 @@ public:
     std::string log() const;
     // Where Ctrl+F5 and Ctrl+F6 put their screenshots and WAV files.
     std::filesystem::path captures_folder() const { return home_ / "captures"; }
-    // The WAV files that Ctrl+F6 made, in the order made.
+    // The WAV files that Ctrl+F6 made, in the order made, each once DOSBox
+    // has finished writing it (waited for up to 10 s).
     std::vector<std::filesystem::path> captures() const;
 
 private:
