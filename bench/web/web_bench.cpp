@@ -64,10 +64,23 @@ int parent_of(int pid) {
     return parent;
 }
 
+// The processes that the browser gives its pages: the programs, the page's
+// script, its audio worklet and the thread that feeds the audio service.
+bool is_page_process(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+    const std::string line{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return line.find("--type=renderer") != std::string::npos;
+}
+
+struct Cpu {
+    double page = 0;     // the page's processes
+    double browser = 0;  // every process of the browser, the page's among them
+};
+
 // CPU seconds (user and system) of every process below `root`.
-double cpu_below(int root) {
+Cpu cpu_below(int root) {
     const double tick = static_cast<double>(::sysconf(_SC_CLK_TCK));
-    double total = 0;
+    Cpu total;
     for (const auto& entry : fs::directory_iterator("/proc")) {
         const std::string name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
@@ -85,9 +98,16 @@ double cpu_below(int root) {
         for (int i = 3; i <= 13; ++i) rest >> field;  // up to minflt..cmajflt
         unsigned long long user = 0, system = 0;
         rest >> user >> system;
-        total += static_cast<double>(user + system) / tick;
+        const double seconds = static_cast<double>(user + system) / tick;
+        total.browser += seconds;
+        if (is_page_process(pid)) total.page += seconds;
     }
     return total;
+}
+
+// Shares of a core over `wall` seconds.
+Cpu shares(const Cpu& before, const Cpu& after, double wall) {
+    return {100.0 * (after.page - before.page) / wall, 100.0 * (after.browser - before.browser) / wall};
 }
 
 }  // namespace
@@ -123,33 +143,44 @@ int main(int argc, char** argv) {
     }
     std::printf("first picture: %.0f ms after navigation (goal: at most 150)\n", median(first));
 
-    // The clip on the page, in real time to the worklet: the CPU of all the
-    // browser's processes over the wall time.
-    // One page for all runs, after a first run that compiles the player and
-    // lets the page settle (its service worker takes the site meanwhile).
-    std::vector<double> page_share;
+    // The clip on the page, in real time to the worklet: the CPU of the
+    // page's processes, and of all the browser's (its audio service among
+    // them), over the wall time. One page for all runs, after a first run
+    // that compiles the player and lets the page settle (its service worker
+    // takes the site meanwhile).
+    std::vector<double> page_share, browser_share;
     web_test::WebPage clip_page("?run=none");
     clip_page.text("kobaltPage.run('vorpa', ['KOBALT.DAT'], {})");
+    std::this_thread::sleep_for(3s);
     for (int i = 0; i < runs; ++i) {
-        web_test::WebPage& page = clip_page;
-        const double cpu_before = cpu_below(page.driver_pid());
+        const Cpu before = cpu_below(clip_page.driver_pid());
         const auto start = std::chrono::steady_clock::now();
-        page.text("kobaltPage.run('vorpa', ['KOBALT.DAT'], {})");
+        clip_page.text("kobaltPage.run('vorpa', ['KOBALT.DAT'], {})");
         const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
-        page_share.push_back(100.0 * (cpu_below(page.driver_pid()) - cpu_before) / wall.count());
+        const Cpu share = shares(before, cpu_below(clip_page.driver_pid()), wall.count());
+        page_share.push_back(share.page);
+        browser_share.push_back(share.browser);
     }
-    std::printf("clip on the page: %.1f %% of a core (goal: at most 10)\n", median(page_share));
+    std::printf("clip on the page: %.1f %% of a core (goal: at most 10); the whole browser: %.1f %%\n", median(page_share), median(browser_share));
 
-    // The page at rest on its black screen, for the share the browser takes anyway.
-    {
-        web_test::WebPage page("?run=none");
+    // The page at rest, for the share the browser takes anyway: on its black
+    // screen before any run, and after the runs above (the sound stage
+    // resting too).
+    const auto at_rest = [](web_test::WebPage& page) {
         std::this_thread::sleep_for(3s);  // settled, as above
-        const double cpu_before = cpu_below(page.driver_pid());
+        const Cpu before = cpu_below(page.driver_pid());
         const auto start = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(4s);
         const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
-        std::printf("the page at rest: %.1f %% of a core\n", 100.0 * (cpu_below(page.driver_pid()) - cpu_before) / wall.count());
+        return shares(before, cpu_below(page.driver_pid()), wall.count());
+    };
+    {
+        web_test::WebPage page("?run=none");
+        const Cpu before_any = at_rest(page);
+        std::printf("the page at rest: %.1f %% of a core; the whole browser: %.1f %%\n", before_any.page, before_any.browser);
     }
+    const Cpu after_runs = at_rest(clip_page);
+    std::printf("the page at rest after the clip: %.1f %% of a core; the whole browser: %.1f %%\n", after_runs.page, after_runs.browser);
 
     // The same clip from the Linux player in real time, sound to nowhere at
     // the device's pace, as the terminal show plays it.

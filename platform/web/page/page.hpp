@@ -23,6 +23,8 @@ void kobalt_page_output(const char* bytes, std::size_t count);
 // 48 kHz samples for the audio stage; how many written are not yet heard.
 void kobalt_page_audio_write(const std::int16_t* samples, std::size_t count);
 double kobalt_page_audio_waiting();
+// How many samples the audio stage takes at a time (0 while it is silent).
+double kobalt_page_audio_burst();
 
 // The page's command interpreter: runs the program file `program` of this
 // program's folder with `parameter`, its output sent to the null device,

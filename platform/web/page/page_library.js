@@ -34,6 +34,9 @@ mergeInto(LibraryManager.library, {
   kobalt_page_audio_waiting: function () {
     return kobaltHost.audio.waiting();
   },
+  kobalt_page_audio_burst: function () {
+    return kobaltHost.audio.burst();
+  },
   kobalt_page_run: function (program, parameter) {
     return Asyncify.handleSleep(function (wakeUp) {
       var name = UTF8ToString(program);

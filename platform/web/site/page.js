@@ -99,10 +99,14 @@
     context: null, node: null,
     recorded: [], played: [],
     origin: 0, written: 0,
+    restTimer: null,
     async start() {
+      clearTimeout(this.restTimer);
       if (this.context) { await this.resume(); return; }
       try {
-        this.context = new AudioContext({ sampleRate: RATE });
+        // A player, not an instrument: the browser may take the sound in
+        // larger bursts, which wakes its audio threads less often.
+        this.context = new AudioContext({ sampleRate: RATE, latencyHint: 'playback' });
         await this.context.audioWorklet.addModule('worklet.js');
         this.node = new AudioWorkletNode(this.context, 'kobalt-speaker', { outputChannelCount: [1] });
         this.node.port.onmessage = (event) => this.played.push(event.data);
@@ -118,6 +122,13 @@
       if (this.context.state === 'running') return Promise.resolve();
       return Promise.race([this.context.resume().catch(() => {}), new Promise((r) => setTimeout(r, 200))]);
     },
+    // Between runs the context is suspended (a running one costs the
+    // browser's audio threads their time even in silence), once the last
+    // sound has surely been played.
+    rest() {
+      clearTimeout(this.restTimer);
+      this.restTimer = setTimeout(() => { if (this.context && !running) this.context.suspend().catch(() => {}); }, 1000);
+    },
     sounding() { return this.node !== null && this.context.state === 'running'; },
     // Seconds on the clock the sound is heard by: the context's, else the wall clock's.
     now() { return this.sounding() ? this.context.currentTime : performance.now() / 1000; },
@@ -128,9 +139,26 @@
       // Run dry (or never started): the new sound is heard from now on.
       if (this.origin + this.written / RATE < now) { this.origin = now; this.written = 0; }
       this.written += samples.length;
-      if (this.sounding()) this.node.port.postMessage(samples);
+      if (this.sounding()) this.send(samples);
+    },
+    // A message to the worklet costs more than its samples: what a program
+    // writes before it next waits goes in one (the page has its turn only
+    // then).
+    outgoing: [],
+    send(samples) {
+      if (this.outgoing.length === 0) {
+        queueMicrotask(() => {
+          const all = this.joined(this.outgoing);
+          this.outgoing = [];
+          this.node.port.postMessage(all, [all.buffer]);
+        });
+      }
+      this.outgoing.push(samples);
     },
     waiting() { return Math.max(0, this.written - (this.now() - this.origin) * RATE); },
+    // How many samples the stage takes at a time: they must be waiting
+    // before it asks for them.
+    burst() { return this.sounding() ? Math.ceil((this.context.baseLatency || 0) * RATE) : 0; },
     joined(parts) {
       let n = 0;
       for (const p of parts) n += p.length;
@@ -199,6 +227,7 @@
     } finally {
       lastOutput = joinBytes(out);
       running = false;
+      audio.rest();
     }
   }
   function joinBytes(parts) {

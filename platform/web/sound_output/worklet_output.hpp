@@ -2,8 +2,9 @@
 // The page's audio stage as the player's sound device: samples go to the
 // page, which plays them through an AudioWorklet at 48 kHz (or at the pace
 // of the wall clock while the page may not sound yet). Like the device
-// output on Linux, a write returns once the sound is no more than
-// REAL_TIME_LEAD ahead of what has been heard.
+// output on Linux, a write returns once the sound is no more than a few
+// tens of milliseconds ahead of what has been heard: REAL_TIME_LEAD, and
+// what the page fills at each of its (costly) wake-ups on top of it.
 #include "platform/simulated_pc/audio_output.hpp"
 
 namespace sound_output {
