@@ -8,7 +8,10 @@ array a line; each answer is one JSON line:
   ["eval", "js expression"]      the value (promises awaited), or {"error": ...}
   ["key", "PageDown"]            a key event, as a user's key press gives it
   ["file", "selector", "path"]   sets a file input's file
-  ["shot", "path.png", w, h]     a screenshot of a w x h view
+  ["shot", "path.png", w, h, s]  a screenshot of a w x h view, s device pixels a pixel (1 unless given)
+  ["viewport", w, h]             the view w x h from now on, a phone's (touch, coarse pointer) below 600
+  ["click", "selector"]          a click (a tap) at the middle of the element
+  ["drop", "path"]               the file dragged onto the middle of the page and dropped
   ["offline", true]              the network cut off (or back)
   ["quit"]
 """
@@ -117,14 +120,41 @@ class Page:
         self.call("DOM.setFileInputFiles", nodeId=node["nodeId"], files=[path])
         return {"value": True}
 
-    def shot(self, path, width, height):
-        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1, mobile=width < 600)
+    def shot(self, path, width, height, scale=1):
+        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=scale, mobile=width < 600)
         time.sleep(0.3)  # a frame or two for the new size's layout
         data = self.call("Page.captureScreenshot", format="png")["data"]
         with open(path, "wb") as out:
             out.write(base64.b64decode(data))
         self.call("Emulation.clearDeviceMetricsOverride")
         return {"value": path}
+
+    def viewport(self, width, height):
+        phone = width < 600
+        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1, mobile=phone)
+        self.call("Emulation.setTouchEmulationEnabled", enabled=phone, maxTouchPoints=5 if phone else 1)
+        self.phone = phone
+        return {"value": True}
+
+    def click(self, selector):
+        box = self.eval("(() => { const r = document.querySelector(%s).getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()" % json.dumps(selector))
+        if "error" in box:
+            return box
+        x, y = box["value"]
+        if getattr(self, "phone", False):
+            self.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+            self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+        else:
+            for kind in ("mousePressed", "mouseReleased"):
+                self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+        return {"value": True}
+
+    def drop(self, path):
+        size = self.eval("[innerWidth / 2, innerHeight / 2]")["value"]
+        data = {"items": [], "files": [path], "dragOperationsMask": 1}
+        for kind in ("dragEnter", "dragOver", "drop"):
+            self.call("Input.dispatchDragEvent", type=kind, x=size[0], y=size[1], data=data)
+        return {"value": True}
 
     def offline(self, cut):
         self.call("Network.enable")

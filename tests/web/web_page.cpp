@@ -99,6 +99,11 @@ void WebPage::pick_file(const std::string& selector, const std::string& path) {
     if (answer.find("\"value\"") == std::string::npos) throw std::runtime_error("the file was not picked: " + answer);
 }
 
+void WebPage::drop_file(const std::string& path) {
+    const std::string answer = command("[\"drop\", " + quoted(path) + "]");
+    if (answer.find("\"value\"") == std::string::npos) throw std::runtime_error("the file was not dropped: " + answer);
+}
+
 text_screen::VideoMemory WebPage::cells() {
     const std::string hex = text("kobaltPage.cells().map(c => c.map(b => b.toString(16).padStart(2, '0')).join('')).join('')");
     text_screen::ScreenImage image{};

@@ -25,6 +25,8 @@ public:
     void key(const std::string& name);
     // The page's file input `selector` given the file at `path`, as a user picks it.
     void pick_file(const std::string& selector, const std::string& path);
+    // The file at `path` dragged onto the page and dropped, as a user drops it.
+    void drop_file(const std::string& path);
     // The 2000 cells now on the page.
     text_screen::VideoMemory cells();
     // Polls until the page shows `expected`; false at the deadline.

@@ -146,6 +146,25 @@ text_screen::VideoMemory first_viewer_screen(const std::string& name, const std:
     return memory.cells();
 }
 
+// Dropped on the menu, a file is viewed; one dropped while the viewer
+// runs is refused with a line saying why, and the first stays on screen.
+TEST(WebViewer, AFileDroppedOnTheMenuIsViewedAndOneDroppedWhileItRunsIsRefused) {
+    test_support::TempDir dir;
+    dir.write("FIRST.TXT", "the first file\r\n");
+    dir.write("SECOND.TXT", "the second file\r\n");
+    const text_screen::VideoMemory first = first_viewer_screen("FIRST.TXT", "the first file\r\n");
+    WebPage page(MENU_AFTER_THE_MESSAGE);
+    go_to_the_menu(page);
+    page.drop_file((dir / "FIRST.TXT").string());
+    EXPECT_TRUE(page.shows(first));
+    page.drop_file((dir / "SECOND.TXT").string());
+    EXPECT_EQ(page.text("document.getElementById('line').textContent"),
+              "A program is running: SECOND.TXT was not opened. Drop it again when it has ended.");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(page.cells() == first);
+    EXPECT_EQ(page.text("kobaltPage.running()"), "true");
+}
+
 TEST(WebViewer, ABinaryFileShowsAsTheViewerShowsAnyBytes) {
     // Every byte value, in an order that brings line ends, tabs and the
     // Ctrl-Z that ends a text among the others.
@@ -283,6 +302,38 @@ TEST(WebPage, ReloadedOfflineStillShowsTheShow) {
     page.command("[\"offline\", true]");
     ASSERT_NE(page.command("[\"open\", \"?run=kobalt\"]").find("value"), std::string::npos);
     EXPECT_TRUE(page.shows(launcher_tests::title_picture_screen()));
+}
+
+// A phone's view (412 x 915, touch): the picture takes the page's width,
+// the on-screen keys sit under it within the view, and a tap on each sends
+// its key, as the paging walk's keys show.
+TEST(WebPage, OnAPhoneThePictureTakesTheWidthAndTheKeysUnderItSendTheirKeys) {
+    const viewer_test::ScreenWalk& walk = viewer_test::screen_walks().front();
+    WebPage page;
+    ASSERT_NE(page.command("[\"viewport\", 412, 915]").find("value"), std::string::npos);
+    ASSERT_NE(page.command("[\"open\", \"?run=none\"]").find("value"), std::string::npos);
+    page.text(started("kview", "[" + web_test::quoted(walk.file_name) + "]", "{" + web_test::quoted(walk.file_name) + ": " + web_test::bytes_literal(walk.text) + "}"));
+    ASSERT_TRUE(page.shows(viewer_test::expected_screen(walk, walk.steps.front())));
+
+    const auto edge = [&](const std::string& selector, const std::string& side) {
+        return page.number("Math.round(document.querySelector('" + selector + "').getBoundingClientRect()." + side + ")");
+    };
+    EXPECT_EQ(edge("#screen", "left"), 0);
+    EXPECT_EQ(edge("#screen", "width"), 412);
+    EXPECT_GE(edge("#keys", "top"), edge("#screen", "bottom"));
+    EXPECT_LE(edge("#keys", "bottom"), 915);
+
+    int tapped = 0;
+    for (const viewer_test::ScreenStep& step : walk.steps) {
+        if (step.keys.size() != 1) continue;  // typed text has no key under the screen
+        const std::string name = page_key_name(step.keys.front());
+        ASSERT_NE(page.command("[\"click\", " + web_test::quoted("#keys [data-key='" + name + "']") + "]").find("value"), std::string::npos) << name;
+        EXPECT_TRUE(page.shows(viewer_test::expected_screen(walk, step))) << step.what;
+        ++tapped;
+    }
+    EXPECT_GE(tapped, 5);
+    page.command("[\"click\", \"#keys [data-key='Escape']\"]");
+    EXPECT_EQ(wait_for_exit(page), 0);
 }
 
 }  // namespace

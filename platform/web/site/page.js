@@ -87,11 +87,15 @@
     }
   }
 
-  // Whole-number scaling to the page; narrower than the picture, its width.
+  // Whole-number scaling to the page; on a smaller page, as large as it
+  // fits (a phone's width). Smaller than the picture in the screen's own
+  // pixels, the picture is smoothed rather than losing whole rows of dots.
   function fit() {
     const keysHeight = document.body.classList.contains('touch') ? document.getElementById('keys').offsetHeight : 0;
-    const scale = Math.floor(Math.min(window.innerWidth / 720, (window.innerHeight - keysHeight - 40) / 400));
-    canvas.style.width = scale >= 1 ? 720 * scale + 'px' : '100vw';
+    const room = Math.min(window.innerWidth / 720, (window.innerHeight - keysHeight - 40) / 400);
+    const width = room >= 1 ? 720 * Math.floor(room) : Math.floor(720 * Math.max(room, 0.25));
+    canvas.style.width = width + 'px';
+    canvas.classList.toggle('smooth', width * window.devicePixelRatio < 720);
   }
 
   // ---- The audio stage: samples at 48 kHz to the worklet, paced against its clock.
@@ -356,15 +360,20 @@
   }
 
   let menuActive = false;
-  let pendingChoice = null;
+  let dropped = null;  // a file dropped for the menu to open
   async function menu() {
     menuActive = true;
     for (;;) {
+      if (dropped) {
+        const file = dropped;
+        dropped = null;
+        await openFile(file);
+        continue;
+      }
       drawMenu(menuNote);
       menuNote = '';
-      const choice = pendingChoice ? await pendingChoice : await keys.next();
-      pendingChoice = null;
-      if (typeof choice === 'object' && choice !== null) { await openFile(choice); continue; }
+      const choice = await keys.next();
+      if (dropped) continue;
       const c = String.fromCharCode(choice & 0xFF);
       if (c === '1') await run('kobalt', [], {});
       else if (c === '2') await run('kobalt', ['a'], {});
@@ -399,9 +408,10 @@
       return;
     }
     if (!menuActive) return;
-    // The menu takes the file as its next choice.
-    pendingChoice = Promise.resolve(file);
-    keys.push(0);  // wakes the menu's wait; taken as no choice
+    // The menu opens the file next; the key wakes the menu's wait (or the
+    // wait for a key that leads back to the menu) and is no choice.
+    dropped = file;
+    keys.push(0);
   }
 
   // ---- Keys from the page, as the BIOS gives them.
