@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/dos_services/files.hpp"
 #include "platform/text_screen/console.hpp"
 #include "platform/text_screen/memory_screen.hpp"
 #include "tests/launcher/show_screens.hpp"
@@ -126,22 +127,28 @@ TEST(WebViewer, AFilePickedThroughThePagesFileInputIsViewed) {
 }
 
 // The viewer's first screen for `text` in `name`, from the viewer itself on
-// the in-memory screen (the host's text rules, as on Linux).
+// the in-memory screen (the host's text rules, as on Linux); with no name,
+// for `text` on standard input.
 text_screen::VideoMemory first_viewer_screen(const std::string& name, const std::string& text) {
     test_support::TempDir dir;
-    dir.write(name, text);
+    dir.write(name.empty() ? "INPUT" : name, text);
     text_screen::MemoryScreen memory;
     text_screen::Console console(memory, memory);
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
     viewer::TextInput input;
-    input.file_name = name;
     input.rules = viewer::TextRules::Host;
+    if (name.empty()) {
+        input.standard_input = dos_services::open_file("INPUT", dos_services::Access::read_only).value;
+    } else {
+        input.file_name = name;
+    }
     try {
         viewer::ViewDocument(console, input);
         ADD_FAILURE() << "the viewer ended without a key";
     } catch (const text_screen::KeysExhausted&) {
     }
+    if (name.empty()) dos_services::close(input.standard_input);
     std::filesystem::current_path(before);
     return memory.cells();
 }
@@ -163,6 +170,18 @@ TEST(WebViewer, AFileDroppedOnTheMenuIsViewedAndOneDroppedWhileItRunsIsRefused) 
     std::this_thread::sleep_for(300ms);
     EXPECT_TRUE(page.cells() == first);
     EXPECT_EQ(page.text("kobaltPage.running()"), "true");
+}
+
+// Without a file the viewer reads standard input, which the page gives
+// empty: an empty text, and no prompt box of the browser asking for one.
+TEST(WebViewer, WithoutAFileViewsAnEmptyStandardInput) {
+    WebPage page;
+    page.text("(window.prompts = 0, window.prompt = () => { ++window.prompts; return null; }, 'counted')");
+    page.text(started("kview", "[]"));
+    EXPECT_TRUE(page.shows(first_viewer_screen("", "")));
+    EXPECT_EQ(page.number("window.prompts"), 0);
+    page.key("Escape");
+    EXPECT_EQ(wait_for_exit(page), 0);
 }
 
 TEST(WebViewer, ABinaryFileShowsAsTheViewerShowsAnyBytes) {

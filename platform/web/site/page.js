@@ -195,6 +195,8 @@
         return {};
       },
       kobaltOutput: output,
+      // Standard input is empty: the module's own would ask with a prompt box.
+      stdin() { return null; },
       print() {}, printErr(text) { console.warn(text); },
       preRun: [(m) => {
         for (const name of Object.keys(files)) m.FS.writeFile(name, files[name]);
