@@ -13,7 +13,7 @@ const std::vector<std::string> LOGIC = {"player", "launcher", "viewer"};
 // Compiler headers, not a host's: the simulated speaker's vector code.
 const std::vector<std::string> COMPILER_HEADERS = {"immintrin.h"};
 
-// Where a file belongs: "logic", "shared", or the name of its home.
+// Where a file belongs: "logic", "shared", POSIX_PART, or the name of its home.
 std::optional<std::string> place_of(const std::string& relative) {
     const auto slash = relative.find('/');
     if (slash == std::string::npos) return std::nullopt;
@@ -23,7 +23,7 @@ std::optional<std::string> place_of(const std::string& relative) {
     const auto next = relative.find('/', slash + 1);
     if (next == std::string::npos) return "shared";  // platform/CMakeLists.txt and the like
     const std::string part = relative.substr(slash + 1, next - slash - 1);
-    if (std::find(HOMES.begin(), HOMES.end(), part) != HOMES.end()) return part;
+    if (std::find(HOMES.begin(), HOMES.end(), part) != HOMES.end() || part == POSIX_PART) return part;
     return "shared";
 }
 
@@ -73,7 +73,9 @@ std::vector<Violation> include_rule_violations(const fs::path& top) {
             const std::string relative = fs::relative(entry.path(), top).generic_string();
             const std::optional<std::string> place = place_of(relative);
             if (!place) continue;
-            const bool in_a_home = *place != "logic" && *place != "shared";
+            const bool in_a_home = std::find(HOMES.begin(), HOMES.end(), *place) != HOMES.end();
+            const bool in_the_posix_part = *place == POSIX_PART;
+            const bool in_a_posix_home = std::find(POSIX_HOMES.begin(), POSIX_HOMES.end(), *place) != POSIX_HOMES.end();
             std::ifstream in(entry.path());
             std::string text;
             for (int line = 1; std::getline(in, text); ++line) {
@@ -86,8 +88,10 @@ std::vector<Violation> include_rule_violations(const fs::path& top) {
                         found.push_back({relative, line, header, "the " + *place + " includes a header of the " + *home + " home"});
                     } else if (home && in_a_home && *home != *place) {
                         found.push_back({relative, line, header, "the " + *place + " home includes a header of the " + *home + " home"});
+                    } else if (header.rfind("platform/" + POSIX_PART + "/", 0) == 0 && !in_a_posix_home && !in_the_posix_part) {
+                        found.push_back({relative, line, header, "the " + *place + (in_a_home ? " home" : "") + " includes a header of the POSIX homes' part"});
                     }
-                } else if (!in_a_home && host_system_header(header)) {
+                } else if (!in_a_home && !in_the_posix_part && host_system_header(header)) {
                     found.push_back({relative, line, header, "the " + *place + " includes a header of a host system"});
                 }
             }

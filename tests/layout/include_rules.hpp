@@ -2,7 +2,9 @@
 // The include rule that keeps the homes apart, checked on a source tree:
 // the programs' logic (player/, launcher/, viewer/) and the shared platform
 // parts include no home's header and no host system's header, and no home
-// includes another home's header.
+// includes another home's header. The POSIX homes' common part
+// (platform/posix/) may include the host's POSIX headers and no home's;
+// only the POSIX homes include its headers.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +14,9 @@ namespace layout_test {
 // The folders under platform/ that are homes: each is one place the
 // programs run, and only its own build adds it.
 inline const std::vector<std::string> HOMES = {"linux", "dos", "web"};
+// The part under platform/ that the homes on a POSIX system share, and those homes.
+inline const std::string POSIX_PART = "posix";
+inline const std::vector<std::string> POSIX_HOMES = {"linux", "web"};
 
 struct Violation {
     std::string file;    // relative to the tree's top, as "viewer/window.cpp"

@@ -1,13 +1,14 @@
+// kview's text from a POSIX handle: a file is read where it lies, at any
+// offset; a pipe, a terminal or a device is read once and kept.
 #include "viewer/text_source.hpp"
-#include "platform/dos_services/errno_codes.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <string>
 
+#include "platform/dos_services/errno_codes.hpp"
 #include "viewer/stop.hpp"
 
 namespace viewer {
@@ -44,7 +45,7 @@ TextSource TextSource::of_handle(dos_services::Handle handle, Options options) {
         return TextSource(std::make_unique<FileBytes>(handle), static_cast<std::uint64_t>(at), options);
     }
     return TextSource(
-        [handle, terminal = ::isatty(handle) == 1, at_end = false](std::span<std::uint8_t> buffer) mutable -> std::size_t {
+        [handle, short_read_ends = dos_services::short_read_ends_input(handle), at_end = false](std::span<std::uint8_t> buffer) mutable -> std::size_t {
             // A terminal's end (Ctrl-D) holds for that one read, so after a
             // short read the next is never made there. Elsewhere a short read
             // can also be a failure after some bytes, which the next read reports.
@@ -52,7 +53,7 @@ TextSource TextSource::of_handle(dos_services::Handle handle, Options options) {
             const auto count = static_cast<std::uint16_t>(std::min<std::size_t>(buffer.size(), 0xFFFF));
             const dos_services::Answer answer = dos_services::read(handle, buffer.data(), count);
             if (answer.carry) throw RunStop{answer.value, READ_TEXT_AT};
-            at_end = terminal && answer.value < count;
+            at_end = short_read_ends && answer.value < count;
             return answer.value;
         },
         options);
