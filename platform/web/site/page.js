@@ -103,7 +103,7 @@
     context: null, node: null,
     recorded: [], played: [],
     origin: 0, written: 0,
-    restTimer: null,
+    restTimer: null, resting: null,
     async start() {
       clearTimeout(this.restTimer);
       if (this.context) { await this.resume(); return; }
@@ -122,16 +122,21 @@
     },
     // Browsers keep the sound off until the user acts on the page: a
     // context still suspended shortly after is paced by the wall clock.
-    resume() {
-      if (this.context.state === 'running') return Promise.resolve();
-      return Promise.race([this.context.resume().catch(() => {}), new Promise((r) => setTimeout(r, 200))]);
+    async resume() {
+      // A suspension under way ends first: its context still says running.
+      if (this.resting) await this.resting;
+      if (this.context.state === 'running') return;
+      await Promise.race([this.context.resume().catch(() => {}), new Promise((r) => setTimeout(r, 200))]);
     },
     // Between runs the context is suspended (a running one costs the
     // browser's audio threads their time even in silence), once the last
     // sound has surely been played.
     rest() {
       clearTimeout(this.restTimer);
-      this.restTimer = setTimeout(() => { if (this.context && !running) this.context.suspend().catch(() => {}); }, 1000);
+      this.restTimer = setTimeout(() => {
+        if (!this.context || running) return;
+        this.resting = this.context.suspend().catch(() => {}).then(() => { this.resting = null; });
+      }, 1000);
     },
     sounding() { return this.node !== null && this.context.state === 'running'; },
     // Seconds on the clock the sound is heard by: the context's, else the wall clock's.
