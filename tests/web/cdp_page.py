@@ -72,6 +72,7 @@ class Page:
         page = next(t for t in targets if t["type"] == "page")
         self.ws = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=120, suppress_origin=True)
         self.next_id = 0
+        self.phone = False  # a phone's view: taps are touches
         self.call("Page.enable")
         self.call("Runtime.enable")
         # The page's file input takes its files from the test (DOM.setFileInputFiles), never from a dialog.
@@ -141,7 +142,7 @@ class Page:
         if "error" in box:
             return box
         x, y = box["value"]
-        if getattr(self, "phone", False):
+        if self.phone:
             self.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
             self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
         else:

@@ -5,12 +5,10 @@
 #include "platform/dos_services/errno_codes.hpp"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 
 namespace dos_services {
 namespace {

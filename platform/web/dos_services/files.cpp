@@ -2,9 +2,7 @@
 // common part (platform/posix), on the module's in-memory file system.
 #include "platform/dos_services/files.hpp"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>

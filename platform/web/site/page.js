@@ -98,6 +98,16 @@
     canvas.classList.toggle('smooth', width * window.devicePixelRatio < 720);
   }
 
+  // The parts (typed arrays of `Type`) one after the other in one array.
+  function joined(parts, Type) {
+    let n = 0;
+    for (const p of parts) n += p.length;
+    const all = new Type(n);
+    let at = 0;
+    for (const p of parts) { all.set(p, at); at += p.length; }
+    return all;
+  }
+
   // ---- The audio stage: samples at 48 kHz to the worklet, paced against its clock.
   const audio = {
     context: null, node: null,
@@ -157,7 +167,7 @@
     send(samples) {
       if (this.outgoing.length === 0) {
         queueMicrotask(() => {
-          const all = this.joined(this.outgoing);
+          const all = joined(this.outgoing, Int16Array);
           this.outgoing = [];
           this.node.port.postMessage(all, [all.buffer]);
         });
@@ -168,14 +178,6 @@
     // How many samples the stage takes at a time: they must be waiting
     // before it asks for them.
     burst() { return this.sounding() ? Math.ceil((this.context.baseLatency || 0) * RATE) : 0; },
-    joined(parts) {
-      let n = 0;
-      for (const p of parts) n += p.length;
-      const out = new Int16Array(n);
-      let at = 0;
-      for (const p of parts) { out.set(p, at); at += p.length; }
-      return out;
-    },
   };
 
   // ---- Running programs: one at a time, each in a module of its own.
@@ -236,18 +238,10 @@
                                    (bytes) => { out.push(bytes); if (echo) echo(bytes); });
       return code;
     } finally {
-      lastOutput = joinBytes(out);
+      lastOutput = joined(out, Uint8Array);
       running = false;
       audio.rest();
     }
-  }
-  function joinBytes(parts) {
-    let n = 0;
-    for (const p of parts) n += p.length;
-    const all = new Uint8Array(n);
-    let at = 0;
-    for (const p of parts) { all.set(p, at); at += p.length; }
-    return all;
   }
 
   // The command interpreter the launcher's hand-off reaches: the program
@@ -480,9 +474,9 @@
       return out;
     },
     output() { return lastOutput.slice(); },
-    audio() { return { rate: RATE, samples: audio.joined(audio.recorded) }; },
+    audio() { return { rate: RATE, samples: joined(audio.recorded, Int16Array) }; },
     // What the worklet reported played since the last run started.
-    played() { return { rate: RATE, samples: audio.joined(audio.played) }; },
+    played() { return { rate: RATE, samples: joined(audio.played, Int16Array) }; },
     running() { return running; },
     firstPicture() { return firstPicture; },
   };
