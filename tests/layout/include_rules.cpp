@@ -8,7 +8,7 @@ namespace layout_test {
 namespace fs = std::filesystem;
 namespace {
 
-const std::vector<std::string> LOGIC = {"player", "launcher", "viewer"};
+const std::vector<std::string> LOGIC = {"player", "launcher", "viewer", "maker"};
 
 // Compiler headers, not a host's: the simulated speaker's vector code.
 const std::vector<std::string> COMPILER_HEADERS = {"immintrin.h"};
