@@ -1,0 +1,37 @@
+// A sound prepared as the voice clip: 8-bit unsigned samples chosen so that
+// the player's HALVE turns them into the levels the preparation chose.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace maker::clip {
+
+// The rate a clip is written at: the voice file's time constant, and the
+// rate the player really plays it at (the timer's divisor rounds it).
+struct ClipRate {
+    std::uint8_t time_constant = 0;
+    double playing_rate_hz = 0.0;
+};
+
+// The rate for a rate asked for (none: the default the measure shows best).
+// A Refusal (maker/host.hpp) when it is outside what the player takes.
+ClipRate clip_rate(std::optional<double> asked_hz);
+
+struct PreparedClip {
+    ClipRate rate;
+    std::vector<std::uint8_t> samples;  // 8-bit unsigned, as the sound block holds them
+    int levels_used = 0;                // of the speaker's 16
+    double clipped_share = 0.0;         // of the samples, 0 to 1
+};
+
+// Mono samples in -1 to 1, already at rate.playing_rate_hz.
+PreparedClip prepare_clip(std::span<const float> samples, ClipRate rate);
+
+// The estimated intelligibility (STOI, 0 to 1) of the prepared clip as the
+// `pc` speaker model sounds it, against the source at the same rate.
+double intelligibility_estimate(std::span<const float> source, const PreparedClip& clip);
+
+}  // namespace maker::clip
