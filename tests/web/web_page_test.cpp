@@ -79,6 +79,21 @@ TEST(WebShow, AKeyDuringTheClipEndsItsSilencesAndStaysForTheMessage) {
     EXPECT_EQ(wait_for_exit(page), 0);
 }
 
+// The line under the screen, where the page says what it says itself.
+std::string page_line(WebPage& page) { return page.text("document.getElementById('line').textContent"); }
+
+// The launcher does not look at how its player's run went (as on DOS): a
+// stored player that cannot be started is said on the page, and the show
+// goes on to the message and the credits and ends with 0.
+TEST(WebShow, AStoredPlayerThatCannotBeStartedIsSaidAndTheShowGoesOn) {
+    WebPage page;
+    page.text(started("kobalt", "[]", "{'KOBALT.OVR': new Uint8Array([1, 2, 3, 4])}"));
+    EXPECT_TRUE(page.shows(launcher_tests::message_screen(15)));
+    EXPECT_EQ(page_line(page).rfind("VORPA.EXE could not be started: CompileError", 0), 0u) << page_line(page);
+    page.key("x");
+    EXPECT_EQ(wait_for_exit(page), 0);
+}
+
 class WebViewerWalk : public ::testing::TestWithParam<viewer_test::ScreenWalk> {};
 
 TEST_P(WebViewerWalk, ShowsEachStepsScreen) {
@@ -170,6 +185,38 @@ TEST(WebViewer, AFileDroppedOnTheMenuIsViewedAndOneDroppedWhileItRunsIsRefused) 
     std::this_thread::sleep_for(300ms);
     EXPECT_TRUE(page.cells() == first);
     EXPECT_EQ(page.text("kobaltPage.running()"), "true");
+}
+
+// Polls until some row of the page holds `text`; false after 20 s.
+bool screen_shows(WebPage& page, const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const text_screen::VideoMemory cells = page.cells();
+        for (int row = 1; row <= text_screen::ROWS; ++row) {
+            if (cells.text(row).find(text) != std::string::npos) return true;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
+// Dropped while the report of a player run from the menu waits for a key,
+// a file ends that wait and is viewed next; the drop is no key: none is
+// left waiting.
+TEST(WebViewer, AFileDroppedOnThePlayersReportIsViewedNext) {
+    test_support::TempDir dir;
+    dir.write("FIRST.TXT", "the first file\r\n");
+    const std::vector<std::uint8_t> voice = test_support::VocBuilder().silence(400, 6).terminator().bytes();
+    dir.write("SHORT.VOC", as_text(voice));
+    const text_screen::VideoMemory first = first_viewer_screen("FIRST.TXT", "the first file\r\n");
+    WebPage page(MENU_AFTER_THE_MESSAGE);
+    go_to_the_menu(page);
+    page.key("4");
+    page.pick_file("#pick", (dir / "SHORT.VOC").string());
+    ASSERT_TRUE(screen_shows(page, "Press a key for the menu."));
+    page.drop_file((dir / "FIRST.TXT").string());
+    EXPECT_TRUE(page.shows(first));
+    EXPECT_EQ(page.text("kobaltHost.keys.queue.length"), "0");
 }
 
 // Without a file the viewer reads standard input, which the page gives
@@ -313,6 +360,50 @@ TEST(WebPlayer, HandsTheAudioStageTheSamplesTheLinuxBuildHandsItsSoundDevice) {
     const auto differ = std::mismatch(web_samples.begin(), web_samples.end(), linux_samples.begin());
     EXPECT_EQ(differ.first, web_samples.end()) << "first difference at sample " << (differ.first - web_samples.begin());
 }
+
+// A program that cannot be started: the page says so on the line under
+// the screen, and the run ends with 126 (a POSIX shell's code for a file it
+// cannot execute); the next run that can start, starts.
+struct CannotStart {
+    const char* name;
+    const char* planted;  // JavaScript that plants the fault
+    const char* run;      // a promise of the run's exit code
+    const char* said;     // how the line under the screen begins
+    const char* then;     // a promise of a later run's code, which must be 0 (or "" for none)
+};
+
+void PrintTo(const CannotStart& c, std::ostream* out) { *out << c.name; }
+
+class WebProgramThatCannotStart : public ::testing::TestWithParam<CannotStart> {};
+
+TEST_P(WebProgramThatCannotStart, IsSaidOnThePageAndEndsWith126) {
+    const CannotStart& c = GetParam();
+    WebPage page;
+    page.text(c.planted);
+    page.text(std::string("(window.code = null, (") + c.run + ").then(x => window.code = x), 'started')");
+    EXPECT_EQ(wait_for_exit(page), 126);
+    EXPECT_EQ(page_line(page).rfind(c.said, 0), 0u) << page_line(page);
+    EXPECT_EQ(page.text("kobaltPage.running()"), "false");
+    if (std::string(c.then).empty()) return;
+    page.text(std::string("(window.code = null, (") + c.then + ").then(x => window.code = x), 'started')");
+    EXPECT_EQ(wait_for_exit(page), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WebProgramThatCannotStart,
+    ::testing::Values(
+        // The site lacks the player's module (a server that lost it, a network gone): a
+        // program run through the scripting interface.
+        CannotStart{"module_missing_from_the_site",
+                    "(window.siteFetch = window.fetch, window.fetch = (url) => String(url).endsWith('vorpa.wasm')"
+                    " ? Promise.resolve(new Response('', {status: 404, statusText: 'Not Found'})) : window.siteFetch(url), 'planted')",
+                    "kobaltPage.run('vorpa', ['KOBALT.DAT'], {})", "vorpa could not be started: Error: vorpa.wasm: 404 Not Found",
+                    "(window.fetch = window.siteFetch, kobaltPage.run('vorpa', ['KOBALT.DAT'], {}))"},
+        // The command interpreter handed a program file that is no module.
+        CannotStart{"child_that_is_no_module", "'nothing planted'",
+                    "kobaltPage.ready.then(() => kobaltHost.runChild('VORPA.EXE', new Uint8Array([1, 2, 3, 4]), ['KOBALT.DAT'], {}))",
+                    "VORPA.EXE could not be started: CompileError", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WebPage, ReloadedOfflineStillShowsTheShow) {
     WebPage page("?run=none");

@@ -26,6 +26,7 @@ struct Shown {
 
 // The page's screen state: what was handed last, and its picture.
 Shown shown;
+bool changes_by_itself = false;  // the picture drawn last has a blinking cell or the cursor
 text_screen::ScreenImage handed{};
 text_picture::TextPicture picture;
 std::array<std::uint32_t, text_picture::PICTURE_WIDTH * text_picture::PICTURE_HEIGHT> pixels{};
@@ -52,6 +53,13 @@ text_screen::VideoMemory memory_of(const text_screen::ScreenImage& image) {
 
 extern "C" {
 
+// The screen's shape, for the page: cells in columns and rows, and the
+// picture in pixels.
+EMSCRIPTEN_KEEPALIVE int kobalt_display_columns() { return text_screen::COLUMNS; }
+EMSCRIPTEN_KEEPALIVE int kobalt_display_rows() { return text_screen::ROWS; }
+EMSCRIPTEN_KEEPALIVE int kobalt_display_width() { return text_picture::PICTURE_WIDTH; }
+EMSCRIPTEN_KEEPALIVE int kobalt_display_height() { return text_picture::PICTURE_HEIGHT; }
+
 // Where the page puts the 4000 bytes it hands over.
 EMSCRIPTEN_KEEPALIVE std::uint8_t* kobalt_display_cells() { return display::handed.data(); }
 
@@ -64,6 +72,7 @@ EMSCRIPTEN_KEEPALIVE int kobalt_display_draw(int column, int row, int cursor_vis
     // A phase that shows nowhere is no change: no blinking cell, no cursor.
     bool blinking = false;
     for (std::size_t i = 1; i < now.image.size(); i += 2) blinking = blinking || (now.image[i] & text_screen::BLINK) != 0;
+    changes_by_itself = blinking || now.cursor_visible;
     if (!blinking) now.phase.characters_shown = true;
     if (!now.cursor_visible) now.phase.cursor_shown = true;
     if (now == shown) return 0;
@@ -75,6 +84,18 @@ EMSCRIPTEN_KEEPALIVE int kobalt_display_draw(int column, int row, int cursor_vis
         for (int x = 0; x < text_picture::PICTURE_WIDTH; ++x) to[x] = RGBA[from[x]];
     }
     return 1;
+}
+
+// When the picture drawn last changes by itself, in milliseconds after the
+// display started, at the first blink phase after `milliseconds` (the
+// cursor's, the quicker one); -1 for a picture that stands still. The page
+// asks for a frame only then.
+EMSCRIPTEN_KEEPALIVE double kobalt_display_next_change(double milliseconds) {
+    using namespace text_picture;
+    if (!display::changes_by_itself) return -1;
+    const double frame = milliseconds * FRAMES_PER_SECOND / 1000.0;
+    const double next = (std::floor(frame / CURSOR_BLINK_FRAMES) + 1) * CURSOR_BLINK_FRAMES;
+    return next * 1000.0 / FRAMES_PER_SECOND;
 }
 
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* kobalt_display_pixels() { return display::pixels.data(); }

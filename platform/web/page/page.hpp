@@ -14,7 +14,8 @@ int kobalt_page_take_key();
 void kobalt_page_wait_for_key(int milliseconds);
 void kobalt_page_sleep(int milliseconds);
 
-// The 4000 bytes of the text screen and its cursor, to be shown.
+// The text screen's cells (a character and an attribute each, row by row,
+// as the page's screen holds them) and its cursor, to be shown.
 void kobalt_page_show(const std::uint8_t* cells, int column, int row, int cursor_visible);
 
 // Bytes the program writes to its standard output.
@@ -28,6 +29,7 @@ double kobalt_page_audio_burst();
 
 // The page's command interpreter: runs the program file `program` of this
 // program's folder with `parameter`, its output sent to the null device,
-// and waits for it. The exit code, or -1 when there is no such program.
+// and waits for it. The exit code (one of the page's own when the program
+// cannot be started, said on the page), or -1 when there is no such program.
 int kobalt_page_run(const char* program, const char* parameter);
 }

@@ -1,6 +1,7 @@
 // The page's side of page.hpp, linked into every program. `kobaltHost` is
-// the page's own object (site/page.js); each program's module carries the
-// callbacks of its run (its standard output).
+// the page's own object (site/page.js: its keys, screen, audio stage and
+// command interpreter); each program's module carries the callbacks of its
+// run (its standard output).
 mergeInto(LibraryManager.library, {
   kobalt_page_key_waiting: function () {
     return kobaltHost.keys.waiting() ? 1 : 0;
@@ -23,7 +24,7 @@ mergeInto(LibraryManager.library, {
     });
   },
   kobalt_page_show: function (cells, column, row, cursorVisible) {
-    kobaltHost.screen.show(HEAPU8.subarray(cells, cells + 4000), column, row, cursorVisible !== 0);
+    kobaltHost.screen.show(HEAPU8.subarray(cells, cells + kobaltHost.screen.size), column, row, cursorVisible !== 0);
   },
   kobalt_page_output: function (bytes, count) {
     Module.kobaltOutput(HEAPU8.slice(bytes, bytes + count));
@@ -51,11 +52,12 @@ mergeInto(LibraryManager.library, {
       // The child's folder is a copy of this one's, as a child on DOS sees the same disk.
       FS.readdir('.').forEach(function (entry) {
         if (entry === '.' || entry === '..' || entry === name) return;
-        try { files[entry] = FS.readFile(entry); } catch (e) { }
+        try { files[entry] = FS.readFile(entry); } catch (e) { /* a folder: not copied */ }
       });
+      // The child's exit code; one that cannot be started is said on the
+      // page and ends with a code of its own (site/programs.js).
       runtimeKeepalivePush();
-      var done = function (code) { runtimeKeepalivePop(); wakeUp(code); };
-      kobaltHost.runChild(bytes, [argument], files).then(done, function () { done(0); });
+      kobaltHost.runChild(name, bytes, [argument], files).then(function (code) { runtimeKeepalivePop(); wakeUp(code); });
     });
   },
 });

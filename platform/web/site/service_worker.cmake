@@ -1,6 +1,6 @@
 # Writes SITE/sw.js from TEMPLATE: the files to keep (FILES, joined by
-# "','") and a version made from their contents.
-string(REPLACE "','" ";" files "${FILES}")
+# commas) and a version made from their contents.
+string(REPLACE "," ";" files "${FILES}")
 set(digests "")
 foreach(file ${files})
   file(SHA256 ${SITE}/${file} digest)
@@ -8,5 +8,5 @@ foreach(file ${files})
 endforeach()
 string(SHA256 version "${digests}")
 string(SUBSTRING ${version} 0 16 KOBALT_SITE_VERSION)
-set(KOBALT_SITE_FILES "'${FILES}'")
+set(KOBALT_SITE_FILES "${FILES}")
 configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)
