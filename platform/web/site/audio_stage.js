@@ -1,9 +1,18 @@
 // The audio stage: the programs' samples, 48 kHz, to the AudioWorklet
 // (worklet.js), paced against its clock. The programs reach it through
 // kobaltHost.audio (page_library.js).
-import { joined } from './typed_arrays.js';
-
 export const RATE = 48000;
+
+// The parts (typed arrays of `Type`) one after the other in one array: the
+// sound handed over here, and the programs' standard output.
+export function joined(parts, Type) {
+  let n = 0;
+  for (const p of parts) n += p.length;
+  const all = new Type(n);
+  let at = 0;
+  for (const p of parts) { all.set(p, at); at += p.length; }
+  return all;
+}
 
 export class AudioStage {
   #context = null;

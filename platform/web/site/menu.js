@@ -2,8 +2,7 @@
 // alone, the viewer and the player, on files of the site or of the user's
 // (picked, or dropped on the page); and a program's standard output shown
 // after it, as a terminal shows it once the program is gone.
-import { isVoiceFile, pick, userFile } from './files.js';
-import { Teletype, blank, put } from './page_text.js';
+import { Teletype, blank, put } from './screen.js';
 
 const CHOICES = [
   ['1', 'The show again'],
@@ -16,17 +15,17 @@ export class Menu {
   #screen;
   #keys;
   #programs;
-  #notice;
+  #say;
   #picker;
   #active = false;
   #dropped = null;  // a file dropped for the menu to open next
 
-  // `picker` is the page's file input.
-  constructor({ screen, keys, programs, notice, picker }) {
+  // `say` puts a line under the screen; `picker` is the page's file input.
+  constructor({ screen, keys, programs, say, picker }) {
     this.#screen = screen;
     this.#keys = keys;
     this.#programs = programs;
-    this.#notice = notice;
+    this.#say = say;
     this.#picker = picker;
   }
 
@@ -67,7 +66,7 @@ export class Menu {
   // a program runs (it keeps the screen and the keys meanwhile).
   offer(file) {
     if (this.#programs.running) {
-      this.#notice.say('A program is running: ' + file.name + ' was not opened. Drop it again when it has ended.');
+      this.#say('A program is running: ' + file.name + ' was not opened. Drop it again when it has ended.');
       return;
     }
     if (!this.#active) return;
@@ -134,4 +133,47 @@ export class Menu {
     put(screen, cells, 2, rows, 'kview and vorpa run here from the same sources as on Linux and DOS', 0x70);
     screen.show(cells, 1, 1, false);
   }
+}
+
+// Files from the user, picked through the page's file input or dropped on
+// the page: their names checked before they reach a program's file system.
+
+// `name` without its folders, if it is a plain file name, else `fallback`.
+export function safeName(name, fallback) {
+  const base = String(name).split(/[\\/]/).pop();
+  return /^[A-Za-z0-9][A-Za-z0-9._-]{0,63}$/.test(base) ? base : fallback;
+}
+
+export function isVoiceFile(bytes) {
+  const magic = 'Creative Voice File';
+  for (let i = 0; i < magic.length; ++i) if (bytes[i] !== magic.charCodeAt(i)) return false;
+  return true;
+}
+
+// A File's safe name and its bytes.
+export async function userFile(file) {
+  return { name: safeName(file.name, 'DROPPED.DAT'), bytes: new Uint8Array(await file.arrayBuffer()) };
+}
+
+// The file the user picks through `input`, or null.
+export function pick(input) {
+  return new Promise((resolve) => {
+    input.value = '';
+    input.onchange = () => resolve(input.files[0] || null);
+    input.oncancel = () => resolve(null);
+    input.click();
+  });
+}
+
+// Calls `offer` with each file dropped on `target` (the first, if several
+// come at once); the page shows where it may be dropped meanwhile.
+export function listenForDrops(target, offer) {
+  target.addEventListener('dragover', (event) => { event.preventDefault(); document.body.classList.add('dropping'); });
+  target.addEventListener('dragleave', () => document.body.classList.remove('dropping'));
+  target.addEventListener('drop', (event) => {
+    event.preventDefault();
+    document.body.classList.remove('dropping');
+    const file = event.dataTransfer.files[0];
+    if (file) offer(file);
+  });
 }

@@ -2,19 +2,19 @@
 // are laid out), then what the address asks for: the opening and the
 // show, a program on a file of the site, or a black screen.
 import { AudioStage } from './audio_stage.js';
-import { listenForDrops, safeName } from './files.js';
-import { KeyQueue } from './key_queue.js';
-import { Keyboard } from './keyboard.js';
-import { Menu } from './menu.js';
-import { Notice } from './notice.js';
+import { KeyQueue, Keyboard } from './keys.js';
+import { Menu, listenForDrops, safeName } from './menu.js';
 import { Programs } from './programs.js';
-import { Scaling } from './scaling.js';
-import { Screen } from './screen.js';
+import { Scaling, Screen } from './screen.js';
 import { KobaltPage } from './scripting.js';
 
 const SITE_FILES = ['KOBALT.DAT', 'KOBALT.OVR', 'SHOW.TXT'];
 const params = new URLSearchParams(location.search);
-const notice = new Notice(document.getElementById('line'));
+const line = document.getElementById('line');
+// The line under the screen, where the page speaks itself (how to start, a
+// file refused, a program that could not be started); screen readers read
+// it as it changes.
+const say = (text) => { line.textContent = text; };
 
 async function bytesOf(name) {
   return new Uint8Array(await (await fetch(name)).arrayBuffer());
@@ -33,10 +33,10 @@ async function load() {
   const [title, ...files] = await Promise.all(['TITLE.BIN', ...SITE_FILES].map(bytesOf));
   const siteFiles = Object.fromEntries(SITE_FILES.map((name, i) => [name, files[i]]));
   const environment = params.has('speaker') ? { VORPA_SPEAKER: params.get('speaker') } : {};
-  const programs = new Programs({ audio, notice, siteFiles, environment });
+  const programs = new Programs({ audio, say, siteFiles, environment });
   // What the programs reach (page_library.js).
   window.kobaltHost = { keys, screen, audio, runChild: (name, bytes, args, folder) => programs.runChild(name, bytes, args, folder) };
-  const menu = new Menu({ screen, keys, programs, notice, picker: document.getElementById('pick') });
+  const menu = new Menu({ screen, keys, programs, say, picker: document.getElementById('pick') });
   listenForDrops(document, (file) => menu.offer(file));
   return { title, siteFiles, screen, keyboard, audio, programs, menu };
 }
@@ -45,9 +45,9 @@ async function load() {
 // sound off until then), then the show, then the menu.
 async function opening({ title, screen, keyboard, audio, programs, menu }) {
   screen.show(title, 1, 1, false);
-  notice.say('press a key or click to start');
+  say('press a key or click to start');
   await keyboard.nextAction();
-  notice.clear();
+  say('');
   await audio.start();
   await programs.run('kobalt', [], {});
   await menu.run();
@@ -60,7 +60,7 @@ async function start(page) {
   if (what === 'kview' || what === 'vorpa') {
     const name = safeName(params.get('file') || 'SHOW.TXT', '');
     if (!Object.hasOwn(siteFiles, name)) {
-      notice.say('The site holds no file ' + (params.get('file') || '') + '.');
+      say('The site holds no file ' + (params.get('file') || '') + '.');
       return menu.run();
     }
     if (what === 'kview') await menu.afterScreenProgram(await menu.view(name));

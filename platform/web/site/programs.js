@@ -3,7 +3,7 @@
 // the programs' scripts), in a folder of its own that holds the site's
 // files; and the command interpreter the launcher's hand-off reaches
 // (kobaltHost.runChild, page_library.js).
-import { joined } from './typed_arrays.js';
+import { joined } from './audio_stage.js';
 
 const FACTORIES = { kobalt: () => createKobalt, kview: () => createKview, vorpa: () => createVorpa };
 
@@ -15,7 +15,7 @@ export const STOPPED = 255;
 
 export class Programs {
   #audio;
-  #notice;
+  #say;
   #siteFiles;
   #environment;
   #compiled = {};
@@ -23,10 +23,11 @@ export class Programs {
   #lastOutput = new Uint8Array(0);
 
   // `siteFiles` (name → Uint8Array) are in every program's folder;
-  // `environment` (name → value) is every program's environment.
-  constructor({ audio, notice, siteFiles, environment }) {
+  // `environment` (name → value) is every program's environment; `say`
+  // puts a line under the screen.
+  constructor({ audio, say, siteFiles, environment }) {
     this.#audio = audio;
-    this.#notice = notice;
+    this.#say = say;
     this.#siteFiles = siteFiles;
     this.#environment = environment;
   }
@@ -83,7 +84,7 @@ export class Programs {
     const exited = new Promise((resolve) => { ended = resolve; });
     const cannotStart = (why) => {
       console.warn('kobalt:', name, 'could not be started:', why);
-      this.#notice.say(name + ' could not be started: ' + why);
+      this.#say(name + ' could not be started: ' + why);
       ended(CANNOT_START);
     };
     let module;
@@ -106,7 +107,7 @@ export class Programs {
         onExit(code) { ended(code); },
         onAbort: (what) => {
           console.warn('kobalt: a program stopped:', what);
-          this.#notice.say(name + ' stopped: ' + what);
+          this.#say(name + ' stopped: ' + what);
           ended(STOPPED);
         },
       })]);
@@ -119,7 +120,7 @@ export class Programs {
     } catch (e) {
       if (!(e && e.name === 'ExitStatus')) {
         console.warn(e);
-        this.#notice.say(name + ' stopped: ' + e);
+        this.#say(name + ' stopped: ' + e);
         ended(STOPPED);
       }
     }
