@@ -405,6 +405,39 @@ INSTANTIATE_TEST_SUITE_P(
                     "VORPA.EXE could not be started: CompileError", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What blinks on the page blinks on its own, with no new cells: a
+// blinking cell, and the cursor. Each is sampled on the canvas for 2 s,
+// some eight of the VGA's blink phases: it must show both ways.
+struct Blinking {
+    const char* name;
+    const char* cells;  // JavaScript: kobaltHost.screen.show(...) of the case
+    int x, y;           // a canvas pixel that blinks
+};
+
+void PrintTo(const Blinking& b, std::ostream* out) { *out << b.name; }
+
+class WebBlinking : public ::testing::TestWithParam<Blinking> {};
+
+TEST_P(WebBlinking, ShowsBothWaysWithNoNewCells) {
+    const Blinking& b = GetParam();
+    WebPage page;
+    page.text(std::string("(() => { const c = new Uint8Array(kobaltHost.screen.size); ") + b.cells + "; return 'shown'; })()");
+    const std::string seen = page.text(
+        "new Promise((done) => { const ctx = document.getElementById('screen').getContext('2d'), seen = new Set();"
+        " const id = setInterval(() => seen.add(ctx.getImageData(" + std::to_string(b.x) + ", " + std::to_string(b.y) + ", 1, 1).data.join()), 20);"
+        " setTimeout(() => { clearInterval(id); done(seen.size); }, 2000); })");
+    EXPECT_EQ(seen, "2");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WebBlinking,
+    ::testing::Values(
+        // Full blocks, bright white on black, blinking: all white or all black.
+        Blinking{"cell", "for (let i = 0; i < c.length; i += 2) { c[i] = 0xDB; c[i + 1] = 0x8F; } kobaltHost.screen.show(c, 1, 1, false)", 4, 4},
+        // Blank cells and the underline cursor at the top left, on its scan line 13.
+        Blinking{"cursor", "for (let i = 0; i < c.length; i += 2) { c[i] = 0x20; c[i + 1] = 0x07; } kobaltHost.screen.show(c, 1, 1, true)", 4, 13}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(WebPage, ReloadedOfflineStillShowsTheShow) {
     WebPage page("?run=none");
     // The service worker has kept the site once it is active.

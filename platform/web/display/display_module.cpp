@@ -20,13 +20,13 @@ struct Shown {
     bool cursor_visible = false;
     text_picture::BlinkPhase phase;
     bool drawn = false;
+    bool changes_by_itself = false;  // a blinking cell, or the cursor
 
     friend bool operator==(const Shown&, const Shown&) = default;
 };
 
 // The page's screen state: what was handed last, and its picture.
 Shown shown;
-bool changes_by_itself = false;  // the picture drawn last has a blinking cell or the cursor
 text_screen::ScreenImage handed{};
 text_picture::TextPicture picture;
 std::array<std::uint32_t, text_picture::PICTURE_WIDTH * text_picture::PICTURE_HEIGHT> pixels{};
@@ -60,7 +60,8 @@ EMSCRIPTEN_KEEPALIVE int kobalt_display_rows() { return text_screen::ROWS; }
 EMSCRIPTEN_KEEPALIVE int kobalt_display_width() { return text_picture::PICTURE_WIDTH; }
 EMSCRIPTEN_KEEPALIVE int kobalt_display_height() { return text_picture::PICTURE_HEIGHT; }
 
-// Where the page puts the 4000 bytes it hands over.
+// Where the page puts the cells it hands over (a character and an
+// attribute each, row by row).
 EMSCRIPTEN_KEEPALIVE std::uint8_t* kobalt_display_cells() { return display::handed.data(); }
 
 // Draws the handed cells `milliseconds` after the display started; 1 when
@@ -72,7 +73,7 @@ EMSCRIPTEN_KEEPALIVE int kobalt_display_draw(int column, int row, int cursor_vis
     // A phase that shows nowhere is no change: no blinking cell, no cursor.
     bool blinking = false;
     for (std::size_t i = 1; i < now.image.size(); i += 2) blinking = blinking || (now.image[i] & text_screen::BLINK) != 0;
-    changes_by_itself = blinking || now.cursor_visible;
+    now.changes_by_itself = blinking || now.cursor_visible;
     if (!blinking) now.phase.characters_shown = true;
     if (!now.cursor_visible) now.phase.cursor_shown = true;
     if (now == shown) return 0;
@@ -92,7 +93,7 @@ EMSCRIPTEN_KEEPALIVE int kobalt_display_draw(int column, int row, int cursor_vis
 // asks for a frame only then.
 EMSCRIPTEN_KEEPALIVE double kobalt_display_next_change(double milliseconds) {
     using namespace text_picture;
-    if (!display::changes_by_itself) return -1;
+    if (!display::shown.changes_by_itself) return -1;
     const double frame = milliseconds * FRAMES_PER_SECOND / 1000.0;
     const double next = (std::floor(frame / CURSOR_BLINK_FRAMES) + 1) * CURSOR_BLINK_FRAMES;
     return next * 1000.0 / FRAMES_PER_SECOND;
