@@ -32,7 +32,7 @@ constexpr TextSourceOptions options_for(TextRules rules, bool typed_at_terminal)
 class TextSource {
 public:
     // Fills the buffer and gives the count of bytes, 0 at the end; throws
-    // RunStop on a read failure.
+    // dos_services::RuntimeStop on a read failure.
     using Reader = std::function<std::size_t(std::span<std::uint8_t> buffer)>;
 
     using Options = TextSourceOptions;

@@ -16,7 +16,7 @@ struct ScreenSave {
 };
 
 // Memory that runs out stops the viewer with HEAP_OVERFLOW: on the PC at
-// once; on Linux std::bad_alloc reaches main, which says so.
+// once; on a hosted home std::bad_alloc reaches main, which says so.
 Document load(TextSource&& source) { return LoadDocument(source); }
 
 struct OpenFile {

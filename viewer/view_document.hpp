@@ -30,7 +30,8 @@ struct TextInput {
 // on the key after a message.
 void CommandLoop(text_screen::Console& console, Viewer& viewer);
 
-// Throws RunStop when the text cannot be read or stored.
+// Stops the program when the text cannot be read or stored: on a hosted
+// home it throws dos_services::RuntimeStop (std::bad_alloc for memory).
 ViewEnd ViewDocument(text_screen::Console& console, const TextInput& input);
 
 }  // namespace viewer

@@ -99,7 +99,7 @@ TEST_F(ViewDocumentTest, AReadFailureStopsBeforeTheScreenChanges) {
     try {
         view("/proc/self/mem", {});
         ADD_FAILURE() << "no stop";
-    } catch (const viewer::RunStop& stop) {
+    } catch (const dos_services::RuntimeStop& stop) {
         EXPECT_EQ(stop.code, dos_services::GENERAL_FAILURE);
     }
     EXPECT_EQ(screen.cells(), users_screen);

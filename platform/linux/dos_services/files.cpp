@@ -2,7 +2,7 @@
 // part (platform/posix): renames that never replace, the standard handles
 // kept open, and a terminal's end of input.
 #include "platform/dos_services/files.hpp"
-#include "platform/dos_services/errno_codes.hpp"
+#include "platform/posix/errno_codes.hpp"
 
 #include <fcntl.h>
 #include <sys/syscall.h>
