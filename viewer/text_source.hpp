@@ -25,8 +25,8 @@ struct TextSourceOptions {
 
 // The options by which `rules` read a text.
 constexpr TextSourceOptions options_for(TextRules rules, bool typed_at_terminal) {
-    return {.line_feed_ends_line = rules == TextRules::Host || typed_at_terminal,
-            .decode_utf8 = rules == TextRules::Host};
+    return {.line_feed_ends_line = rules == TextRules::host || typed_at_terminal,
+            .decode_utf8 = rules == TextRules::host};
 }
 
 class TextSource {

@@ -37,8 +37,8 @@ int main() {
     viewer::TextInput input;
     input.file_name = viewer::first_parameter(dos_services::command_tail().text());
     input.standard_input = 0;
-    input.rules = viewer::TextRules::Dos;
-    if (viewer::ViewDocument(console, input) == viewer::ViewEnd::FileNotFound) {
+    input.rules = viewer::TextRules::dos;
+    if (viewer::ViewDocument(console, input) == viewer::ViewEnd::file_not_found) {
         dos_services::put("File not found");
         dos_services::new_line();
         return 0;

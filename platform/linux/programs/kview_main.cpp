@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     input.rules = *rules;
 
     try {
-        if (viewer::ViewDocument(console, input) == viewer::ViewEnd::FileNotFound) {
+        if (viewer::ViewDocument(console, input) == viewer::ViewEnd::file_not_found) {
             host.reset();
             dos_services::put("File not found");
             dos_services::new_line();

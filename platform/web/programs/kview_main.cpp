@@ -48,7 +48,7 @@ int run(int argc, char** argv) {
     input.rules = *rules;
 
     try {
-        if (viewer::ViewDocument(console, input) == viewer::ViewEnd::FileNotFound) {
+        if (viewer::ViewDocument(console, input) == viewer::ViewEnd::file_not_found) {
             host->show();
             dos_services::put("File not found");
             dos_services::new_line();
