@@ -29,7 +29,7 @@ constexpr std::array<CursesKey, 4> MORE_KEYPAD{{
     {KEY_A3, text_screen::scan::PAGE_UP}, {KEY_C1, text_screen::scan::END}, {KEY_C3, text_screen::scan::PAGE_DOWN}, {KEY_LL, text_screen::scan::END},
 }};
 
-constexpr std::array<std::pair<const char*, int>, 30> extra_sequences{{
+constexpr std::array<std::pair<const char*, int>, 30> EXTRA_SEQUENCES{{
     {"\033[1~", KEY_HOME}, {"\033[4~", KEY_END}, {"\033[7~", KEY_HOME}, {"\033[8~", KEY_END},
     {"\033[H", KEY_HOME}, {"\033[F", KEY_END}, {"\033OH", KEY_HOME}, {"\033OF", KEY_END},
     {"\033[A", KEY_UP}, {"\033[B", KEY_DOWN}, {"\033[C", KEY_RIGHT}, {"\033[D", KEY_LEFT},
@@ -43,7 +43,7 @@ constexpr std::array<std::pair<const char*, int>, 30> extra_sequences{{
 }  // namespace
 
 void define_extra_keys() {
-    for (const auto& [sequence, key] : extra_sequences) {
+    for (const auto& [sequence, key] : EXTRA_SEQUENCES) {
         // Sequences the terminfo entry already knows, or that clash with
         // one of its own, are left as curses has them.
         if (key_defined(sequence) == 0) define_key(sequence, key);
