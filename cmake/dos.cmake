@@ -7,7 +7,7 @@ set(CMAKE_SYSTEM_PROCESSOR i386)
 set(CMAKE_C_COMPILER gcc)
 set(CMAKE_CXX_COMPILER g++)
 set(CMAKE_ASM_COMPILER gcc)
-set(KOBALT_HOME dos CACHE STRING "The home the programs are built for: linux or dos" FORCE)
+set(KOBALT_HOME dos CACHE STRING "The home the programs are built for: linux, dos or web" FORCE)
 
 set(kobalt_dos_flags
   "-m16 -march=i386 -mtune=i386 -ffreestanding -fno-pic -fno-pie -fno-stack-protector"

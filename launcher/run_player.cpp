@@ -28,15 +28,15 @@ HandOffResult RunPlayer(HandOffSystem& system, const std::function<void()>& Show
     // not run a file that is open for writing, so the handle kept through
     // the run is a read-only one.
     const dos_services::Answer writable = system.open_file(STORED_NAME, dos_services::Access::read_write);
-    if (writable.carry) return {Stop{writable.value, OPEN_STEP}, 0};
+    if (writable.carry) return {dos_services::RuntimeStop{writable.value, OPEN_STEP}, 0};
     const dos_services::Answer kept = system.open_file(STORED_NAME, dos_services::Access::read_only);
-    if (kept.carry) return {Stop{kept.value, OPEN_STEP}, 0};
+    if (kept.carry) return {dos_services::RuntimeStop{kept.value, OPEN_STEP}, 0};
     const dos_services::Answer closed_writable = system.close(writable.value);
-    if (closed_writable.carry) return {Stop{closed_writable.value, OPEN_STEP}, 0};
+    if (closed_writable.carry) return {dos_services::RuntimeStop{closed_writable.value, OPEN_STEP}, 0};
 
     // Never over an existing VORPA.EXE: the rename refuses, nothing changes.
     const dos_services::Answer to_run_name = system.rename(STORED_NAME, RUN_NAME);
-    if (to_run_name.carry) return {Stop{to_run_name.value, RENAME_TO_RUN_NAME_STEP}, 0};
+    if (to_run_name.carry) return {dos_services::RuntimeStop{to_run_name.value, RENAME_TO_RUN_NAME_STEP}, 0};
 
     dos_services::ExecuteOutcome run{};
     {
@@ -47,17 +47,17 @@ HandOffResult RunPlayer(HandOffSystem& system, const std::function<void()>& Show
         run = system.run_interpreter(system.environment_value(INTERPRETER_VARIABLE));
         guard.release();
     }
-    if (run.termination_signal != 0) {
+    if (run.termination != 0) {
         // Told to end while the player bears its run name: its stored name
         // comes back first, whatever else fails now.
         system.rename(RUN_NAME, STORED_NAME);
-        return {std::nullopt, run.termination_signal};
+        return {std::nullopt, run.termination};
     }
 
     const dos_services::Answer back = system.rename(RUN_NAME, STORED_NAME);
-    if (back.carry) return {Stop{back.value, RENAME_BACK_STEP}, 0};
+    if (back.carry) return {dos_services::RuntimeStop{back.value, RENAME_BACK_STEP}, 0};
     const dos_services::Answer closed = system.close(kept.value);
-    if (closed.carry) return {Stop{closed.value, CLOSE_STEP}, 0};
+    if (closed.carry) return {dos_services::RuntimeStop{closed.value, CLOSE_STEP}, 0};
     return {};
 }
 

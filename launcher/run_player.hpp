@@ -25,22 +25,14 @@ inline constexpr dos_services::CodeLocation RENAME_TO_RUN_NAME_STEP{0x0000, 0x01
 inline constexpr dos_services::CodeLocation RENAME_BACK_STEP{0x0000, 0x022B};
 inline constexpr dos_services::CodeLocation CLOSE_STEP{0x0000, 0x0245};
 
-// A failed file step: it ends the launcher with "Runtime error ..." and the
-// error number as exit code.
-struct Stop {
-    dos_services::ErrorCode code;
-    dos_services::CodeLocation where;
-
-    friend constexpr bool operator==(const Stop& a, const Stop& b) {
-        return a.code == b.code && a.where.segment == b.where.segment && a.where.offset == b.where.offset;
-    }
-};
-
 struct HandOffResult {
-    std::optional<Stop> stop;
-    // SIGTERM or SIGHUP ended the run; the player bears its stored name
-    // again (if it could) and the launcher is to end by that signal.
-    int termination_signal = 0;
+    // A failed file step: it ends the launcher with "Runtime error ..." and
+    // the error number as exit code.
+    std::optional<dos_services::RuntimeStop> stop;
+    // An end ordered from outside while the player ran (the home's number
+    // for it, 0 for none): the player bears its stored name again (if it
+    // could) and the launcher is to end as ordered.
+    int termination = 0;
 };
 
 // What the hand-off needs of DOS: files, rename, environment, load and execute.
@@ -63,9 +55,21 @@ protected:
     HandOffSystem& operator=(const HandOffSystem&) = default;
 };
 
+// The hand-off on a home: its files, renames and environment are the DOS
+// services, the same calls on every home; how the command interpreter runs
+// is the home's own.
+class HomeHandOff : public HandOffSystem {
+public:
+    dos_services::Answer open_file(const char* name, dos_services::Access access) final;
+    dos_services::Answer rename(const char* old_name, const char* new_name) final;
+    dos_services::Answer close(dos_services::Handle handle) final;
+    std::string environment_value(std::string_view name) final;
+};
+
 // The nine steps: open the stored player (the existence test), rename it to
 // its run name, show the title picture, run the command interpreter on the
-// player, rename it back, close it. A failed open, rename or close is a Stop.
+// player, rename it back, close it. A failed open, rename or close is a
+// run-time error stop.
 // Whether the player could be run at all is not looked at, and nothing the
 // command interpreter says about it reaches the screen.
 HandOffResult RunPlayer(HandOffSystem& system, const std::function<void()>& ShowTitlePicture);

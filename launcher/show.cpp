@@ -20,7 +20,7 @@ ShowOutcome Show::full_show() {
     kit_.hide_cursor();
     const HandOffResult hand_off = hand_off_([this] { ShowTitlePicture(); });
     // A failed file step ends the launcher as the screen stands.
-    if (hand_off.stop || hand_off.termination_signal != 0) return {hand_off.stop, hand_off.termination_signal};
+    if (hand_off.stop || hand_off.termination != 0) return {hand_off.stop, hand_off.termination};
     clock_.pause(AFTER_CLIP_PAUSE);
     kit_.clear_area(1, 1, COLUMNS, ROWS, LIGHT_GREY, BLACK);
     PulseMessage();

@@ -31,10 +31,11 @@ inline constexpr std::chrono::milliseconds CLOSING_WAIT{10000};
 constexpr bool is_short_path(std::string_view first_parameter) { return first_parameter == SHORT_PATH_PARAMETER; }
 
 // How the show ended: normally (exit code 0), at a failed file step of the
-// hand-off, or by SIGTERM/SIGHUP during the player's run.
+// hand-off, or by an end ordered from outside during the player's run (the
+// home's number for it, as the hand-off gave it).
 struct ShowOutcome {
-    std::optional<Stop> stop;
-    int termination_signal = 0;
+    std::optional<dos_services::RuntimeStop> stop;
+    int termination = 0;
 };
 
 class Show {

@@ -52,8 +52,8 @@ std::size_t ExpandTabs(std::string_view line, std::span<char, LINE_LENGTH> out);
 // The document of the lines that `text` holds.
 Document DocumentOf(std::unique_ptr<const LineTable> text);
 
-// Reads the whole text. Throws RunStop on a read failure; std::bad_alloc
-// when memory runs out.
+// Reads the whole text. Throws dos_services::RuntimeStop on a read failure,
+// std::bad_alloc when memory runs out.
 Document LoadDocument(TextSource& source);
 
 }  // namespace viewer

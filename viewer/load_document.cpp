@@ -22,7 +22,7 @@ Document LoadDocument(TextSource& source) {
         const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(READ_BLOCK);
         for (;;) {
             const BytesRead read = bytes->read_at(offset, {buffer.get(), READ_BLOCK});
-            if (read.failure != 0) throw RunStop{read.failure, READ_TEXT_AT};
+            if (read.failure != 0) throw dos_services::RuntimeStop{read.failure, READ_TEXT_AT};
             if (read.count == 0) break;
             const bool more = scanner.scan(offset, {buffer.get(), read.count});
             offset += read.count;

@@ -40,7 +40,7 @@ int digits_of(LineNumber n) { return static_cast<int>(std::to_string(n).size());
 std::string StatusName(std::string_view parameter, TextRules rules) {
     const std::size_t slash = parameter.find_last_of('/');
     const std::string_view base = slash == std::string_view::npos ? parameter : parameter.substr(slash + 1);
-    std::string name = UpperCaseText(rules == TextRules::Host ? decoded_cells(base) : std::string(base));
+    std::string name = UpperCaseText(rules == TextRules::host ? decoded_cells(base) : std::string(base));
     if (name.size() > NAME_ROOM) name.resize(NAME_ROOM);
     return name;
 }

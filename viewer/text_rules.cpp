@@ -3,8 +3,8 @@
 namespace viewer {
 
 std::optional<TextRules> text_rules_named(const char* setting) {
-    if (setting == nullptr || *setting == '\0') return TextRules::Host;
-    if (std::string_view(setting) == "dos") return TextRules::Dos;
+    if (setting == nullptr || *setting == '\0') return TextRules::host;
+    if (std::string_view(setting) == "dos") return TextRules::dos;
     return std::nullopt;
 }
 

@@ -8,7 +8,7 @@
 
 namespace viewer {
 
-enum class TextRules { Dos, Host };
+enum class TextRules { dos, host };
 
 // The rules a setting names: none (or an empty one) for the host's, "dos"
 // for DOS's; nothing for any other value.

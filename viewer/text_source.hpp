@@ -25,14 +25,14 @@ struct TextSourceOptions {
 
 // The options by which `rules` read a text.
 constexpr TextSourceOptions options_for(TextRules rules, bool typed_at_terminal) {
-    return {.line_feed_ends_line = rules == TextRules::Host || typed_at_terminal,
-            .decode_utf8 = rules == TextRules::Host};
+    return {.line_feed_ends_line = rules == TextRules::host || typed_at_terminal,
+            .decode_utf8 = rules == TextRules::host};
 }
 
 class TextSource {
 public:
     // Fills the buffer and gives the count of bytes, 0 at the end; throws
-    // RunStop on a read failure.
+    // dos_services::RuntimeStop on a read failure.
     using Reader = std::function<std::size_t(std::span<std::uint8_t> buffer)>;
 
     using Options = TextSourceOptions;

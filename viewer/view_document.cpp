@@ -16,7 +16,7 @@ struct ScreenSave {
 };
 
 // Memory that runs out stops the viewer with HEAP_OVERFLOW: on the PC at
-// once; on Linux std::bad_alloc reaches main, which says so.
+// once; on a hosted home std::bad_alloc reaches main, which says so.
 Document load(TextSource&& source) { return LoadDocument(source); }
 
 struct OpenFile {
@@ -29,17 +29,17 @@ struct OpenFile {
 
 void carry_out(Viewer& viewer, Command command) {
     switch (command) {
-        case Command::PageBack: viewer.PageBack(); break;
-        case Command::PageForward: viewer.PageForward(); break;
-        case Command::LineBack: viewer.LineBack(); break;
-        case Command::LineForward: viewer.LineForward(); break;
-        case Command::FirstPage: viewer.FirstPage(); break;
-        case Command::LastPage: viewer.LastPage(); break;
-        case Command::GoToPage: viewer.GoToPage(); break;
-        case Command::Find: viewer.Find(); break;
-        case Command::FindNext: viewer.FindNext(); break;
-        case Command::Quit:
-        case Command::NoCommand: break;
+        case Command::page_back: viewer.PageBack(); break;
+        case Command::page_forward: viewer.PageForward(); break;
+        case Command::line_back: viewer.LineBack(); break;
+        case Command::line_forward: viewer.LineForward(); break;
+        case Command::first_page: viewer.FirstPage(); break;
+        case Command::last_page: viewer.LastPage(); break;
+        case Command::go_to_page: viewer.GoToPage(); break;
+        case Command::find: viewer.Find(); break;
+        case Command::find_next: viewer.FindNext(); break;
+        case Command::quit:
+        case Command::no_command: break;
     }
 }
 
@@ -53,7 +53,7 @@ void CommandLoop(text_screen::Console& console, Viewer& viewer) {
             viewer.ShowHelp();
             viewer.ClearHelpPending();
         }
-        if (command == Command::Quit) return;
+        if (command == Command::quit) return;
         carry_out(viewer, command);
     }
 }
@@ -74,7 +74,7 @@ ViewEnd ViewDocument(text_screen::Console& console, const TextInput& input) {
         // letters here); the status line shows it in capitals.
         const std::string name(*input.file_name);
         const dos_services::Answer opened = dos_services::open_file(name.c_str(), dos_services::Access::read_only);
-        if (opened.carry) return ViewEnd::FileNotFound;
+        if (opened.carry) return ViewEnd::file_not_found;
         file.emplace(opened.value);
         document = load(TextSource::of_handle(file->handle, options_for(input.rules, false)));
         status_name = StatusName(name, input.rules);
@@ -94,7 +94,7 @@ ViewEnd ViewDocument(text_screen::Console& console, const TextInput& input) {
     console.clear_screen();
     for (int r = 1; r <= WINDOW_ROWS; ++r) text_screen.cells().row(r) = save.rows[static_cast<std::size_t>(r - 1)];
     text_screen.place_cursor(save.cursor.column, save.cursor.row);
-    return ViewEnd::Quit;
+    return ViewEnd::quit;
 }
 
 }  // namespace viewer

@@ -13,8 +13,8 @@
 namespace viewer {
 
 enum class ViewEnd {
-    Quit,          // the user's screen is back
-    FileNotFound,  // nothing on the screen has changed
+    quit,            // the user's screen is back
+    file_not_found,  // nothing on the screen has changed
 };
 
 struct TextInput {
@@ -23,14 +23,15 @@ struct TextInput {
     dos_services::Handle standard_input = 0;
     // Typed at the terminal, a line also ends with the line feed of Enter.
     bool standard_input_is_terminal = false;
-    TextRules rules = TextRules::Dos;
+    TextRules rules = TextRules::dos;
 };
 
 // Reads commands and carries them out until Quit; the help text comes back
 // on the key after a message.
 void CommandLoop(text_screen::Console& console, Viewer& viewer);
 
-// Throws RunStop when the text cannot be read or stored.
+// Stops the program when the text cannot be read or stored: on a hosted
+// home it throws dos_services::RuntimeStop (std::bad_alloc for memory).
 ViewEnd ViewDocument(text_screen::Console& console, const TextInput& input);
 
 }  // namespace viewer

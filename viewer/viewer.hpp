@@ -90,6 +90,6 @@ private:
 // The name for the status line: the part after the last '/', decoded as a
 // text is under `rules`, letters a to z in capitals, cut to the 13 columns
 // from 67 to 79.
-std::string StatusName(std::string_view parameter, TextRules rules = TextRules::Dos);
+std::string StatusName(std::string_view parameter, TextRules rules = TextRules::dos);
 
 }  // namespace viewer

@@ -4,10 +4,10 @@
 #include "platform/dos/pc/pc_ports.hpp"
 
 extern "C" int main() {
-    constexpr std::uint16_t count = 1193;  // 1 kHz
+    constexpr std::uint16_t COUNT = 1193;  // 1 kHz
     dos::out_byte(pc::TIMER_CONTROL_PORT, 0xB6);  // channel 2, low then high byte, square wave
-    dos::out_byte(0x42, count & 0xFF);
-    dos::out_byte(0x42, count >> 8);
+    dos::out_byte(0x42, COUNT & 0xFF);
+    dos::out_byte(0x42, COUNT >> 8);
     const std::uint8_t quiet = dos::in_byte(pc::SPEAKER_PORT);
     dos::out_byte(pc::SPEAKER_PORT, quiet | 3);
     for (int ticks = 0; ticks < 2; ++ticks) {

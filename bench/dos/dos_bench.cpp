@@ -138,10 +138,10 @@ void count_steps(const fs::path& bin, const std::vector<std::uint8_t>& bench, co
 // even level, are silences too, 0.435 s of them at the end of the first
 // phrase: so the silence is found by its place, not by its length.)
 double clip_silence(const fs::path& capture) {
-    constexpr double first_block = 8516.0 / 8000.0;
+    constexpr double FIRST_BLOCK = 8516.0 / 8000.0;
     double at = 0;
     for (const auto& s : dos_tests::stretches(sound_tests::read_sound_file(capture))) {
-        if (!s.sound && at > first_block - 0.002 && at < first_block + 0.010) return s.seconds;
+        if (!s.sound && at > FIRST_BLOCK - 0.002 && at < FIRST_BLOCK + 0.010) return s.seconds;
         at += s.seconds;
     }
     return -1;

@@ -12,7 +12,8 @@ inline constexpr std::size_t ENVIRONMENT_VALUE_LIMIT = 255;
 // first entry that begins with it and "=" gives the value, cut to 255
 // characters. No match gives an empty string. So a name asked for in lower
 // case finds the entry in capitals, and an entry written in lower case is
-// never found. `entries` is a null-terminated list as `environ` is.
+// never found. `entries` is a list of "NAME=value" texts ended by a null
+// pointer.
 std::string environment_value(std::string_view name, const char* const* entries);
 // The same on the program's own environment.
 std::string environment_value(std::string_view name);

@@ -14,8 +14,8 @@ inline constexpr ErrorCode ACCESS_DENIED = 5;
 inline constexpr ErrorCode INVALID_HANDLE = 6;
 inline constexpr ErrorCode INVALID_ACCESS_CODE = 12;
 inline constexpr ErrorCode NOT_SAME_DEVICE = 17;
-// Every errno without a DOS counterpart: DOS's own "general failure", which
-// no caller maps to anything but its catch-all row.
+// Every failure of the host without a DOS counterpart: DOS's own "general
+// failure", which no caller maps to anything but its catch-all row.
 inline constexpr ErrorCode GENERAL_FAILURE = 31;
 
 }  // namespace dos_services

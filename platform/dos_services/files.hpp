@@ -1,7 +1,6 @@
 #pragma once
-// DOS file handle services on Linux. Each call is one system call and
-// answers the way DOS does: carry clear with a result, or carry set with a
-// DOS error code.
+// DOS file handle services. Each call answers the way DOS does: carry clear
+// with a result, or carry set with a DOS error code.
 #include <cstdint>
 
 #include "platform/dos_services/error_codes.hpp"
@@ -28,13 +27,13 @@ Answer write(Handle handle, const void* buffer, std::uint16_t count);
 Answer skip_forward(Handle handle, std::uint32_t distance);
 Answer close(Handle handle);
 // DOS gives every program handles 0, 1 and 2. One that whoever started the
-// program left closed is opened on /dev/null, so that no file the program
-// opens takes its number: output meant for the screen would go into it.
-// Call before anything opens a file.
+// program left closed is opened on the null device, so that no file the
+// program opens takes its number: output meant for the screen would go into
+// it. Call before anything opens a file.
 void keep_standard_handles_open();
 
 // Whether a read that gives fewer bytes than asked for is the input's end:
-// on a terminal the end-of-file key ends only the read it comes in, so
+// where the end-of-input key ends only the read it comes in (a terminal),
 // nothing may be read after it. DOS's console ends its input with Ctrl-Z
 // instead, and gives a line a read.
 bool short_read_ends_input(Handle handle);

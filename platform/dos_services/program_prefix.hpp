@@ -1,6 +1,7 @@
 #pragma once
-// The program segment prefix as Linux can give it: the command tail that DOS
-// would have stored at offsets 80h and 81h.
+// The command tail of the program segment prefix, as DOS stores it at
+// offsets 80h and 81h: DOS's own, or the one a hosted home makes from
+// main's arguments.
 #include <array>
 #include <cstdint>
 #include <string_view>

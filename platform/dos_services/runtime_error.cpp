@@ -10,17 +10,17 @@ void append_hex(std::string& text, std::uint16_t value) {
 
 }  // namespace
 
-std::string runtime_error_text(ErrorCode code, CodeLocation where) {
+std::string runtime_error_text(const RuntimeStop& stop) {
     // Three decimal digits: DOS keeps the number in a byte.
-    const unsigned number = code % 1000u;
+    const unsigned number = stop.code % 1000u;
     std::string text = "Runtime error ";
     text += static_cast<char>('0' + number / 100);
     text += static_cast<char>('0' + number / 10 % 10);
     text += static_cast<char>('0' + number % 10);
     text += " at ";
-    append_hex(text, where.segment);
+    append_hex(text, stop.where.segment);
     text += ':';
-    append_hex(text, where.offset);
+    append_hex(text, stop.where.offset);
     text += '.';
     return text;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The stop of the launcher and the viewer on a failed file step:
-// "Runtime error NNN at SSSS:OOOO." on the console, exit code NNN.
+// The stop of the launcher and the viewer on a failed file step (or, in the
+// viewer, memory run out): "Runtime error NNN at SSSS:OOOO." on the console,
+// exit code NNN.
 #include <cstdint>
 #include <string>
 
@@ -12,28 +13,31 @@ namespace dos_services {
 struct CodeLocation {
     std::uint16_t segment;
     std::uint16_t offset;
+
+    friend constexpr bool operator==(const CodeLocation&, const CodeLocation&) = default;
 };
 
-// The line without its line end: "Runtime error 002 at 0000:01A4."
-std::string runtime_error_text(ErrorCode code, CodeLocation where);
-
-// Writes the line and its CR LF to standard output one character at a time,
-// as DOS function 06h does. The caller ends the program with `code` after
-// it has left full-screen mode.
-void write_runtime_error(ErrorCode code, CodeLocation where);
-
-// A run-time error stop on its way to the program's end.
+// A run-time error stop: the DOS error code of the failed step and its place.
 struct RuntimeStop {
     ErrorCode code;
     CodeLocation where;
+
+    friend constexpr bool operator==(const RuntimeStop&, const RuntimeStop&) = default;
 };
 
-// Stops the program with the run-time error. On the PC that is the line and
-// the end at once, nothing tidied up; on Linux a RuntimeStop is thrown, so
-// that the terminal is given back before main writes the line.
-[[noreturn]] void stop_with_runtime_error(ErrorCode code, CodeLocation where);
+// The line without its line end: "Runtime error 002 at 0000:01A4."
+std::string runtime_error_text(const RuntimeStop& stop);
+
+// Writes the line and its CR LF to standard output one character at a time,
+// as DOS function 06h does.
+void write_runtime_error(const RuntimeStop& stop);
 
 // The exit code of a run-time error stop: the error number as DOS keeps it.
 constexpr int exit_code_of(ErrorCode code) { return code & 0xFF; }
+
+// The end of a program that a run-time error stops, on a home whose
+// programs leave their full screen first (the stop reaches main, thrown or
+// returned): writes the line, and gives the exit code for main to return.
+[[nodiscard]] int end_with_runtime_error(const RuntimeStop& stop);
 
 }  // namespace dos_services

@@ -9,7 +9,7 @@
 
 #include <cerrno>
 
-#include "platform/dos_services/errno_codes.hpp"
+#include "platform/posix/errno_codes.hpp"
 
 namespace dos_services {
 namespace {

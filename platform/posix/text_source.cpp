@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/dos_services/errno_codes.hpp"
+#include "platform/posix/errno_codes.hpp"
 #include "viewer/stop.hpp"
 
 namespace viewer {
@@ -52,7 +52,7 @@ TextSource TextSource::of_handle(dos_services::Handle handle, Options options) {
             if (at_end) return 0;
             const auto count = static_cast<std::uint16_t>(std::min<std::size_t>(buffer.size(), 0xFFFF));
             const dos_services::Answer answer = dos_services::read(handle, buffer.data(), count);
-            if (answer.carry) throw RunStop{answer.value, READ_TEXT_AT};
+            if (answer.carry) throw dos_services::RuntimeStop{answer.value, READ_TEXT_AT};
             at_end = short_read_ends && answer.value < count;
             return answer.value;
         },

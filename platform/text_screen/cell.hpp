@@ -11,10 +11,22 @@ inline constexpr int ROWS = 25;
 using Attribute = std::uint8_t;
 
 // Colours by number, as the PC names them.
-enum Colour : std::uint8_t {
-    BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHT_GREY,
-    DARK_GREY, LIGHT_BLUE, LIGHT_GREEN, LIGHT_CYAN, LIGHT_RED, LIGHT_MAGENTA, YELLOW, WHITE,
-};
+inline constexpr int BLACK = 0;
+inline constexpr int BLUE = 1;
+inline constexpr int GREEN = 2;
+inline constexpr int CYAN = 3;
+inline constexpr int RED = 4;
+inline constexpr int MAGENTA = 5;
+inline constexpr int BROWN = 6;
+inline constexpr int LIGHT_GREY = 7;
+inline constexpr int DARK_GREY = 8;
+inline constexpr int LIGHT_BLUE = 9;
+inline constexpr int LIGHT_GREEN = 10;
+inline constexpr int LIGHT_CYAN = 11;
+inline constexpr int LIGHT_RED = 12;
+inline constexpr int LIGHT_MAGENTA = 13;
+inline constexpr int YELLOW = 14;
+inline constexpr int WHITE = 15;
 
 inline constexpr Attribute BLINK = 0x80;
 // Light grey on black: a blank PC screen, and the programs' normal colours.

@@ -9,6 +9,7 @@
 
 #include "platform/text_screen/clock.hpp"
 #include "platform/text_screen/keyboard.hpp"
+#include "platform/text_screen/lent_keys.hpp"
 #include "platform/text_screen/text_screen.hpp"
 
 namespace text_screen {
@@ -40,6 +41,11 @@ class HostScreen : public TextScreen, public Keyboard, public Clock {
 public:
     HostScreen(const HostScreen&) = delete;
     HostScreen& operator=(const HostScreen&) = delete;
+
+    // The keyboard as it is lent to a child run that cannot reach it by
+    // itself (a window's); none where the child shares it as it stands (a
+    // terminal's, the PC's, the page's).
+    virtual KeyLender* key_lender() { return nullptr; }
 
 protected:
     HostScreen() = default;

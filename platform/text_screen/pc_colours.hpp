@@ -20,8 +20,8 @@ inline constexpr std::array<Rgb, 16> PC_PALETTE{{
 
 // Terminal colour number (0-7 normal, 8-15 bright) of a PC colour 0-15.
 constexpr int terminal_colour_of(int pc_colour) {
-    constexpr std::array<int, 8> order{0, 4, 2, 6, 1, 5, 3, 7};
-    return order[static_cast<std::size_t>(pc_colour & 7)] + ((pc_colour & 8) != 0 ? 8 : 0);
+    constexpr std::array<int, 8> ORDER{0, 4, 2, 6, 1, 5, 3, 7};
+    return ORDER[static_cast<std::size_t>(pc_colour & 7)] + ((pc_colour & 8) != 0 ? 8 : 0);
 }
 
 }  // namespace text_screen

@@ -23,9 +23,9 @@ using namespace std::chrono_literals;
 // A 2 kHz tone at 8000 samples per second (a quarter of the rate), small
 // enough that the player's sample preparation does not clip it.
 std::vector<std::uint8_t> tone(std::size_t count) {
-    constexpr std::array<std::uint8_t, 4> period{128, 138, 128, 118};
+    constexpr std::array<std::uint8_t, 4> PERIOD{128, 138, 128, 118};
     std::vector<std::uint8_t> samples(count);
-    for (std::size_t i = 0; i < count; ++i) samples[i] = period[i % period.size()];
+    for (std::size_t i = 0; i < count; ++i) samples[i] = PERIOD[i % PERIOD.size()];
     return samples;
 }
 

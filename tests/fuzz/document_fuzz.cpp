@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    for (const viewer::TextRules rules : {viewer::TextRules::Dos, viewer::TextRules::Host}) {
+    for (const viewer::TextRules rules : {viewer::TextRules::dos, viewer::TextRules::host}) {
         viewer::TextSource source = viewer::TextSource::of_text(text, viewer::options_for(rules, false));
         const viewer::Document document = viewer::LoadDocument(source);
         if (document.TotalLines == 0 || document.TotalLines % viewer::LINES_PER_PAGE != 0) __builtin_trap();

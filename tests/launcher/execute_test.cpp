@@ -16,6 +16,7 @@
 
 #include "platform/dos_services/error_codes.hpp"
 #include "platform/dos_services/execute.hpp"
+#include "platform/linux/dos_services/execute_options.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -120,7 +121,7 @@ TEST(Execute, TheCallerIgnoresInterruptsWhileTheChildRunsAndHasItsOwnHandlingBac
     // Were SIGINT not ignored, it would end this test program.
     const dos_services::ExecuteOutcome ran = shell("kill -INT $PPID; kill -QUIT $PPID; exit 4");
     EXPECT_EQ(ran.answer.value, 4);
-    EXPECT_EQ(ran.termination_signal, 0);
+    EXPECT_EQ(ran.termination, 0);
     struct sigaction after {};
     ::sigaction(SIGINT, nullptr, &after);
     EXPECT_EQ(after.sa_handler, before.sa_handler);
@@ -161,7 +162,7 @@ TEST(Execute, ATerminationDuringTheRunEndsTheShellAndTheProgramItStarted) {
     // it is ended too. That program asks for the end of this one.
     const dos_services::ExecuteOutcome ran = shell("sh -c 'echo $$ > " + pid_file + "; kill -TERM " + std::to_string(::getpid()) +
                                           "; exec sleep 20' > /dev/null");
-    EXPECT_EQ(ran.termination_signal, SIGTERM);
+    EXPECT_EQ(ran.termination, SIGTERM);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     std::ifstream in(pid_file);
     pid_t player = 0;
@@ -175,7 +176,7 @@ TEST(Execute, ATerminationHeldBackBeforeTheRunEndsItAtOnce) {
     ::raise(SIGHUP);
     const auto start = std::chrono::steady_clock::now();
     const dos_services::ExecuteOutcome ran = shell("sleep 20");
-    EXPECT_EQ(ran.termination_signal, SIGHUP);
+    EXPECT_EQ(ran.termination, SIGHUP);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 

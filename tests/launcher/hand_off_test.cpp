@@ -26,7 +26,7 @@ public:
     std::optional<dos_services::ErrorCode> fail_rename_back;
     std::optional<dos_services::ErrorCode> fail_close_of_kept;
     std::optional<dos_services::ErrorCode> fail_execute;
-    int termination_signal = 0;
+    int termination = 0;
     std::vector<std::string> calls;
 
     dos_services::Answer open_file(const char* name, dos_services::Access access) override {
@@ -57,7 +57,7 @@ public:
     dos_services::ExecuteOutcome run_interpreter(const std::string& interpreter) override {
         calls.push_back("run [" + interpreter + "] with " + (files.contains(RUN_NAME) ? "run name" : "stored name"));
         if (fail_execute) return {dos_services::Answer::failed(*fail_execute), 0};
-        return {dos_services::Answer::ok(0), termination_signal};
+        return {dos_services::Answer::ok(0), termination};
     }
 };
 
@@ -80,7 +80,7 @@ TEST(HandOff, RunsTheNineStepsInOrderAndLeavesThePlayerAsStored) {
     system.environment["comspec"] = "/bin/dash";
     const HandOffRun run = hand_off(system);
     EXPECT_FALSE(run.result.stop);
-    EXPECT_EQ(run.result.termination_signal, 0);
+    EXPECT_EQ(run.result.termination, 0);
     const std::vector<std::string> expected{
         "open KOBALT.OVR rw",  // the existence test, as DOS opens
         "open KOBALT.OVR ro",  // the handle kept through the run
@@ -112,10 +112,10 @@ TEST(HandOff, APlayerThatCannotBeRunGoesByWithoutAWord) {
 
 TEST(HandOff, AnEndFromOutsideDuringTheRunPutsTheStoredNameBack) {
     FakeSystem system;
-    system.termination_signal = 15;
+    system.termination = 15;
     const HandOffRun run = hand_off(system);
     EXPECT_FALSE(run.result.stop);
-    EXPECT_EQ(run.result.termination_signal, 15);
+    EXPECT_EQ(run.result.termination, 15);
     EXPECT_EQ(system.calls.back(), "rename VORPA.EXE KOBALT.OVR");
     EXPECT_EQ(system.files, std::set<std::string>{STORED_NAME});
 }
@@ -131,7 +131,7 @@ TEST(HandOff, AFailureThatEndsTheLauncherDuringTheRunPutsTheStoredNameBack) {
 struct FailingStep {
     const char* name;
     void (*arrange)(FakeSystem&);
-    Stop stop;
+    dos_services::RuntimeStop stop;
     bool picture_shown;
     std::set<std::string> files_after;
 };

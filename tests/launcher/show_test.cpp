@@ -169,19 +169,19 @@ TEST_F(ShowTest, FullShowWithAKeyDuringTheClipShowsOneInvisibleFrame) {
 }
 
 TEST_F(ShowTest, AFailedFileStepStopsTheShowAsTheScreenStands) {
-    hand_off_result.stop = Stop{dos_services::FILE_NOT_FOUND, OPEN_STEP};
+    hand_off_result.stop = dos_services::RuntimeStop{dos_services::FILE_NOT_FOUND, OPEN_STEP};
     user_screen(screen);
     const ShowOutcome outcome = show.run("");
     ASSERT_TRUE(outcome.stop);
-    EXPECT_EQ(*outcome.stop, (Stop{dos_services::FILE_NOT_FOUND, OPEN_STEP}));
+    EXPECT_EQ(*outcome.stop, (dos_services::RuntimeStop{dos_services::FILE_NOT_FOUND, OPEN_STEP}));
     EXPECT_EQ(screen.now(), 0ms);  // no pause, no animation
     EXPECT_FALSE(screen.cursor_visible());
 }
 
 TEST_F(ShowTest, AnEndFromOutsideDuringTheClipEndsTheShow) {
-    hand_off_result.termination_signal = 15;
+    hand_off_result.termination = 15;
     const ShowOutcome outcome = show.run("");
-    EXPECT_EQ(outcome.termination_signal, 15);
+    EXPECT_EQ(outcome.termination, 15);
     EXPECT_EQ(screen.now(), 0ms);
 }
 

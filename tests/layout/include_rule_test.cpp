@@ -114,6 +114,17 @@ INSTANTIATE_TEST_SUITE_P(
         Planted{"the_posix_part_may_use_posix", "platform/posix/x.cpp", "\n#include <unistd.h>\n#include \"platform/dos_services/files.hpp\"\n", ""},
         Planted{"a_posix_home_may_use_the_posix_part", "platform/web/x.cpp", "\n#include \"platform/posix/x.hpp\"\n", ""},
         Planted{"a_home_may_use_its_system", "platform/linux/terminal/x.cpp", "\n#include <unistd.h>\n#include \"platform/text_screen/cell.hpp\"\n", ""},
+        Planted{"maker_includes_a_posix_header", "maker/x.cpp", "\n#include <unistd.h>\n", "unistd.h"},
+        Planted{"shared_services_name_a_signal", "platform/dos_services/execute.hpp", "// x\n    int end = 0;  // SIGTERM or SIGHUP\n",
+                "SIGTERM"},
+        Planted{"shared_services_name_a_signal_action", "platform/dos_services/x.cpp", "\n::signal(2, SIG_IGN);\n", "SIG_IGN"},
+        Planted{"shared_services_name_errno", "platform/dos_services/files.hpp", "\nErrorCode code_of(int errno_value);\n", "errno_value"},
+        Planted{"shared_services_name_fork", "platform/dos_services/execute.hpp", "\n// The child is made by vfork, then exec.\n", "vfork"},
+        Planted{"shared_services_say_on_linux", "platform/dos_services/files.hpp", "\n// DOS file handle services on Linux.\n", "Linux"},
+        Planted{"shared_services_name_a_device_path", "platform/dos_services/files.hpp", "\n// opened on /dev/null\n", "/dev/"},
+        Planted{"shared_services_may_say_what_dos_does", "platform/dos_services/x.hpp",
+                "\n// A signature checked, a SIGN bit kept; the environment block read; DOS function 4B00h.\n", ""},
+        Planted{"a_home_may_name_its_signals", "platform/linux/dos_services/x.hpp", "\n// SIGTERM ends the run; errno says why; /dev/null.\n", ""},
         Planted{"logic_may_use_the_standard_library", "player/x.cpp", "\n#include <string_view>\n#include \"platform/dos_services/files.hpp\"\n", ""}),
     [](const testing::TestParamInfo<Planted>& info) { return std::string(info.param.name); });
 

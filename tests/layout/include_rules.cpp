@@ -1,8 +1,10 @@
 #include "tests/layout/include_rules.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <optional>
+#include <set>
 
 namespace layout_test {
 namespace fs = std::filesystem;
@@ -62,11 +64,43 @@ bool source_file(const fs::path& p) {
     return ext == ".cpp" || ext == ".hpp" || ext == ".c" || ext == ".h" || ext == ".S";
 }
 
+// The folder of the DOS services that every home shares.
+const std::string SHARED_SERVICES = "platform/dos_services/";
+
+// The signals' names after "SIG", as POSIX and Linux give them.
+const std::set<std::string> SIGNAL_NAMES = {"ABRT", "ALRM", "BUS",  "CHLD", "CONT", "FPE",  "HUP",    "ILL",  "INT",  "IO",
+                                            "KILL", "PIPE", "PROF", "PWR",  "QUIT", "SEGV", "STOP",   "SYS",  "TERM", "TRAP",
+                                            "TSTP", "TTIN", "TTOU", "URG",  "USR1", "USR2", "VTALRM", "WINCH", "XCPU", "XFSZ"};
+
+bool identifier_character(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+// A word of one host in a line, or nothing: a signal's name (SIGTERM,
+// SIG_IGN), errno, fork, environ, Linux, POSIX, or a /dev/ path.
+std::optional<std::string> host_word(const std::string& line) {
+    if (line.find("/dev/") != std::string::npos) return "/dev/";
+    for (std::size_t at = 0; at < line.size();) {
+        if (!identifier_character(line[at])) {
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < line.size() && identifier_character(line[end])) ++end;
+        const std::string word = line.substr(at, end - at);
+        at = end;
+        const bool signal_name = word.rfind("SIG_", 0) == 0 || (word.rfind("SIG", 0) == 0 && SIGNAL_NAMES.contains(word.substr(3)));
+        if (signal_name || word.find("errno") != std::string::npos || word.ends_with("fork") || word == "environ" ||
+            word == "Linux" || word == "POSIX") {
+            return word;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<Violation> include_rule_violations(const fs::path& top) {
     std::vector<Violation> found;
-    for (const char* folder : {"player", "launcher", "viewer", "platform"}) {
+    for (const char* folder : {"player", "launcher", "viewer", "maker", "platform"}) {
         if (!fs::exists(top / folder)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(top / folder)) {
             if (!entry.is_regular_file() || !source_file(entry.path())) continue;
@@ -76,9 +110,15 @@ std::vector<Violation> include_rule_violations(const fs::path& top) {
             const bool in_a_home = std::find(HOMES.begin(), HOMES.end(), *place) != HOMES.end();
             const bool in_the_posix_part = *place == POSIX_PART;
             const bool in_a_posix_home = std::find(POSIX_HOMES.begin(), POSIX_HOMES.end(), *place) != POSIX_HOMES.end();
+            const bool shared_services = relative.rfind(SHARED_SERVICES, 0) == 0;
             std::ifstream in(entry.path());
             std::string text;
             for (int line = 1; std::getline(in, text); ++line) {
+                if (shared_services) {
+                    if (const std::optional<std::string> word = host_word(text)) {
+                        found.push_back({relative, line, *word, "the DOS services every home shares name an idea of one host"});
+                    }
+                }
                 const auto include = included(text);
                 if (!include) continue;
                 const auto& [header, quoted] = *include;

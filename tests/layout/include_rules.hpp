@@ -1,10 +1,12 @@
 #pragma once
 // The include rule that keeps the homes apart, checked on a source tree:
-// the programs' logic (player/, launcher/, viewer/) and the shared platform
+// the programs' logic (player/, launcher/, viewer/, maker/) and the shared platform
 // parts include no home's header and no host system's header, and no home
 // includes another home's header. The POSIX homes' common part
 // (platform/posix/) may include the host's POSIX headers and no home's;
-// only the POSIX homes include its headers.
+// only the POSIX homes include its headers. The DOS services that every
+// home shares (platform/dos_services/) name no idea of one host: no signal,
+// errno, fork, environ, Linux, POSIX or /dev/ path, in code or comment.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,7 +23,7 @@ inline const std::vector<std::string> POSIX_HOMES = {"linux", "web"};
 struct Violation {
     std::string file;    // relative to the tree's top, as "viewer/window.cpp"
     int line = 0;
-    std::string header;  // as written between the quotes or brackets
+    std::string header;  // as written between the quotes or brackets, or the host's word named
     std::string rule;    // what it breaks, for the message
 };
 

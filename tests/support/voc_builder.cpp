@@ -4,7 +4,7 @@
 
 namespace test_support {
 namespace {
-constexpr std::string_view signature = "Creative Voice File\x1a";
+constexpr std::string_view SIGNATURE = "Creative Voice File\x1a";
 }
 
 std::uint16_t VocBuilder::check_word_for(std::uint16_t version) {
@@ -12,13 +12,13 @@ std::uint16_t VocBuilder::check_word_for(std::uint16_t version) {
 }
 
 VocBuilder::VocBuilder() {
-    bytes_.assign(signature.begin(), signature.end());
+    bytes_.assign(SIGNATURE.begin(), SIGNATURE.end());
     word(26).word(0x010A).word(check_word_for(0x010A));
 }
 
 VocBuilder VocBuilder::with_header(std::uint16_t offset, std::uint16_t version, std::uint16_t check) {
     VocBuilder b;
-    b.bytes_.assign(signature.begin(), signature.end());
+    b.bytes_.assign(SIGNATURE.begin(), SIGNATURE.end());
     b.word(offset).word(version).word(check);
     return b;
 }

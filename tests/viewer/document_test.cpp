@@ -140,7 +140,7 @@ TEST(LoadDocument, AReadFailureStopsWithTheDosErrorCode) {
         try {
             LoadDocument(source);
             ADD_FAILURE() << "the read did not fail, offset " << offset;
-        } catch (const viewer::RunStop& stop) {
+        } catch (const dos_services::RuntimeStop& stop) {
             EXPECT_EQ(stop.code, dos_services::GENERAL_FAILURE);
             EXPECT_EQ(stop.where.offset, viewer::READ_TEXT_AT.offset);
         }

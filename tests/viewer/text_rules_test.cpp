@@ -16,8 +16,8 @@ using viewer::LineNumber;
 using viewer::TextRules;
 using viewer::TextSource;
 
-constexpr viewer::TextSourceOptions HOST = viewer::options_for(TextRules::Host, false);
-constexpr viewer::TextSourceOptions DOS = viewer::options_for(TextRules::Dos, false);
+constexpr viewer::TextSourceOptions HOST = viewer::options_for(TextRules::host, false);
+constexpr viewer::TextSourceOptions DOS = viewer::options_for(TextRules::dos, false);
 
 // Read `chunk` bytes at a time, so that lines, line ends and characters
 // straddle refills; the text is kept as read, as from a pipe.
@@ -70,9 +70,9 @@ TEST(HostRules, DecodeOnlyAWholeTextOfValidUtf8) {
 }
 
 TEST(HostRules, TheStatusLineNameIsDecodedLikeTheText) {
-    EXPECT_EQ(viewer::StatusName("dir/caf\xC3\xA9.txt", TextRules::Host), "CAF\x82.TXT");
-    EXPECT_EQ(viewer::StatusName("dir/caf\xC3\xA9.txt", TextRules::Dos), "CAF\xC3\xA9.TXT");
-    EXPECT_EQ(viewer::StatusName("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9-long-name.txt", TextRules::Host),
+    EXPECT_EQ(viewer::StatusName("dir/caf\xC3\xA9.txt", TextRules::host), "CAF\x82.TXT");
+    EXPECT_EQ(viewer::StatusName("dir/caf\xC3\xA9.txt", TextRules::dos), "CAF\xC3\xA9.TXT");
+    EXPECT_EQ(viewer::StatusName("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9-long-name.txt", TextRules::host),
               std::string(7, '\x82') + "-LONG-");
 }
 

@@ -51,7 +51,7 @@ protected:
 TEST_F(ViewDocumentTest, EscGivesBackRows1To24AndTheCursorWithRow25Blank) {
     const auto file = dir.write("doc.txt", numbered_text(60));
     ASSERT_EQ(view(file.string(), one_by_one({k::PAGE_DOWN, k::F3}) + typed("3") + one_by_one({k::ENTER, k::ESC})),
-              viewer::ViewEnd::Quit);
+              viewer::ViewEnd::quit);
     for (int r = 1; r <= 24; ++r) EXPECT_EQ(screen.cells().row(r), users_screen.row(r)) << "row " << r;
     for (const text_screen::Cell& cell : screen.cells().row(25)) EXPECT_EQ(cell, text_screen::BLANK_CELL);
     EXPECT_EQ(screen.cursor(), (text_screen::CursorPosition{5, 7}));
@@ -59,7 +59,7 @@ TEST_F(ViewDocumentTest, EscGivesBackRows1To24AndTheCursorWithRow25Blank) {
 
 TEST_F(ViewDocumentTest, AFileThatCannotBeOpenedChangesNothing) {
     for (const std::string& name : {(dir / "missing.txt").string(), dir.path().string()}) {
-        EXPECT_EQ(view(name, {}), viewer::ViewEnd::FileNotFound) << name;
+        EXPECT_EQ(view(name, {}), viewer::ViewEnd::file_not_found) << name;
         EXPECT_EQ(screen.cells(), users_screen);
         EXPECT_EQ(screen.cursor(), (text_screen::CursorPosition{5, 7}));
     }
@@ -99,7 +99,7 @@ TEST_F(ViewDocumentTest, AReadFailureStopsBeforeTheScreenChanges) {
     try {
         view("/proc/self/mem", {});
         ADD_FAILURE() << "no stop";
-    } catch (const viewer::RunStop& stop) {
+    } catch (const dos_services::RuntimeStop& stop) {
         EXPECT_EQ(stop.code, dos_services::GENERAL_FAILURE);
     }
     EXPECT_EQ(screen.cells(), users_screen);

@@ -152,7 +152,7 @@ text_screen::VideoMemory first_viewer_screen(const std::string& name, const std:
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
     viewer::TextInput input;
-    input.rules = viewer::TextRules::Host;
+    input.rules = viewer::TextRules::host;
     if (name.empty()) {
         input.standard_input = dos_services::open_file("INPUT", dos_services::Access::read_only).value;
     } else {

@@ -26,8 +26,8 @@ constexpr std::uint16_t FORMAT_VERSION = 0x010A;
 class VoiceFile {
 public:
     VoiceFile() {
-        constexpr std::string_view signature = "Creative Voice File\x1a";
-        bytes_.assign(signature.begin(), signature.end());
+        constexpr std::string_view SIGNATURE = "Creative Voice File\x1a";
+        bytes_.assign(SIGNATURE.begin(), SIGNATURE.end());
         word(26);  // the first block follows the 26-byte header
         word(FORMAT_VERSION);
         word(static_cast<std::uint16_t>(~FORMAT_VERSION + 0x1234));  // check word

@@ -4,7 +4,7 @@
 // error 203.
 #include <array>
 
-#include "platform/dos_services/runtime_error.hpp"
+#include "platform/dos/services/runtime_stop.hpp"
 #include "platform/dos/programs/far_line_table.hpp"
 #include "viewer/document.hpp"
 #include "viewer/stop.hpp"
@@ -45,7 +45,7 @@ private:
     void end_line() {
         std::array<char, LINE_LENGTH> cells{};
         const std::size_t length = ExpandTabs({raw_.data(), length_}, cells);
-        if (!table_.append({cells.data(), length})) dos_services::stop_with_runtime_error(HEAP_OVERFLOW, STORE_TEXT_AT);
+        if (!table_.append({cells.data(), length})) dos::stop_with_runtime_error(OUT_OF_MEMORY);
         length_ = 0;
         open_ = false;
     }

@@ -7,11 +7,11 @@
 #include "launcher/run_player.hpp"
 #include "launcher/show.hpp"
 #include "platform/dos_services/program_prefix.hpp"
-#include "platform/dos_services/runtime_error.hpp"
 #include "platform/dos/programs/dos_hand_off.hpp"
 #include "platform/dos/services/dos_memory.hpp"
 #include "platform/dos/services/load_and_execute.hpp"
 #include "platform/dos/services/program_prefix.hpp"
+#include "platform/dos/services/runtime_stop.hpp"
 #include "platform/dos/runtime/near_heap.hpp"
 #include "platform/text_screen/console.hpp"
 #include "platform/text_screen/host_screen.hpp"
@@ -19,7 +19,7 @@
 namespace dos {
 
 // Where the launcher stops when its heap runs out.
-void stop_with_heap_overflow() { dos_services::stop_with_runtime_error(203, {0x0000, 0x0301}); }
+void stop_with_heap_overflow() { stop_with_runtime_error({203, {0x0000, 0x0301}}); }
 
 }  // namespace dos
 
@@ -36,13 +36,13 @@ int main() {
     const text_screen::CursorPosition at = host->cursor();
     console.set_attribute(static_cast<text_screen::Attribute>(host->cells().at(at.column, at.row).attribute & ~text_screen::BLINK));
 
-    dos::DosHandOff system;
+    launcher::DosHandOff system;
     launcher::Show show(console, *host, [&system](const std::function<void()>& ShowTitlePicture) {
         return launcher::RunPlayer(system, ShowTitlePicture);
     });
     const launcher::ShowOutcome outcome = show.run(first);
     // The screen as it stands, and a stop's message over it at the cursor.
     host->show();
-    if (outcome.stop) dos_services::stop_with_runtime_error(outcome.stop->code, outcome.stop->where);
+    if (outcome.stop) dos::stop_with_runtime_error(*outcome.stop);
     return 0;
 }

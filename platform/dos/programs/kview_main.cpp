@@ -4,11 +4,11 @@
 #include <optional>
 
 #include "platform/dos_services/program_prefix.hpp"
-#include "platform/dos_services/runtime_error.hpp"
 #include "platform/dos_services/standard_output.hpp"
 #include "platform/dos/services/break_check.hpp"
 #include "platform/dos/services/dos_memory.hpp"
 #include "platform/dos/services/program_prefix.hpp"
+#include "platform/dos/services/runtime_stop.hpp"
 #include "platform/dos/runtime/near_heap.hpp"
 #include "platform/text_screen/console.hpp"
 #include "platform/text_screen/host_screen.hpp"
@@ -18,7 +18,7 @@
 
 namespace dos {
 
-void stop_with_heap_overflow() { dos_services::stop_with_runtime_error(viewer::HEAP_OVERFLOW, viewer::STORE_TEXT_AT); }
+void stop_with_heap_overflow() { stop_with_runtime_error(viewer::OUT_OF_MEMORY); }
 
 }  // namespace dos
 
@@ -37,8 +37,8 @@ int main() {
     viewer::TextInput input;
     input.file_name = viewer::first_parameter(dos_services::command_tail().text());
     input.standard_input = 0;
-    input.rules = viewer::TextRules::Dos;
-    if (viewer::ViewDocument(console, input) == viewer::ViewEnd::FileNotFound) {
+    input.rules = viewer::TextRules::dos;
+    if (viewer::ViewDocument(console, input) == viewer::ViewEnd::file_not_found) {
         dos_services::put("File not found");
         dos_services::new_line();
         return 0;

@@ -2,7 +2,7 @@
 // (function 3Fh): the viewer keeps its lines in memory as it reads them.
 #include <algorithm>
 
-#include "platform/dos_services/runtime_error.hpp"
+#include "platform/dos/services/runtime_stop.hpp"
 #include "viewer/stop.hpp"
 #include "viewer/text_source.hpp"
 
@@ -15,7 +15,7 @@ TextSource TextSource::of_handle(dos_services::Handle handle, Options options) {
         [handle](std::span<std::uint8_t> buffer) -> std::size_t {
             const auto count = static_cast<std::uint16_t>(std::min<std::size_t>(buffer.size(), 0xFFFF));
             const dos_services::Answer answer = dos_services::read(handle, buffer.data(), count);
-            if (answer.carry) dos_services::stop_with_runtime_error(answer.value, READ_TEXT_AT);
+            if (answer.carry) dos::stop_with_runtime_error({answer.value, READ_TEXT_AT});
             return answer.value;
         },
         options);

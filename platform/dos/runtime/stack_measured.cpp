@@ -27,14 +27,14 @@ std::uint16_t untouched() {
 }
 
 void append_line(const char* text, std::uint16_t length) {
-    static constexpr char name[] = "STACK.LOG";
+    static constexpr char NAME[] = "STACK.LOG";
     dos::Registers r;
     r.ax = 0x3D01;  // open for writing
-    r.dx = dos::offset_of(name);
+    r.dx = dos::offset_of(NAME);
     if (dos::call_dos(r)) {
         r = {};
         r.ax = 0x3C00;  // create
-        r.dx = dos::offset_of(name);
+        r.dx = dos::offset_of(NAME);
         if (dos::call_dos(r)) return;
     }
     const std::uint16_t handle = r.ax;

@@ -5,8 +5,8 @@
 
 namespace dos_services {
 
-void write_runtime_error(ErrorCode code, CodeLocation where) {
-    const std::string line = runtime_error_text(code, where) + std::string(LINE_END);
+void write_runtime_error(const RuntimeStop& stop) {
+    const std::string line = runtime_error_text(stop) + std::string(LINE_END);
     for (const char c : line) {
         std::uint16_t ax = 0x0600;
         std::uint16_t dx = static_cast<std::uint8_t>(c);

@@ -1,4 +1,4 @@
-#include "platform/dos_services/execute.hpp"
+#include "platform/linux/dos_services/execute_options.hpp"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -13,7 +13,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/dos_services/errno_codes.hpp"
+#include "platform/posix/errno_codes.hpp"
 
 extern char** environ;
 
@@ -144,9 +144,9 @@ private:
 
 // What the child hears of the lent keyboard, for the time of one run: keys
 // as bytes in its pipe, Ctrl-C as SIGINT to its process group.
-class LentKeys final : public ChildKeys {
+class LentKeys final : public text_screen::ChildKeys {
 public:
-    LentKeys(KeyLender& lender, const KeyPipe& pipe, pid_t group) : lender_(lender), pipe_(pipe), group_(group) { lender_.lend_keys(*this); }
+    LentKeys(text_screen::KeyLender& lender, const KeyPipe& pipe, pid_t group) : lender_(lender), pipe_(pipe), group_(group) { lender_.lend_keys(*this); }
     ~LentKeys() { lender_.take_keys_back(); }
     LentKeys(const LentKeys&) = delete;
     LentKeys& operator=(const LentKeys&) = delete;
@@ -155,7 +155,7 @@ public:
     void break_key() noexcept override { ::kill(-group_, SIGINT); }
 
 private:
-    KeyLender& lender_;
+    text_screen::KeyLender& lender_;
     const KeyPipe& pipe_;
     pid_t group_;
 };
@@ -216,6 +216,8 @@ void end_the_rest_of_the_run(int signal_number) {
 
 }  // namespace
 
+ExecuteOutcome execute(const std::string& program, const std::vector<std::string>& arguments) { return execute(program, arguments, {}); }
+
 ExecuteOutcome execute(const std::string& program, const std::vector<std::string>& arguments, ExecuteOptions options) {
     std::vector<std::string> argv_text{program};
     argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
@@ -242,7 +244,7 @@ ExecuteOutcome execute(const std::string& program, const std::vector<std::string
         const pid_t ended = ::waitpid(child, &status, WNOHANG);
         if (ended == child) {
             if (WIFEXITED(status)) outcome.answer = Answer::ok(static_cast<std::uint16_t>(WEXITSTATUS(status)));
-            if (outcome.termination_signal != 0) end_the_rest_of_the_run(outcome.termination_signal);
+            if (outcome.termination != 0) end_the_rest_of_the_run(outcome.termination);
             return outcome;
         }
         if (ended < 0 && errno != EINTR) {
@@ -250,11 +252,11 @@ ExecuteOutcome execute(const std::string& program, const std::vector<std::string
             return outcome;
         }
         const int signal_number = ::sigwaitinfo(&waited, nullptr);
-        if ((signal_number == SIGTERM || signal_number == SIGHUP) && outcome.termination_signal == 0) {
+        if ((signal_number == SIGTERM || signal_number == SIGHUP) && outcome.termination == 0) {
             // Ended from outside: the run goes too. The shell does not pass
             // the signal on to the program it started, which is ended as
             // soon as it is the caller's orphan.
-            outcome.termination_signal = signal_number;
+            outcome.termination = signal_number;
             ::kill(child, signal_number);
         }
     }

@@ -2,7 +2,7 @@
 // part (platform/posix): renames that never replace, the standard handles
 // kept open, and a terminal's end of input.
 #include "platform/dos_services/files.hpp"
-#include "platform/dos_services/errno_codes.hpp"
+#include "platform/posix/errno_codes.hpp"
 
 #include <fcntl.h>
 #include <sys/syscall.h>
@@ -28,8 +28,8 @@ void keep_standard_handles_open() {
 
 Answer rename(const char* old_name, const char* new_name) {
 #ifdef SYS_renameat2
-    constexpr unsigned rename_noreplace = 1;  // RENAME_NOREPLACE
-    if (::syscall(SYS_renameat2, AT_FDCWD, old_name, AT_FDCWD, new_name, rename_noreplace) == 0) {
+    constexpr unsigned NO_REPLACE = 1;  // RENAME_NOREPLACE
+    if (::syscall(SYS_renameat2, AT_FDCWD, old_name, AT_FDCWD, new_name, NO_REPLACE) == 0) {
         return Answer::ok(0);
     }
     if (errno != EINVAL && errno != ENOSYS) return from_errno();

@@ -1,5 +1,5 @@
 #include "platform/dos_services/standard_input.hpp"
-#include "platform/dos_services/errno_codes.hpp"
+#include "platform/posix/errno_codes.hpp"
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -86,6 +86,8 @@ KeystrokeInput::KeystrokeInput() {
 
 KeystrokeInput::~KeystrokeInput() { restore_terminal_input(); }
 
+// Async-signal-safe (one tcsetattr on plain data): the player's handlers of
+// the signals that end it call it.
 void restore_terminal_input() noexcept {
     if (mode_changed == 0) return;
     ::tcsetattr(0, TCSANOW, &saved_mode);

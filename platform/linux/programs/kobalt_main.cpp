@@ -41,13 +41,13 @@ int main(int argc, char** argv) {
     console.set_attribute(static_cast<text_screen::Attribute>(host->cells().at(at.column, at.row).attribute & ~text_screen::BLINK));
 
     // A window lends the player its keys; the terminal the player shares.
-    launcher::HostHandOff system(dynamic_cast<dos_services::KeyLender*>(host.get()));
+    launcher::HostHandOff system(host->key_lender());
     launcher::Show show(console, *host, [&system](const std::function<void()>& ShowTitlePicture) {
         // From the existence test to the close the player may bear its run
         // name; an end from outside waits until the stored name is back.
         launcher::hold_termination_signals();
         const launcher::HandOffResult result = launcher::RunPlayer(system, ShowTitlePicture);
-        if (result.termination_signal == 0) launcher::release_termination_signals();
+        if (result.termination == 0) launcher::release_termination_signals();
         return result;
     });
     launcher::ShowOutcome outcome;
@@ -63,12 +63,11 @@ int main(int argc, char** argv) {
 
     if (outcome.stop) {
         host.reset();  // the message belongs on the normal screen
-        dos_services::write_runtime_error(outcome.stop->code, outcome.stop->where);
-        return dos_services::exit_code_of(outcome.stop->code);
+        return dos_services::end_with_runtime_error(*outcome.stop);
     }
-    if (outcome.termination_signal != 0) {
+    if (outcome.termination != 0) {
         host.reset();
-        launcher::end_by_signal(outcome.termination_signal);
+        launcher::end_by_signal(outcome.termination);
     }
     host->show();
     return 0;

@@ -63,20 +63,18 @@ int main(int argc, char** argv) {
     input.rules = *rules;
 
     try {
-        if (viewer::ViewDocument(console, input) == viewer::ViewEnd::FileNotFound) {
+        if (viewer::ViewDocument(console, input) == viewer::ViewEnd::file_not_found) {
             host.reset();
             dos_services::put("File not found");
             dos_services::new_line();
         }
         return 0;
-    } catch (const viewer::RunStop& stop) {
+    } catch (const dos_services::RuntimeStop& stop) {
         host.reset();  // the message belongs on the normal screen
-        dos_services::write_runtime_error(stop.code, stop.where);
-        return dos_services::exit_code_of(stop.code);
+        return dos_services::end_with_runtime_error(stop);
     } catch (const std::bad_alloc&) {
         host.reset();
-        dos_services::write_runtime_error(viewer::HEAP_OVERFLOW, viewer::STORE_TEXT_AT);
-        return dos_services::exit_code_of(viewer::HEAP_OVERFLOW);
+        return dos_services::end_with_runtime_error(viewer::OUT_OF_MEMORY);
     } catch (const std::exception& failure) {
         // Whatever went wrong, the screen is given back first.
         host.reset();

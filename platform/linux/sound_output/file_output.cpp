@@ -11,9 +11,9 @@ namespace {
 constexpr std::size_t HELD_SAMPLES = 1 << 16;
 
 bool ends_in_flac(const std::string& path) {
-    constexpr std::string_view suffix = ".flac";
-    if (path.size() < suffix.size()) return false;
-    return std::equal(suffix.begin(), suffix.end(), path.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+    constexpr std::string_view SUFFIX = ".flac";
+    if (path.size() < SUFFIX.size()) return false;
+    return std::equal(SUFFIX.begin(), SUFFIX.end(), path.end() - static_cast<std::ptrdiff_t>(SUFFIX.size()),
                       [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 

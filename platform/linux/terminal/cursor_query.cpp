@@ -53,8 +53,8 @@ CursorAnswer query_cursor(int fd, const termios& settings) {
     }
 
     std::string input;
-    constexpr char question[] = "\033[6n";
-    if (::write(fd, question, sizeof question - 1) == static_cast<ssize_t>(sizeof question - 1)) {
+    constexpr char QUESTION[] = "\033[6n";
+    if (::write(fd, QUESTION, sizeof QUESTION - 1) == static_cast<ssize_t>(sizeof QUESTION - 1)) {
         const auto deadline = std::chrono::steady_clock::now() + ANSWER_TIMEOUT;
         for (;;) {
             text_screen::CursorPosition at;

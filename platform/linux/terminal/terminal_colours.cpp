@@ -14,9 +14,9 @@ constexpr int PAIRS_EIGHT = 8 * 8;
 // declares to be light grey on black; black on black takes its number.
 constexpr int eight_colour_pair(int foreground, int background) {
     const int index = background * 8 + (foreground & 7);
-    constexpr int grey_on_black = 7;
-    if (index == grey_on_black) return 0;
-    if (index == 0) return grey_on_black;
+    constexpr int GREY_ON_BLACK = 7;
+    if (index == GREY_ON_BLACK) return 0;
+    if (index == 0) return GREY_ON_BLACK;
     return index;
 }
 

@@ -12,7 +12,7 @@ struct SdlKey {
     std::uint8_t scan;
 };
 
-constexpr std::array<SdlKey, 32> extended_keys{{
+constexpr std::array<SdlKey, 32> EXTENDED_KEYS{{
     {SDLK_F1, text_screen::scan::F1}, {SDLK_F2, text_screen::scan::F2}, {SDLK_F3, text_screen::scan::F3}, {SDLK_F4, text_screen::scan::F4},
     {SDLK_F5, text_screen::scan::F5}, {SDLK_F6, text_screen::scan::F6}, {SDLK_F7, text_screen::scan::F7}, {SDLK_F8, text_screen::scan::F8},
     {SDLK_F9, text_screen::scan::F9}, {SDLK_F10, text_screen::scan::F10}, {SDLK_F11, text_screen::scan::F11}, {SDLK_F12, text_screen::scan::F12},
@@ -44,7 +44,7 @@ std::optional<text_screen::Key> key_of_press(SDL_Keycode key, Uint16 modifiers) 
     }
     // With Num Lock on the keypad types digits, which come as text.
     if (is_keypad_digit(key) && (modifiers & KMOD_NUM) != 0) return std::nullopt;
-    for (const SdlKey& e : extended_keys) {
+    for (const SdlKey& e : EXTENDED_KEYS) {
         if (e.sdl == key) return text_screen::extended_key(e.scan);
     }
     if (ctrl && !alt) {

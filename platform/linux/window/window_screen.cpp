@@ -44,7 +44,7 @@ struct Window::Shared {
     std::size_t closing_keys_read = 0;
 
     // The child run the keys are lent to, or none.
-    dos_services::ChildKeys* child = nullptr;
+    text_screen::ChildKeys* child = nullptr;
 
     std::thread thread;
 };
@@ -389,7 +389,7 @@ void Window::pause(std::chrono::milliseconds duration) {
     s.changed.wait_until(hold, SteadyClock::now() + duration, [&s] { return s.closed; });
 }
 
-void Window::lend_keys(dos_services::ChildKeys& child) {
+void Window::lend_keys(text_screen::ChildKeys& child) {
     Shared& s = *shared_;
     const std::lock_guard hold(s.lock);
     s.child = &child;

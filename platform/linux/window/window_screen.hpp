@@ -20,8 +20,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/dos_services/execute.hpp"
 #include "platform/text_screen/host_screen.hpp"
+#include "platform/text_screen/lent_keys.hpp"
 
 namespace window {
 
@@ -30,7 +30,7 @@ struct WindowRefused : text_screen::ScreenRefused {
     using text_screen::ScreenRefused::ScreenRefused;
 };
 
-class Window final : public text_screen::HostScreen, public dos_services::KeyLender {
+class Window final : public text_screen::HostScreen, public text_screen::KeyLender {
 public:
     // Opens the window titled `title`; throws WindowRefused.
     Window(text_screen::ScreenOptions options, const std::string& title);
@@ -40,7 +40,8 @@ public:
     text_screen::Key read_key() override;
     bool key_pending() override;
     void pause(std::chrono::milliseconds duration) override;
-    void lend_keys(dos_services::ChildKeys& child) override;
+    text_screen::KeyLender* key_lender() override { return this; }
+    void lend_keys(text_screen::ChildKeys& child) override;
     void take_keys_back() override;
 
     struct Shared;

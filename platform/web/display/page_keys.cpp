@@ -15,7 +15,7 @@ struct NamedKey {
 
 namespace scan = text_screen::scan;
 
-constexpr std::array<NamedKey, 22> extended_keys{{
+constexpr std::array<NamedKey, 22> EXTENDED_KEYS{{
     {"F1", scan::F1}, {"F2", scan::F2}, {"F3", scan::F3}, {"F4", scan::F4}, {"F5", scan::F5}, {"F6", scan::F6},
     {"F7", scan::F7}, {"F8", scan::F8}, {"F9", scan::F9}, {"F10", scan::F10}, {"F11", scan::F11}, {"F12", scan::F12},
     {"Home", scan::HOME}, {"ArrowUp", scan::UP}, {"PageUp", scan::PAGE_UP}, {"ArrowLeft", scan::LEFT},
@@ -30,7 +30,7 @@ std::optional<text_screen::Key> key_of_name(std::string_view name, Modifiers mod
     if (name == "Escape") return text_screen::ordinary_key(text_screen::code::ESC);
     if (name == "Backspace") return text_screen::ordinary_key(text_screen::code::BACKSPACE);
     if (name == "Tab") return modifiers.shift ? text_screen::extended_key(scan::SHIFT_TAB) : text_screen::ordinary_key(text_screen::code::TAB);
-    for (const NamedKey& k : extended_keys) {
+    for (const NamedKey& k : EXTENDED_KEYS) {
         if (k.name == name) return text_screen::extended_key(k.scan);
     }
     const std::vector<text_screen::Key> typed = text_screen::keys_of_text(name);

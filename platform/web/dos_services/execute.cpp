@@ -7,7 +7,7 @@
 
 namespace dos_services {
 
-ExecuteOutcome execute(const std::string& program, const std::vector<std::string>& arguments, ExecuteOptions) {
+ExecuteOutcome execute(const std::string& program, const std::vector<std::string>& arguments) {
     const std::string parameter = arguments.empty() ? std::string() : arguments.front();
     const int code = kobalt_page_run(program.c_str(), parameter.c_str());
     if (code < 0) return {Answer::failed(FILE_NOT_FOUND), 0};

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/dos_services/errno_codes.hpp"
+#include "platform/posix/errno_codes.hpp"
 
 namespace dos_services {
 namespace {

@@ -43,10 +43,7 @@ int run(int argc, char** argv) {
         return 1;
     }
     host->show();
-    if (outcome.stop) {
-        dos_services::write_runtime_error(outcome.stop->code, outcome.stop->where);
-        return dos_services::exit_code_of(outcome.stop->code);
-    }
+    if (outcome.stop) return dos_services::end_with_runtime_error(*outcome.stop);
     return 0;
 }
 

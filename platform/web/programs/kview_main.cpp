@@ -48,18 +48,16 @@ int run(int argc, char** argv) {
     input.rules = *rules;
 
     try {
-        if (viewer::ViewDocument(console, input) == viewer::ViewEnd::FileNotFound) {
+        if (viewer::ViewDocument(console, input) == viewer::ViewEnd::file_not_found) {
             host->show();
             dos_services::put("File not found");
             dos_services::new_line();
         }
         return 0;
-    } catch (const viewer::RunStop& stop) {
-        dos_services::write_runtime_error(stop.code, stop.where);
-        return dos_services::exit_code_of(stop.code);
+    } catch (const dos_services::RuntimeStop& stop) {
+        return dos_services::end_with_runtime_error(stop);
     } catch (const std::bad_alloc&) {
-        dos_services::write_runtime_error(viewer::HEAP_OVERFLOW, viewer::STORE_TEXT_AT);
-        return dos_services::exit_code_of(viewer::HEAP_OVERFLOW);
+        return dos_services::end_with_runtime_error(viewer::OUT_OF_MEMORY);
     } catch (const std::exception& failure) {
         say(failure.what());
         return 1;

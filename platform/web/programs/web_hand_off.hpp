@@ -1,17 +1,13 @@
 #pragma once
-// The hand-off's DOS services on the page: files and renames in the
-// launcher's in-memory folder, and the page's command interpreter, which
+// The hand-off's command interpreter on the page: the page's own, which
 // runs the player under its run name in the same page and waits for it.
+// Files and renames are the launcher's in-memory folder's.
 #include "launcher/run_player.hpp"
 
 namespace launcher {
 
-class WebHandOff final : public HandOffSystem {
+class WebHandOff final : public HomeHandOff {
 public:
-    dos_services::Answer open_file(const char* name, dos_services::Access access) override;
-    dos_services::Answer rename(const char* old_name, const char* new_name) override;
-    dos_services::Answer close(dos_services::Handle handle) override;
-    std::string environment_value(std::string_view name) override;
     // The page has one command interpreter, whatever COMSPEC names: it runs
     // VORPA.EXE on KOBALT.DAT with its output sent to the null device. A
     // player that is not there goes by without a word.

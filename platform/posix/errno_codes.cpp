@@ -1,4 +1,4 @@
-#include "platform/dos_services/errno_codes.hpp"
+#include "platform/posix/errno_codes.hpp"
 
 #include <array>
 #include <cerrno>
@@ -11,7 +11,7 @@ struct Mapping {
     ErrorCode code;
 };
 
-constexpr std::array<Mapping, 14> errno_table{{
+constexpr std::array<Mapping, 14> ERRNO_TABLE{{
     {ENOENT, FILE_NOT_FOUND},
     {ENOTDIR, PATH_NOT_FOUND},
     {EMFILE, NO_HANDLE_LEFT},
@@ -31,7 +31,7 @@ constexpr std::array<Mapping, 14> errno_table{{
 }  // namespace
 
 ErrorCode error_code_of(int errno_value) {
-    for (const Mapping& m : errno_table) {
+    for (const Mapping& m : ERRNO_TABLE) {
         if (m.errno_value == errno_value) return m.code;
     }
     return GENERAL_FAILURE;
