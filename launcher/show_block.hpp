@@ -12,7 +12,7 @@
 //       20     4  the checksum of bytes 24 to the end (FNV-1a, low byte first)
 //       24  4000  the title picture: 80 x 25 cells of character and attribute
 //     4024     1  the message's length, 0 to 80
-//     4025    80  the message, code page 437, the rest zero
+//     4025    80  the message, code page 437, the rest blanks
 //     4105    81  the first credit line, as the message
 //     4186    81  the second credit line, as the message
 //     4267        the end
@@ -87,9 +87,15 @@ constexpr std::string_view show_block_fault_text(ShowBlockFault fault) {
     return "it is unknown";
 }
 
+// The rest of a text's field. Not zero: the web build's linker leaves runs
+// of zeros out of the module's file (memory starts zeroed), which would cut
+// the block apart there.
+inline constexpr std::uint8_t SHOW_TEXT_PAD = ' ';
+
 constexpr void put_show_text(ShowBlockBytes& block, std::size_t at, std::string_view text) {
     const std::size_t length = text.size() < SHOW_TEXT_LIMIT ? text.size() : SHOW_TEXT_LIMIT;
     block[at] = static_cast<std::uint8_t>(length);
+    for (std::size_t i = 0; i < SHOW_TEXT_LIMIT; ++i) block[at + 1 + i] = SHOW_TEXT_PAD;
     for (std::size_t i = 0; i < length; ++i) block[at + 1 + i] = static_cast<std::uint8_t>(text[i]);
 }
 
