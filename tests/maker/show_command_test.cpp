@@ -1,0 +1,288 @@
+// The real kobalt-make show: the default show byte for byte as the build
+// makes it, the user's show in every program's block, the refusals (each
+// leaving nothing behind), a folder replaced whole, a full or read-only
+// disk and Ctrl-C in the middle, the ZIP files through unzip, and the
+// launcher that stops on a damaged block.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <thread>
+
+#include "launcher/show_block.hpp"
+#include "maker/show/show_block_writer.hpp"
+#include "tests/maker/show_fixture.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using maker_tests::ShowMaker;
+using test_support::read_file;
+using test_support::RunResult;
+
+const fs::path BUILD = fs::path(KOBALT_BIN_DIR).parent_path();
+const fs::path DOS_BIN = BUILD / "dos" / "bin";
+
+fs::path built_site() {
+    if (fs::exists(BUILD / "site" / "kobalt.wasm")) return BUILD / "site";
+    return BUILD.parent_path() / "build-web" / "site";
+}
+
+std::size_t marks_in(const std::vector<std::uint8_t>& bytes) {
+    const auto mark = launcher::show_block_mark();
+    std::size_t count = 0;
+    for (auto at = bytes.begin(); (at = std::search(at, bytes.end(), mark.begin(), mark.end())) != bytes.end(); ++at) ++count;
+    return count;
+}
+
+// Every path under `folder`, relative to it, folders too.
+std::set<std::string> tree(const fs::path& folder) {
+    std::set<std::string> names;
+    if (!fs::exists(folder)) return names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) names.insert(fs::relative(entry.path(), folder).string());
+    return names;
+}
+
+launcher::ShowTexts texts_in(const std::vector<std::uint8_t>& program) {
+    const std::size_t at = maker::show::find_show_block(program, "program");
+    return launcher::show_texts_of(std::span<const std::uint8_t, launcher::SHOW_BLOCK_SIZE>(program.data() + at, launcher::SHOW_BLOCK_SIZE));
+}
+
+bool zip_tests_clean(const fs::path& zip) {
+    const RunResult unzip = test_support::run("/usr/bin/unzip", {"-t", zip.string()});
+    return unzip.exit_code == 0;
+}
+
+TEST(BuiltPrograms, HoldTheShowBlockMarkExactlyOnce) {
+    for (const fs::path& program : {test_support::program("kobalt"), DOS_BIN / "KOBALT.EXE"}) {
+        EXPECT_EQ(marks_in(read_file(program)), 1u) << program;
+    }
+    if (!fs::exists(built_site())) GTEST_SKIP() << "no web site built (tools/web)";
+    EXPECT_EQ(marks_in(read_file(built_site() / "kobalt.wasm")), 1u);
+}
+
+TEST(ShowMakerDefault, MakesTheBuildsOwnShowByteForByte) {
+    ShowMaker maker;
+    const RunResult made = maker.make({"myshow"});
+    ASSERT_EQ(made.exit_code, 0) << made.err;
+    const fs::path show = maker / "myshow";
+    EXPECT_EQ(read_file(show / "dos" / "KOBALT.EXE"), read_file(DOS_BIN / "KOBALT.EXE"));
+    EXPECT_EQ(read_file(show / "dos" / "KOBALT.OVR"), read_file(DOS_BIN / "VORPA.EXE"));
+    EXPECT_EQ(read_file(show / "dos" / "KOBALT.DAT"), read_file(fs::path(KOBALT_SOURCE_DIR) / "launcher" / "KOBALT.DAT"));
+    EXPECT_EQ(read_file(show / "linux" / "kobalt"), read_file(test_support::program("kobalt")));
+    EXPECT_EQ(read_file(show / "linux" / "KOBALT.OVR"), read_file(test_support::program("vorpa")));
+    EXPECT_EQ(read_file(show / "web" / "kobalt.wasm"), read_file(built_site() / "kobalt.wasm"));
+    const std::set<std::string> top = {"dos", "linux", "web", "web.zip"};
+    std::set<std::string> seen;
+    for (const auto& entry : fs::directory_iterator(show)) seen.insert(entry.path().filename().string());
+    EXPECT_EQ(seen, top);
+    EXPECT_EQ(tree(show / "dos"), (std::set<std::string>{"KOBALT.EXE", "KOBALT.OVR", "KOBALT.DAT", "KOBALT.ZIP"}));
+    EXPECT_EQ(tree(show / "linux"), (std::set<std::string>{"kobalt", "KOBALT.OVR", "KOBALT.DAT", "kview"}));
+    EXPECT_TRUE(zip_tests_clean(show / "dos" / "KOBALT.ZIP"));
+    EXPECT_TRUE(zip_tests_clean(show / "web.zip"));
+    // Nothing beside it.
+    EXPECT_EQ(tree(maker.path()).count(".myshow"), 0u);
+}
+
+TEST(ShowMakerUserShow, PutsTheUsersShowInEveryLauncherAndTheClipBesideIt) {
+    ShowMaker maker;
+    const RunResult made = maker.make_user_show("myshow");
+    ASSERT_EQ(made.exit_code, 0) << made.err;
+    const fs::path show = maker / "myshow";
+    const auto title = maker_tests::user_title();
+    for (const fs::path& program : {show / "dos" / "KOBALT.EXE", show / "linux" / "kobalt", show / "web" / "kobalt.wasm"}) {
+        const std::vector<std::uint8_t> bytes = read_file(program);
+        const launcher::ShowTexts texts = texts_in(bytes);
+        EXPECT_TRUE(std::equal(texts.title.begin(), texts.title.end(), title.begin())) << program;
+        EXPECT_EQ(texts.message, maker_tests::USER_MESSAGE_CELLS) << program;
+        EXPECT_EQ(texts.credits[0], maker_tests::USER_FIRST_CREDIT) << program;
+        EXPECT_EQ(texts.credits[1], maker_tests::USER_SECOND_CREDIT) << program;
+    }
+    EXPECT_EQ(read_file(show / "dos" / "KOBALT.EXE").size(), read_file(DOS_BIN / "KOBALT.EXE").size());
+    for (const char* home : {"dos", "linux", "web"}) EXPECT_EQ(read_file(show / home / "KOBALT.DAT"), maker_tests::user_clip()) << home;
+    EXPECT_EQ(read_file(show / "web" / "TITLE.BIN"), std::vector<std::uint8_t>(title.begin(), title.end()));
+    EXPECT_NE(read_file(show / "web" / "sw.js"), read_file(built_site() / "sw.js")) << "a browser would keep the built-in show";
+    // The ZIP holds the folder's own three files.
+    const RunResult listed = test_support::run("/usr/bin/unzip", {"-Z1", (show / "dos" / "KOBALT.ZIP").string()});
+    EXPECT_EQ(listed.out, "KOBALT.EXE\nKOBALT.OVR\nKOBALT.DAT\n");
+    test_support::TempDir unpacked;
+    test_support::run("/usr/bin/unzip", {"-q", (show / "dos" / "KOBALT.ZIP").string(), "-d", unpacked.path().string()});
+    for (const char* name : {"KOBALT.EXE", "KOBALT.OVR", "KOBALT.DAT"})
+        EXPECT_EQ(read_file(unpacked / name), read_file(show / "dos" / name)) << name;
+    EXPECT_TRUE(zip_tests_clean(show / "web.zip"));
+}
+
+struct Refused {
+    const char* name;
+    std::function<void(const ShowMaker&)> setup;
+    std::vector<std::string> arguments;
+    std::string complaint;  // what the one line says after "kobalt-make show: "
+};
+
+class ShowMakerRefuses : public ::testing::TestWithParam<Refused> {};
+
+TEST_P(ShowMakerRefuses, WithOneLineAndLeavesEverythingAsItWas) {
+    ShowMaker maker;
+    if (GetParam().setup) GetParam().setup(maker);
+    const std::set<std::string> before = tree(maker.path());
+    const RunResult made = maker.make(GetParam().arguments);
+    EXPECT_EQ(made.exit_code, 1);
+    EXPECT_EQ(made.err, "kobalt-make show: " + GetParam().complaint + "\n");
+    EXPECT_EQ(tree(maker.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Each, ShowMakerRefuses,
+    ::testing::Values(
+        Refused{"missing_picture", nullptr, {"--title", "photo.jpg", "myshow"}, "photo.jpg: cannot open it: No such file or directory"},
+        Refused{"sound_that_is_not_sound",
+                [](const ShowMaker& m) { m.dir().write("hello.wav", "this is a letter, not a sound\n"); },
+                {"--clip", "hello.wav", "myshow"},
+                "hello.wav: not a sound the show can take (a voice file, .voc)"},
+        Refused{"message_of_81", nullptr, {"--message", std::string(81, 'a'), "myshow"}, "--message: 81 characters, more than the 80 of a row"},
+        Refused{"message_outside_code_page_437",
+                nullptr,
+                {"--message", "Happy birthday, Ada! \u2764", "myshow"},
+                "--message: \"\u2764\" (U+2764) at column 22 is not in code page 437"},
+        Refused{"three_credits", nullptr, {"--credit", "a", "--credit", "b", "--credit", "c", "myshow"},
+                "--credit: given three times; a show has two credit lines"},
+        Refused{"target_is_a_file", [](const ShowMaker& m) { m.dir().write("myshow", "a file"); }, {"myshow"},
+                "myshow: there is a file of that name, not a show folder"},
+        Refused{"target_is_a_file_even_forced", [](const ShowMaker& m) { m.dir().write("myshow", "a file"); }, {"--force", "myshow"},
+                "myshow: there is a file of that name, not a show folder"},
+        Refused{"existing_folder", [](const ShowMaker& m) {
+                    fs::create_directory(m / "myshow");
+                    m.dir().write("myshow/mine.txt", "keep");
+                },
+                {"myshow"}, "myshow: there already (--force replaces it whole)"},
+        Refused{"title_not_a_screen", [](const ShowMaker& m) { m.dir().write("t.bin", "short"); }, {"--title", "t.bin", "myshow"},
+                "t.bin: not a title screen (a .bin of 4000 bytes; this one has 5)"},
+        Refused{"no_folder", nullptr, {"--message", "hi"}, "no show folder given (kobalt-make show [OPTION]... FOLDER)"},
+        Refused{"unknown_option", nullptr, {"--colour", "red", "myshow"}, "no option --colour (see kobalt-make(1))"},
+        Refused{"from_no_folder", nullptr, {"--from", "nowhere", "myshow"}, "nowhere: --from names no folder"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ShowMakerForce, ReplacesTheFolderWhole) {
+    ShowMaker maker;
+    fs::create_directories(maker / "myshow" / "old");
+    maker.dir().write("myshow/old/left.txt", "from before");
+    const RunResult made = maker.make({"--force", "--message", "Again", "myshow"});
+    ASSERT_EQ(made.exit_code, 0) << made.err;
+    EXPECT_FALSE(fs::exists(maker / "myshow" / "old"));
+    EXPECT_EQ(texts_in(read_file(maker / "myshow" / "dos" / "KOBALT.EXE")).message, "Again");
+    for (const auto& entry : fs::directory_iterator(maker.path()))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << "left beside it: " << entry.path();
+}
+
+// A tmpfs of its own under `at`, mounted for the test's life (tests run as
+// root); `skip` says why when it cannot be.
+class SmallDisk {
+public:
+    SmallDisk(const fs::path& at, const std::string& options) : at_(at) {
+        fs::create_directories(at);
+        mounted_ = std::system(("mount -t tmpfs -o " + options + " kobalt-test " + at.string() + " 2>/dev/null").c_str()) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) std::system(("umount " + at_.string()).c_str());
+    }
+    bool mounted() const { return mounted_; }
+
+private:
+    fs::path at_;
+    bool mounted_ = false;
+};
+
+TEST(ShowMakerDisks, AReadOnlyParentFolderIsRefusedNamingTheFolder) {
+    ShowMaker maker;
+    const SmallDisk disk(maker / "ro", "ro,size=1m");
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (not root, or no mount namespace)";
+    const RunResult made = maker.make({"ro/myshow"});
+    EXPECT_EQ(made.exit_code, 1);
+    EXPECT_EQ(made.err, "kobalt-make show: ro/myshow: cannot make a folder beside it: Read-only file system\n");
+    EXPECT_TRUE(tree(maker / "ro").empty());
+}
+
+TEST(ShowMakerDisks, ADiskThatFillsDuringTheWriteLeavesNothing) {
+    ShowMaker maker;
+    const SmallDisk disk(maker / "small", "size=2m");
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (not root, or no mount namespace)";
+    const RunResult made = maker.make({"small/myshow"});
+    EXPECT_EQ(made.exit_code, 1);
+    EXPECT_NE(made.err.find("No space left on device"), std::string::npos) << made.err;
+    EXPECT_EQ(std::count(made.err.begin(), made.err.end(), '\n'), 1) << made.err;
+    EXPECT_TRUE(tree(maker / "small").empty());
+}
+
+// Ctrl-C at many moments of a run: each leaves either nothing or, once the
+// show was in place, the whole show; never a part of one, nothing beside.
+TEST(ShowMakerInterrupted, CtrlCInTheMiddleLeavesNothingButWhatWasThereBefore) {
+    ShowMaker maker;
+    fs::create_directory(maker / "before");
+    maker.dir().write("before/keep.txt", "mine");
+    const std::set<std::string> before = tree(maker.path());
+    int interrupted = 0;
+    for (int delay_ms = 5; delay_ms <= 200; delay_ms += 15) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::chdir(maker.path().c_str());
+            ::execl(test_support::program("kobalt-make").c_str(), "kobalt-make", "show", "--clip", "hello.voc", "myshow", nullptr);
+            ::_exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+        ::kill(child, SIGINT);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const std::set<std::string> after = tree(maker.path());
+        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGINT && after == before) {
+            ++interrupted;
+            continue;
+        }
+        // Too late to stop it: the show was made whole.
+        ASSERT_TRUE(fs::exists(maker / "myshow" / "web.zip")) << "after " << delay_ms << " ms";
+        EXPECT_TRUE(zip_tests_clean(maker / "myshow" / "web.zip"));
+        for (const auto& entry : fs::directory_iterator(maker.path()))
+            EXPECT_NE(entry.path().filename().string().front(), '.') << "left beside it: " << entry.path();
+        fs::remove_all(maker / "myshow");
+    }
+    EXPECT_GT(interrupted, 0) << "no run was caught in the middle";
+}
+
+struct Damage {
+    const char* name;
+    std::size_t at;  // in the block
+    std::string fault;
+};
+
+class DamagedLauncher : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedLauncher, StopsBeforeTheShowSayingWhatIsWrong) {
+    ShowMaker maker;
+    ASSERT_EQ(maker.make({"myshow"}).exit_code, 0);
+    const fs::path program = maker / "myshow" / "linux" / "kobalt";
+    std::vector<std::uint8_t> bytes = read_file(program);
+    const std::size_t at = maker::show::find_show_block(bytes, "kobalt");
+    bytes[at + GetParam().at] ^= 0x21;
+    maker.dir().write("myshow/linux/kobalt", bytes);
+    fs::permissions(program, fs::perms::owner_all);
+    test_support::RunOptions options;
+    options.cwd = program.parent_path();
+    const RunResult run = test_support::run(program, {}, options);
+    EXPECT_EQ(run.exit_code, launcher::SHOW_BLOCK_DAMAGED_EXIT);
+    EXPECT_EQ(run.out, "kobalt: the show block of this program is damaged: " + GetParam().fault + "\r\n");
+    EXPECT_TRUE(fs::exists(program.parent_path() / "KOBALT.OVR")) << "the hand-off began";
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, DamagedLauncher,
+                         ::testing::Values(Damage{"mark", 7, "its mark is wrong"},
+                                           Damage{"length", launcher::SHOW_BLOCK_LENGTH_AT, "its length is wrong"},
+                                           Damage{"title", launcher::SHOW_BLOCK_TITLE_AT + 10, "its checksum is wrong"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
