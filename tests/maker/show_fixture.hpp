@@ -28,9 +28,10 @@ inline std::array<std::uint8_t, 4000> user_title() {
     return title;
 }
 
-// 0.4 s of a square wave at 8000 Hz, then the terminator.
+// 3 s of a square wave at 8000 Hz (long enough for a screen shot of the
+// title in DOSBox), then the terminator.
 inline std::vector<std::uint8_t> user_clip() {
-    std::vector<std::uint8_t> samples(3200);
+    std::vector<std::uint8_t> samples(24000);
     for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = (i / 10) % 2 ? 0xE0 : 0x20;
     test_support::VocBuilder voc;
     voc.sound(test_support::time_constant_for(8000), 0, samples).terminator();
