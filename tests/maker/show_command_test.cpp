@@ -29,8 +29,10 @@ using test_support::RunResult;
 const fs::path BUILD = fs::path(KOBALT_BIN_DIR).parent_path();
 const fs::path DOS_BIN = BUILD / "dos" / "bin";
 
+// Where kobalt-make looks for the site of this build.
 fs::path built_site() {
-    if (fs::exists(BUILD / "site" / "kobalt.wasm")) return BUILD / "site";
+    for (const fs::path& site : {BUILD / "site", BUILD / "web" / "site"})
+        if (fs::exists(site / "kobalt.wasm")) return site;
     return BUILD.parent_path() / "build-web" / "site";
 }
 

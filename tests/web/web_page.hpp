@@ -12,7 +12,8 @@ namespace web_test {
 
 class WebPage {
 public:
-    explicit WebPage(const std::string& query = "?run=none");
+    // The site at `site` (by default the build's own), opened with `query`.
+    explicit WebPage(const std::string& query = "?run=none", const std::string& site = KOBALT_SITE_DIR);
     ~WebPage();
     WebPage(const WebPage&) = delete;
     WebPage& operator=(const WebPage&) = delete;

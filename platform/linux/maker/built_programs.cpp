@@ -1,6 +1,7 @@
 // Where kobalt-make finds the built programs a show is made of, on Linux:
 // in the folder --from names, else in the build tree that kobalt-make
-// itself was built in (<build>/bin/kobalt-make beside <build>/CMakeCache.txt),
+// itself was built in (<build>/bin/kobalt-make beside <build>/CMakeCache.txt;
+// its site in <build>/site, <build>/web/site or <build>/../build-web/site),
 // else in the installed data folder beside it (<prefix>/bin/kobalt-make
 // and <prefix>/share/kobalt). A build tree <build> holds them as the build
 // makes them; an installed data folder as install.cmake lays it out.
@@ -25,8 +26,10 @@ fs::path own_folder() {
 
 maker::BuiltPrograms from_build_tree(const fs::path& build) {
     const fs::path dos = build / "dos" / "bin";
-    // The site of a build with the web page, or of the web build beside it.
+    // The site of the web build itself, of a build with the web tests, or of
+    // the web build beside it.
     fs::path site = build / "site";
+    if (!fs::exists(site / "kobalt.wasm")) site = build / "web" / "site";
     if (!fs::exists(site / "kobalt.wasm")) site = build.parent_path() / "build-web" / "site";
     return {(dos / "KOBALT.EXE").string(), (dos / "VORPA.EXE").string(),   (build / "bin" / "kobalt").string(),
             (build / "bin" / "vorpa").string(), (build / "bin" / "kview").string(), site.string(),
