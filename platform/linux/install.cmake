@@ -12,6 +12,21 @@ install(TARGETS vorpa kview kobalt_installed RUNTIME DESTINATION ${CMAKE_INSTALL
 install(TARGETS kobalt RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/kobalt)
 install(FILES ${KOBALT_CLIP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/kobalt)
 
+# What kobalt-make show makes the other homes' shows of, built by their own
+# toolchains (tools/package builds both first and names them here): the DOS
+# launcher and player in P/share/kobalt/dos, the web page's site in
+# P/share/kobalt/site. kobalt-make finds them there (its manual page says
+# where else it looks).
+set(KOBALT_SHIPPED_DOS_BUILD "" CACHE PATH "A DOS build (tools/dos DIR) whose launcher and player the install ships for kobalt-make show")
+set(KOBALT_SHIPPED_SITE "" CACHE PATH "A web build's site (tools/web DIR: DIR/site) that the install ships for kobalt-make show")
+if(KOBALT_SHIPPED_DOS_BUILD)
+  install(FILES ${KOBALT_SHIPPED_DOS_BUILD}/bin/KOBALT.EXE DESTINATION ${CMAKE_INSTALL_DATADIR}/kobalt/dos)
+  install(FILES ${KOBALT_SHIPPED_DOS_BUILD}/bin/VORPA.EXE DESTINATION ${CMAKE_INSTALL_DATADIR}/kobalt/dos RENAME KOBALT.OVR)
+endif()
+if(KOBALT_SHIPPED_SITE)
+  install(DIRECTORY ${KOBALT_SHIPPED_SITE}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/kobalt/site PATTERN ".*" EXCLUDE)
+endif()
+
 # The package's maintainer, also named in its changelog and copyright file;
 # DEBFULLNAME and DEBEMAIL, as Debian's tools read them, when they are set.
 if(DEFINED ENV{DEBFULLNAME} AND DEFINED ENV{DEBEMAIL})
@@ -29,7 +44,14 @@ set(doc_dir ${CMAKE_BINARY_DIR}/doc)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${doc_dir}/changelog @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in ${doc_dir}/copyright @ONLY)
 set(compressed_docs)
-foreach(text player/vorpa.1 viewer/kview.1 launcher/kobalt.1 changelog)
+# kobalt-make is installed with its manual page, once that is written (a
+# program without one is what Debian's checks warn of).
+set(manual_pages player/vorpa.1 viewer/kview.1 launcher/kobalt.1)
+if(EXISTS ${PROJECT_SOURCE_DIR}/maker/kobalt-make.1)
+  list(APPEND manual_pages maker/kobalt-make.1)
+  install(TARGETS kobalt-make RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+foreach(text ${manual_pages} changelog)
   get_filename_component(name ${text} NAME)
   if(name STREQUAL changelog)
     set(source ${doc_dir}/changelog)
@@ -44,7 +66,12 @@ foreach(text player/vorpa.1 viewer/kview.1 launcher/kobalt.1 changelog)
   list(APPEND compressed_docs ${doc_dir}/${name}.gz)
 endforeach()
 add_custom_target(compressed_docs ALL DEPENDS ${compressed_docs})
-install(FILES ${doc_dir}/vorpa.1.gz ${doc_dir}/kview.1.gz ${doc_dir}/kobalt.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+set(installed_pages)
+foreach(text ${manual_pages})
+  get_filename_component(name ${text} NAME)
+  list(APPEND installed_pages ${doc_dir}/${name}.gz)
+endforeach()
+install(FILES ${installed_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${doc_dir}/changelog.gz ${doc_dir}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The show's player is vorpa itself: a relative link keeps one copy of the

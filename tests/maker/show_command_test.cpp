@@ -288,3 +288,32 @@ INSTANTIATE_TEST_SUITE_P(Each, DamagedLauncher,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A data folder laid out as install.cmake lays out P/share/kobalt, with the
+// launcher in P/libexec/kobalt and the viewer in P/bin.
+TEST(ShowMakerFrom, AnInstalledDataFolderGivesTheSameShowAsTheBuild) {
+    ShowMaker maker;
+    const fs::path prefix = maker / "prefix";
+    const fs::path data = prefix / "share" / "kobalt";
+    fs::create_directories(data / "dos");
+    fs::create_directories(prefix / "libexec" / "kobalt");
+    fs::create_directories(prefix / "bin");
+    fs::copy_file(DOS_BIN / "KOBALT.EXE", data / "dos" / "KOBALT.EXE");
+    fs::copy_file(DOS_BIN / "VORPA.EXE", data / "dos" / "KOBALT.OVR");
+    fs::copy(built_site(), data / "site", fs::copy_options::recursive);
+    fs::copy_file(fs::path(KOBALT_SOURCE_DIR) / "launcher" / "KOBALT.DAT", data / "KOBALT.DAT");
+    fs::copy_file(test_support::program("vorpa"), prefix / "bin" / "vorpa");
+    fs::create_symlink("../../bin/vorpa", data / "KOBALT.OVR");
+    fs::copy_file(test_support::program("kobalt"), prefix / "libexec" / "kobalt" / "kobalt");
+    fs::copy_file(test_support::program("kview"), prefix / "bin" / "kview");
+
+    const RunResult made = maker.make({"--from", data.string(), "myshow"});
+    ASSERT_EQ(made.exit_code, 0) << made.err;
+    EXPECT_EQ(read_file(maker / "myshow" / "dos" / "KOBALT.EXE"), read_file(DOS_BIN / "KOBALT.EXE"));
+    EXPECT_EQ(read_file(maker / "myshow" / "linux" / "KOBALT.OVR"), read_file(test_support::program("vorpa")));
+    EXPECT_EQ(read_file(maker / "myshow" / "web" / "kobalt.wasm"), read_file(built_site() / "kobalt.wasm"));
+}
+
+}  // namespace
