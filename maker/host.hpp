@@ -54,7 +54,7 @@ public:
     // is left behind then.
     virtual void write_whole(const std::string& path, std::span<const std::uint8_t> bytes) = 0;
 
-    // The homes that make whole shows give the three below; the others
+    // The homes that make whole shows give the five below; the others
     // refuse.
     // The paths of the files under a folder, relative to it, sorted.
     virtual std::vector<std::string> list_files(const std::string& folder);
@@ -66,6 +66,11 @@ public:
     // The built programs: from the folder `from` when it is given (a build
     // tree or an installed data folder), else where the home keeps them.
     virtual BuiltPrograms built_programs(const std::string& from);
+    // The bytes of a PNG file of 8-bit RGB pixels, rows from the top.
+    virtual std::vector<std::uint8_t> png_file(int width, int height, std::span<const std::uint8_t> rgb);
+    // The voice clip as the player at `player` sounds it through the `pc`
+    // speaker model, as a WAV file's bytes.
+    virtual std::vector<std::uint8_t> speaker_render(const std::string& player, std::span<const std::uint8_t> clip);
 };
 
 struct Host {

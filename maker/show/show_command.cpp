@@ -8,6 +8,7 @@
 #include "launcher/show.hpp"
 #include "launcher/show_block.hpp"
 #include "launcher/title_picture.hpp"
+#include "maker/show/previews.hpp"
 #include "maker/show/show_block_writer.hpp"
 #include "maker/show/show_inputs.hpp"
 #include "maker/show/show_text.hpp"
@@ -128,9 +129,12 @@ int show_command(std::span<const std::string_view> arguments, Host& host) {
         files.push_back(std::move(file));
     }
     add(files, "web.zip", zip_of(files, "web/"));
+    add(files, "preview.png", title_preview(title, host));
+    add(files, "preview.wav", clip_preview(programs.linux_player, clip, host));
 
     host.files.write_folder(options.folder, files, options.force);
-    host.report << "kobalt-make show: made " << options.folder << " (dos/ and dos/KOBALT.ZIP, linux/, web/ and web.zip)\n";
+    host.report << "kobalt-make show: made " << options.folder
+                << " (dos/ and dos/KOBALT.ZIP, linux/, web/ and web.zip; look at preview.png, listen to preview.wav)\n";
     return 0;
 }
 

@@ -80,7 +80,7 @@ TEST(ShowMakerDefault, MakesTheBuildsOwnShowByteForByte) {
     EXPECT_EQ(read_file(show / "linux" / "kobalt"), read_file(test_support::program("kobalt")));
     EXPECT_EQ(read_file(show / "linux" / "KOBALT.OVR"), read_file(test_support::program("vorpa")));
     EXPECT_EQ(read_file(show / "web" / "kobalt.wasm"), read_file(built_site() / "kobalt.wasm"));
-    const std::set<std::string> top = {"dos", "linux", "web", "web.zip"};
+    const std::set<std::string> top = {"dos", "linux", "web", "web.zip", "preview.png", "preview.wav"};
     std::set<std::string> seen;
     for (const auto& entry : fs::directory_iterator(show)) seen.insert(entry.path().filename().string());
     EXPECT_EQ(seen, top);
@@ -118,6 +118,28 @@ TEST(ShowMakerUserShow, PutsTheUsersShowInEveryLauncherAndTheClipBesideIt) {
     for (const char* name : {"KOBALT.EXE", "KOBALT.OVR", "KOBALT.DAT"})
         EXPECT_EQ(read_file(unpacked / name), read_file(show / "dos" / name)) << name;
     EXPECT_TRUE(zip_tests_clean(show / "web.zip"));
+}
+
+// The PNG's width and height, from its header.
+std::pair<std::uint32_t, std::uint32_t> png_size(const std::vector<std::uint8_t>& png) {
+    const auto word = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(png[at] << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3]);
+    };
+    return {word(16), word(20)};
+}
+
+TEST(ShowMakerPreviews, AreTheTitleAsAVgaShowsItAndTheClipAsThePlayerSoundsIt) {
+    ShowMaker maker;
+    ASSERT_EQ(maker.make_user_show("myshow").exit_code, 0);
+    const std::vector<std::uint8_t> png = read_file(maker / "myshow" / "preview.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
+    EXPECT_EQ(png_size(png), (std::pair<std::uint32_t, std::uint32_t>{720, 400}));
+    // The same sound as vorpa gives for the clip through the pc speaker model.
+    test_support::RunOptions rendering;
+    rendering.env = {{"VORPA_AUDIO", "file:" + (maker / "clip.wav").string()}, {"VORPA_SPEAKER", "pc"}};
+    ASSERT_EQ(test_support::run(test_support::program("vorpa"), {(maker / "hello.voc").string()}, rendering).exit_code, 0);
+    EXPECT_EQ(read_file(maker / "myshow" / "preview.wav"), read_file(maker / "clip.wav"));
 }
 
 struct Refused {

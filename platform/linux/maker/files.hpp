@@ -16,6 +16,9 @@ public:
     void write_folder(const std::string& path, std::span<const maker::FolderFile> files, bool replace) override;
     // See built_programs.cpp for where they are looked for.
     maker::BuiltPrograms built_programs(const std::string& from) override;
+    // See previews.cpp.
+    std::vector<std::uint8_t> png_file(int width, int height, std::span<const std::uint8_t> rgb) override;
+    std::vector<std::uint8_t> speaker_render(const std::string& player, std::span<const std::uint8_t> clip) override;
 };
 
 }  // namespace maker_host

@@ -5,7 +5,6 @@
 // that came removes the folder beside the name, and then ends the program
 // as it would have; nothing but what was there before is left.
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -17,49 +16,12 @@
 #include <system_error>
 
 #include "platform/linux/maker/files.hpp"
+#include "platform/linux/maker/held_signals.hpp"
 
 namespace maker_host {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::array ENDING_SIGNALS = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-// The ending signals blocked while it lives; at its end the folder beside
-// the name is removed first (when it is still there), then the signals are
-// let through, so that one that came ends the program now.
-class HeldSignals {
-public:
-    HeldSignals() {
-        sigset_t ending;
-        sigemptyset(&ending);
-        for (const int s : ENDING_SIGNALS) sigaddset(&ending, s);
-        sigprocmask(SIG_BLOCK, &ending, &before_);
-    }
-    HeldSignals(const HeldSignals&) = delete;
-    HeldSignals& operator=(const HeldSignals&) = delete;
-    ~HeldSignals() {
-        if (!beside_.empty()) {
-            std::error_code ignored;
-            fs::remove_all(beside_, ignored);
-        }
-        sigprocmask(SIG_SETMASK, &before_, nullptr);
-    }
-
-    void clean_up(fs::path beside) { beside_ = std::move(beside); }
-    void done() { beside_.clear(); }
-
-    // Whether an ending signal waits.
-    bool interrupted() const {
-        sigset_t waiting;
-        sigpending(&waiting);
-        return std::any_of(ENDING_SIGNALS.begin(), ENDING_SIGNALS.end(), [&](int s) { return sigismember(&waiting, s) == 1; });
-    }
-
-private:
-    sigset_t before_{};
-    fs::path beside_;
-};
 
 [[noreturn]] void refuse(const std::string& path, const std::string& doing, int error) {
     throw maker::Refusal(path + ": " + doing + ": " + std::strerror(error));
