@@ -1,0 +1,119 @@
+#include "maker/title/cell_choice.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+
+#include "maker/title/vga_view.hpp"
+
+namespace maker::title {
+
+namespace {
+
+constexpr int COLOURS = 16;
+
+LinearRgb mix(const LinearRgb& f, const LinearRgb& b, float lit) {
+    return {b.red + lit * (f.red - b.red), b.green + lit * (f.green - b.green), b.blue + lit * (f.blue - b.blue)};
+}
+
+}  // namespace
+
+CellChooser::CellChooser(const ConvertOptions& options, CostWeights weights)
+    : weights_(weights), backgrounds_(options.blink ? 16 : 8) {
+    const auto& masks = glyph_masks();
+    for (std::uint8_t code : allowed_glyphs(options)) {
+        GlyphCounts g{code, {}, {}};
+        const auto far = lit_counts(masks[code], FAR_GRID);
+        const auto near = lit_counts(masks[code], NEAR_GRID);
+        std::copy(far.begin(), far.end(), g.far.begin());
+        std::copy(near.begin(), near.end(), g.near.begin());
+        glyphs_.push_back(g);
+    }
+    const auto& pc = pc_colours_linear();
+    far_mix_.resize(COLOURS * COLOURS * FAR_LEVELS);
+    near_mix_.resize(COLOURS * COLOURS * NEAR_LEVELS);
+    for (int f = 0; f < COLOURS; ++f) {
+        for (int b = 0; b < COLOURS; ++b) {
+            const std::size_t pair = static_cast<std::size_t>(f * COLOURS + b);
+            for (int n = 0; n < FAR_LEVELS; ++n) {
+                far_mix_[pair * FAR_LEVELS + static_cast<std::size_t>(n)] =
+                    lab_of(mix(pc[static_cast<std::size_t>(f)], pc[static_cast<std::size_t>(b)], static_cast<float>(n) / (FAR_LEVELS - 1)));
+            }
+            for (int n = 0; n < NEAR_LEVELS; ++n) {
+                near_mix_[pair * NEAR_LEVELS + static_cast<std::size_t>(n)] =
+                    lightness_of(mix(pc[static_cast<std::size_t>(f)], pc[static_cast<std::size_t>(b)], static_cast<float>(n) / (NEAR_LEVELS - 1)));
+            }
+        }
+    }
+}
+
+std::vector<CellChoice> CellChooser::choose(const CellTarget& target, std::size_t keep) const {
+    struct PairErrors {
+        int foreground, background;
+        float bound;
+        std::array<float, FAR_BLOCKS * FAR_LEVELS> far;
+        std::array<float, NEAR_BLOCKS * NEAR_LEVELS> near;
+    };
+    const int pairs = COLOURS * backgrounds_;
+    std::vector<PairErrors> errors(static_cast<std::size_t>(pairs));
+    for (int f = 0; f < COLOURS; ++f) {
+        for (int b = 0; b < backgrounds_; ++b) {
+            PairErrors& e = errors[static_cast<std::size_t>(f * backgrounds_ + b)];
+            e.foreground = f;
+            e.background = b;
+            const std::size_t pair = static_cast<std::size_t>(f * COLOURS + b);
+            const Lab* far_mix = &far_mix_[pair * FAR_LEVELS];
+            const float* near_mix = &near_mix_[pair * NEAR_LEVELS];
+            float bound = 0;
+            for (int k = 0; k < FAR_BLOCKS; ++k) {
+                const Lab& t = target.far[static_cast<std::size_t>(k)];
+                float least = std::numeric_limits<float>::max();
+                for (int n = 0; n < FAR_LEVELS; ++n) {
+                    const float dl = far_mix[n].l - t.l, da = far_mix[n].a - t.a, db = far_mix[n].b - t.b;
+                    const float err = weights_.far_lightness * dl * dl + da * da + db * db;
+                    e.far[static_cast<std::size_t>(k * FAR_LEVELS + n)] = err;
+                    least = std::min(least, err);
+                }
+                bound += least;
+            }
+            for (int k = 0; k < NEAR_BLOCKS; ++k) {
+                const float t = target.near[static_cast<std::size_t>(k)];
+                float least = std::numeric_limits<float>::max();
+                for (int n = 0; n < NEAR_LEVELS; ++n) {
+                    const float dl = near_mix[n] - t;
+                    const float err = weights_.near * dl * dl;
+                    e.near[static_cast<std::size_t>(k * NEAR_LEVELS + n)] = err;
+                    least = std::min(least, err);
+                }
+                bound += least;
+            }
+            e.bound = bound;
+        }
+    }
+    std::vector<int> order(static_cast<std::size_t>(pairs));
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return errors[static_cast<std::size_t>(a)].bound < errors[static_cast<std::size_t>(b)].bound; });
+
+    // The best `keep` found so far, worst last.
+    std::vector<CellChoice> best;
+    auto limit = [&] { return best.size() < keep ? std::numeric_limits<float>::max() : best.back().cost; };
+    for (int index : order) {
+        const PairErrors& e = errors[static_cast<std::size_t>(index)];
+        if (e.bound >= limit()) break;
+        for (const GlyphCounts& g : glyphs_) {
+            const float bar = limit();
+            float cost = 0;
+            for (int k = 0; k < FAR_BLOCKS; ++k) cost += e.far[static_cast<std::size_t>(k * FAR_LEVELS + g.far[static_cast<std::size_t>(k)])];
+            if (cost >= bar) continue;
+            for (int k = 0; k < NEAR_BLOCKS; ++k) cost += e.near[static_cast<std::size_t>(k * NEAR_LEVELS + g.near[static_cast<std::size_t>(k)])];
+            if (cost >= bar) continue;
+            CellChoice c{g.code, static_cast<std::uint8_t>(e.foreground), static_cast<std::uint8_t>(e.background), cost};
+            auto at = std::upper_bound(best.begin(), best.end(), c, [](const CellChoice& a, const CellChoice& b) { return a.cost < b.cost; });
+            best.insert(at, c);
+            if (best.size() > keep) best.pop_back();
+        }
+    }
+    return best;
+}
+
+}  // namespace maker::title

@@ -1,0 +1,77 @@
+// The choice of one cell: the glyph and its two colours whose mix, sub-block
+// by sub-block, comes closest to the cell's part of the picture.
+//
+// A cell is judged on two grids. From afar (sub-blocks of 3 × 4 pixels) the
+// mix's colour in L*a*b* counts; up close (sub-blocks of 3 × 2 pixels) its
+// lightness does, which keeps letters out of flat areas, where their pattern
+// would show as noise. The glyph's pixels mix in linear light, as they do on
+// the screen seen from a distance.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "maker/title/colour_space.hpp"
+#include "maker/title/convert.hpp"
+#include "maker/title/glyph_coverage.hpp"
+
+namespace maker::title {
+
+inline constexpr CoverageGrid FAR_GRID{3, 4, 3, 4};
+inline constexpr CoverageGrid NEAR_GRID{3, 2, 3, 8};
+inline constexpr int FAR_BLOCKS = 12;
+inline constexpr int NEAR_BLOCKS = 24;
+static_assert(FAR_GRID.blocks() == FAR_BLOCKS && NEAR_GRID.blocks() == NEAR_BLOCKS);
+
+struct CellTarget {
+    std::array<Lab, FAR_BLOCKS> far{};
+    std::array<float, NEAR_BLOCKS> near{};  // L*
+};
+
+struct CellChoice {
+    std::uint8_t glyph = ' ';
+    std::uint8_t foreground = 0;
+    std::uint8_t background = 0;  // 0-7, or 0-15 with bright backgrounds
+    float cost = 0;
+
+    // The cell's attribute byte: a bright background sets the blink bit.
+    std::uint8_t attribute() const {
+        return static_cast<std::uint8_t>(((background & 7) << 4) | foreground | (background >= 8 ? 0x80 : 0));
+    }
+};
+
+struct CostWeights {
+    float far_lightness = 1.0f;  // weight of ΔL*² beside Δa*² + Δb² from afar
+    float near = 1.0f;           // weight of the near view's ΔL*²
+};
+
+class CellChooser {
+public:
+    explicit CellChooser(const ConvertOptions& options, CostWeights weights = {});
+
+    // The best glyph and colours for the target; `keep` > 1 also returns the
+    // runners-up, best first (for choices that look at the neighbours).
+    std::vector<CellChoice> choose(const CellTarget& target, std::size_t keep = 1) const;
+
+    int backgrounds() const { return backgrounds_; }
+
+private:
+    static constexpr int FAR_LEVELS = 13;   // 0 to 12 lit pixels of a far sub-block
+    static constexpr int NEAR_LEVELS = 7;   // 0 to 6 of a near one
+    struct GlyphCounts {
+        std::uint8_t code;
+        std::array<std::uint8_t, FAR_BLOCKS> far;
+        std::array<std::uint8_t, NEAR_BLOCKS> near;
+    };
+
+    CostWeights weights_;
+    int backgrounds_;
+    std::vector<GlyphCounts> glyphs_;
+    // The mix of foreground f and background b with n of N pixels lit:
+    // [(f * 16 + b) * LEVELS + n].
+    std::vector<Lab> far_mix_;
+    std::vector<float> near_mix_;
+};
+
+}  // namespace maker::title
