@@ -162,7 +162,7 @@ AnchorRun run_img2txt(const std::string& png_path) { return run_command("img2txt
 Screen per_cell_limit(const maker::title::Picture& picture) {
     using namespace maker::title;
     const ConvertOptions options{.fit = Fit::fill};
-    const CellChooser chooser(options, CostWeights{.far_lightness = 1.0f, .near = 0.0f});
+    const CellChooser chooser(options, ChoiceSettings{.far_lightness = 1.0f, .near = 0.0f, .pairs_judged = 16 * 8});
     const std::vector<CellMeans> means = cell_means(fit_picture(picture, Fit::fill, tone_table(0, 1, 1)));
     Screen screen{};
     for (std::size_t i = 0; i < means.size(); ++i) {

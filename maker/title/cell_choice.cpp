@@ -18,8 +18,8 @@ LinearRgb mix(const LinearRgb& f, const LinearRgb& b, float lit) {
 
 }  // namespace
 
-CellChooser::CellChooser(const ConvertOptions& options, CostWeights weights)
-    : weights_(weights), backgrounds_(options.blink ? 16 : 8) {
+CellChooser::CellChooser(const ConvertOptions& options, ChoiceSettings settings)
+    : settings_(settings), backgrounds_(options.blink ? 16 : 8) {
     const auto& masks = glyph_masks();
     for (std::uint8_t code : allowed_glyphs(options)) {
         GlyphCounts g{code, {}, {}};
@@ -54,11 +54,37 @@ std::vector<CellChoice> CellChooser::choose(const CellTarget& target, std::size_
         std::array<float, FAR_BLOCKS * FAR_LEVELS> far;
         std::array<float, NEAR_BLOCKS * NEAR_LEVELS> near;
     };
-    const int pairs = COLOURS * backgrounds_;
-    std::vector<PairErrors> errors(static_cast<std::size_t>(pairs));
+    // Only the pairs whose mixes come nearest the cell's mean colour are
+    // judged sub-block by sub-block: a pair far from the mean cannot match
+    // the blocks either.
+    const int all_pairs = COLOURS * backgrounds_;
+    Lab mean;
+    for (const Lab& t : target.far) {
+        mean.l += t.l / FAR_BLOCKS;
+        mean.a += t.a / FAR_BLOCKS;
+        mean.b += t.b / FAR_BLOCKS;
+    }
+    std::vector<std::pair<float, int>> nearness(static_cast<std::size_t>(all_pairs));
     for (int f = 0; f < COLOURS; ++f) {
         for (int b = 0; b < backgrounds_; ++b) {
-            PairErrors& e = errors[static_cast<std::size_t>(f * backgrounds_ + b)];
+            const Lab* far_mix = &far_mix_[static_cast<std::size_t>(f * COLOURS + b) * FAR_LEVELS];
+            float least = std::numeric_limits<float>::max();
+            for (int n = 0; n < FAR_LEVELS; ++n) {
+                const float dl = far_mix[n].l - mean.l, da = far_mix[n].a - mean.a, db = far_mix[n].b - mean.b;
+                least = std::min(least, settings_.far_lightness * dl * dl + da * da + db * db);
+            }
+            nearness[static_cast<std::size_t>(f * backgrounds_ + b)] = {least, f * COLOURS + b};
+        }
+    }
+    const auto judged = std::clamp<std::size_t>(settings_.pairs_judged, 1, nearness.size());
+    std::nth_element(nearness.begin(), nearness.begin() + static_cast<std::ptrdiff_t>(judged) - 1, nearness.end());
+
+    const int pairs = static_cast<int>(judged);
+    std::vector<PairErrors> errors(judged);
+    for (std::size_t i = 0; i < judged; ++i) {
+        const int f = nearness[i].second / COLOURS, b = nearness[i].second % COLOURS;
+        {  // one pair's errors at every level of every sub-block, and its bound
+            PairErrors& e = errors[i];
             e.foreground = f;
             e.background = b;
             const std::size_t pair = static_cast<std::size_t>(f * COLOURS + b);
@@ -70,7 +96,7 @@ std::vector<CellChoice> CellChooser::choose(const CellTarget& target, std::size_
                 float least = std::numeric_limits<float>::max();
                 for (int n = 0; n < FAR_LEVELS; ++n) {
                     const float dl = far_mix[n].l - t.l, da = far_mix[n].a - t.a, db = far_mix[n].b - t.b;
-                    const float err = weights_.far_lightness * dl * dl + da * da + db * db;
+                    const float err = settings_.far_lightness * dl * dl + da * da + db * db;
                     e.far[static_cast<std::size_t>(k * FAR_LEVELS + n)] = err;
                     least = std::min(least, err);
                 }
@@ -81,7 +107,7 @@ std::vector<CellChoice> CellChooser::choose(const CellTarget& target, std::size_
                 float least = std::numeric_limits<float>::max();
                 for (int n = 0; n < NEAR_LEVELS; ++n) {
                     const float dl = near_mix[n] - t;
-                    const float err = weights_.near * dl * dl;
+                    const float err = settings_.near * dl * dl;
                     e.near[static_cast<std::size_t>(k * NEAR_LEVELS + n)] = err;
                     least = std::min(least, err);
                 }

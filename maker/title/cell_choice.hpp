@@ -41,14 +41,19 @@ struct CellChoice {
     }
 };
 
-struct CostWeights {
-    float far_lightness = 1.0f;  // weight of ΔL*² beside Δa*² + Δb² from afar
-    float near = 1.0f;           // weight of the near view's ΔL*²
+struct ChoiceSettings {
+    // From afar, ΔL*² counts twice beside Δa*² + Δb*²: the far view's SSIM
+    // sees only lightness, and CIEDE2000 forgives chroma more than ΔE76.
+    float far_lightness = 2.0f;
+    float near = 2.0f;  // weight of the near view's ΔL*²
+    // The colour pairs judged sub-block by sub-block: those whose mixes come
+    // nearest the cell's mean (all 128 or 256 to search them all).
+    std::size_t pairs_judged = 32;
 };
 
 class CellChooser {
 public:
-    explicit CellChooser(const ConvertOptions& options, CostWeights weights = {});
+    explicit CellChooser(const ConvertOptions& options, ChoiceSettings settings = {});
 
     // The best glyph and colours for the target; `keep` > 1 also returns the
     // runners-up, best first (for choices that look at the neighbours).
@@ -65,7 +70,7 @@ private:
         std::array<std::uint8_t, NEAR_BLOCKS> near;
     };
 
-    CostWeights weights_;
+    ChoiceSettings settings_;
     int backgrounds_;
     std::vector<GlyphCounts> glyphs_;
     // The mix of foreground f and background b with n of N pixels lit:
