@@ -51,13 +51,16 @@ bool write_png(const std::string& path, const Picture& p) {
     return stbi_write_png(path.c_str(), p.width, p.height, 3, p.rgb.data(), p.width * 3) != 0;
 }
 
-// A picture in linear light at 4:3 (720 × 540), as sRGB bytes.
+// The side-by-side pictures' panels: 4:3, a little smaller than the screen.
+constexpr int PANEL_W = 640, PANEL_H = 480;
+
+// A picture in linear light at 4:3, as sRGB bytes in `into` from column x0.
 void put_at_four_thirds(const RgbPlanes& planes, Picture& into, int x0) {
     const Plane* channels[3] = {&planes.red, &planes.green, &planes.blue};
     for (int c = 0; c < 3; ++c) {
-        const Plane p = area_resize(*channels[c], 720, 540);
-        for (int y = 0; y < 540; ++y) {
-            for (int x = 0; x < 720; ++x) {
+        const Plane p = area_resize(*channels[c], PANEL_W, PANEL_H);
+        for (int y = 0; y < PANEL_H; ++y) {
+            for (int x = 0; x < PANEL_W; ++x) {
                 const double v = linear_to_srgb(std::clamp(static_cast<double>(p.at(x, y)), 0.0, 1.0));
                 into.rgb[static_cast<std::size_t>((y * into.width + x0 + x) * 3 + c)] = static_cast<std::uint8_t>(v * 255 + 0.5);
             }
@@ -119,10 +122,10 @@ int main(int argc, char** argv) {
         held.push_back(b.held_out);
 
         if (!screens.empty() && (b.name == "astronaut" || b.name == "poster")) {
-            Picture side{720 * 3, 540, std::vector<std::uint8_t>(720 * 3 * 540 * 3)};
+            Picture side{PANEL_W * 3, PANEL_H, std::vector<std::uint8_t>(PANEL_W * 3 * PANEL_H * 3)};
             put_at_four_thirds(fit_picture(b.picture, Fit::fill, tone_table(0, 1, 1)), side, 0);
-            put_at_four_thirds(vga_view(chafa.screen), side, 720);
-            put_at_four_thirds(vga_view(ours), side, 1440);
+            put_at_four_thirds(vga_view(chafa.screen), side, PANEL_W);
+            put_at_four_thirds(vga_view(ours), side, 2 * PANEL_W);
             const std::string out = screens + "/title-" + b.name + ".png";
             if (!write_png(out, side)) std::fprintf(stderr, "title_bench: cannot write %s\n", out.c_str());
         }
