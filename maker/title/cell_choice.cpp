@@ -18,6 +18,11 @@ LinearRgb mix(const LinearRgb& f, const LinearRgb& b, float lit) {
 
 }  // namespace
 
+float CellChooser::far_error(const Lab& shown, const Lab& wanted) const {
+    const float dl = shown.l - wanted.l, da = shown.a - wanted.a, db = shown.b - wanted.b;
+    return settings_.far_lightness * dl * dl + da * da + db * db;
+}
+
 CellChooser::CellChooser(const ConvertOptions& options, ChoiceSettings settings)
     : settings_(settings), backgrounds_(options.blink ? 16 : 8) {
     const auto& masks = glyph_masks();
@@ -70,8 +75,7 @@ std::vector<CellChoice> CellChooser::choose(const CellTarget& target, std::size_
             const Lab* far_mix = &far_mix_[static_cast<std::size_t>(f * COLOURS + b) * FAR_LEVELS];
             float least = std::numeric_limits<float>::max();
             for (int n = 0; n < FAR_LEVELS; ++n) {
-                const float dl = far_mix[n].l - mean.l, da = far_mix[n].a - mean.a, db = far_mix[n].b - mean.b;
-                least = std::min(least, settings_.far_lightness * dl * dl + da * da + db * db);
+                least = std::min(least, far_error(far_mix[n], mean));
             }
             nearness[static_cast<std::size_t>(f * backgrounds_ + b)] = {least, f * COLOURS + b};
         }
@@ -81,40 +85,39 @@ std::vector<CellChoice> CellChooser::choose(const CellTarget& target, std::size_
 
     const int pairs = static_cast<int>(judged);
     std::vector<PairErrors> errors(judged);
+    // Each pair's error at every level of every sub-block, and the least it
+    // can come to (each sub-block at its best level).
     for (std::size_t i = 0; i < judged; ++i) {
         const int f = nearness[i].second / COLOURS, b = nearness[i].second % COLOURS;
-        {  // one pair's errors at every level of every sub-block, and its bound
-            PairErrors& e = errors[i];
-            e.foreground = f;
-            e.background = b;
-            const std::size_t pair = static_cast<std::size_t>(f * COLOURS + b);
-            const Lab* far_mix = &far_mix_[pair * FAR_LEVELS];
-            const float* near_mix = &near_mix_[pair * NEAR_LEVELS];
-            float bound = 0;
-            for (int k = 0; k < FAR_BLOCKS; ++k) {
-                const Lab& t = target.far[static_cast<std::size_t>(k)];
-                float least = std::numeric_limits<float>::max();
-                for (int n = 0; n < FAR_LEVELS; ++n) {
-                    const float dl = far_mix[n].l - t.l, da = far_mix[n].a - t.a, db = far_mix[n].b - t.b;
-                    const float err = settings_.far_lightness * dl * dl + da * da + db * db;
-                    e.far[static_cast<std::size_t>(k * FAR_LEVELS + n)] = err;
-                    least = std::min(least, err);
-                }
-                bound += least;
+        PairErrors& e = errors[i];
+        e.foreground = f;
+        e.background = b;
+        const std::size_t pair = static_cast<std::size_t>(nearness[i].second);
+        const Lab* far_mix = &far_mix_[pair * FAR_LEVELS];
+        const float* near_mix = &near_mix_[pair * NEAR_LEVELS];
+        float bound = 0;
+        for (int k = 0; k < FAR_BLOCKS; ++k) {
+            const Lab& t = target.far[static_cast<std::size_t>(k)];
+            float least = std::numeric_limits<float>::max();
+            for (int n = 0; n < FAR_LEVELS; ++n) {
+                const float err = far_error(far_mix[n], t);
+                e.far[static_cast<std::size_t>(k * FAR_LEVELS + n)] = err;
+                least = std::min(least, err);
             }
-            for (int k = 0; k < NEAR_BLOCKS; ++k) {
-                const float t = target.near[static_cast<std::size_t>(k)];
-                float least = std::numeric_limits<float>::max();
-                for (int n = 0; n < NEAR_LEVELS; ++n) {
-                    const float dl = near_mix[n] - t;
-                    const float err = settings_.near * dl * dl;
-                    e.near[static_cast<std::size_t>(k * NEAR_LEVELS + n)] = err;
-                    least = std::min(least, err);
-                }
-                bound += least;
-            }
-            e.bound = bound;
+            bound += least;
         }
+        for (int k = 0; k < NEAR_BLOCKS; ++k) {
+            const float t = target.near[static_cast<std::size_t>(k)];
+            float least = std::numeric_limits<float>::max();
+            for (int n = 0; n < NEAR_LEVELS; ++n) {
+                const float dl = near_mix[n] - t;
+                const float err = settings_.near * dl * dl;
+                e.near[static_cast<std::size_t>(k * NEAR_LEVELS + n)] = err;
+                least = std::min(least, err);
+            }
+            bound += least;
+        }
+        e.bound = bound;
     }
     std::vector<int> order(static_cast<std::size_t>(pairs));
     std::iota(order.begin(), order.end(), 0);

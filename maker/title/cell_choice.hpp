@@ -70,6 +70,8 @@ private:
         std::array<std::uint8_t, NEAR_BLOCKS> near;
     };
 
+    float far_error(const Lab& shown, const Lab& wanted) const;
+
     ChoiceSettings settings_;
     int backgrounds_;
     std::vector<GlyphCounts> glyphs_;

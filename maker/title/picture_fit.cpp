@@ -21,7 +21,12 @@ std::array<float, 256> tone_table(double brightness, double contrast, double gam
 
 RgbPlanes fit_picture(const Picture& picture, Fit fit, const std::array<float, 256>& tone) {
     RgbPlanes out(VIEW_W, VIEW_H);
-    if (picture.width <= 0 || picture.height <= 0) return out;
+    // A picture without pixels, or with fewer bytes than its size says, is
+    // shown as black rather than read beyond its end.
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.rgb.size() / 3 / static_cast<std::size_t>(picture.width) < static_cast<std::size_t>(picture.height)) {
+        return out;
+    }
     constexpr double SCREEN_ASPECT = 4.0 / 3.0;
     const double aspect = static_cast<double>(picture.width) / picture.height;
     double src_x = 0, src_y = 0, src_w = picture.width, src_h = picture.height;

@@ -137,6 +137,13 @@ TEST_P(FlatColour, ShowsInEveryCellExactly) {
 INSTANTIATE_TEST_SUITE_P(Title, FlatColour, testing::ValuesIn(FLAT_CASES),
                          [](const testing::TestParamInfo<FlatCase>& info) { return std::string(info.param.name); });
 
+TEST(Convert, APictureShorterThanItsSizeIsShownBlack) {
+    Picture cut = title_fixtures::flat(64, 48, 255, 255, 255);
+    cut.rgb.resize(cut.rgb.size() / 2);
+    const RgbPlanes view = vga_view(convert_picture(cut, {}));
+    EXPECT_LT(distance(cell_colour(view, 40, 20), BLACK), 1e-6);
+}
+
 double mean_lightness(const Screen& screen) {
     const RgbPlanes view = vga_view(screen);
     double sum = 0;
