@@ -157,6 +157,35 @@ int main(int argc, char** argv) {
         std::printf("\n");
     }
 
+    // What the options do, over the same pictures.
+    struct Variant {
+        const char* name;
+        ConvertOptions options;
+    };
+    const Variant variants[] = {
+        {"default (--fill)", {.fit = Fit::fill}},
+        {"--glyphs shades", {.fit = Fit::fill, .glyphs = GlyphSet::shades}},
+        {"--glyphs blocks", {.fit = Fit::fill, .glyphs = GlyphSet::blocks}},
+        {"--dither", {.fit = Fit::fill, .dither = true}},
+        {"--blink", {.fit = Fit::fill, .blink = true}},
+        {"for an .ans", {.fit = Fit::fill, .ansi_safe = true}},
+    };
+    std::printf("\noptions, mean of %s: far SSIM, far dE, near SSIM\n", only.empty() ? "all pictures" : only.c_str());
+    for (const Variant& v : variants) {
+        Score sum;
+        int n = 0;
+        for (const BenchPicture& b : set) {
+            if (!only.empty() && b.name != only) continue;
+            const Score s = score_screen(b.picture, convert_picture(b.picture, v.options));
+            sum.far_ssim += s.far_ssim;
+            sum.far_delta_e += s.far_delta_e;
+            sum.near_ssim += s.near_ssim;
+            ++n;
+        }
+        std::printf("  %-18s %5.3f %5.2f %5.3f\n", v.name, sum.far_ssim / n, sum.far_delta_e / n, sum.near_ssim / n);
+    }
+    std::printf("\n");
+
     // Speed: a photograph at 4000 × 3000 and at 640 × 480, ours beside chafa
     // (chafa's time includes reading its PNG; ours is shown with and without).
     if (only.empty()) {
