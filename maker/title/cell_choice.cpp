@@ -142,7 +142,23 @@ std::vector<CellChoice> CellChooser::choose(const CellTarget& target, std::size_
             if (best.size() > keep) best.pop_back();
         }
     }
+    for (CellChoice& c : best) c = plainest(c);
     return best;
+}
+
+CellChoice CellChooser::plainest(CellChoice c) const {
+    // A cell of one colour is a space on that background where it can be,
+    // whichever of the many ways to draw it scored first (every glyph set
+    // has the space).
+    const GlyphMask& mask = glyph_masks()[c.glyph];
+    if (mask.all()) {
+        if (c.foreground >= backgrounds_) return c;  // a bright colour needs the full block
+        c.background = c.foreground;
+        c.glyph = ' ';
+    } else if (mask.none() || c.foreground == c.background) {
+        c.glyph = ' ';
+    }
+    return c;
 }
 
 }  // namespace maker::title

@@ -71,6 +71,7 @@ private:
     };
 
     float far_error(const Lab& shown, const Lab& wanted) const;
+    CellChoice plainest(CellChoice choice) const;
 
     ChoiceSettings settings_;
     int backgrounds_;

@@ -34,20 +34,19 @@ std::vector<std::uint8_t> allowed_glyphs(const ConvertOptions& options) {
     constexpr std::array<std::uint8_t, 5> SHADES{0x20, 0xB0, 0xB1, 0xB2, 0xDB};
     constexpr std::array<std::uint8_t, 4> HALVES{0xDC, 0xDD, 0xDE, 0xDF};
     // What an ANSI stream takes as a control, not a glyph.
-    constexpr std::array<std::uint8_t, 7> ANSI_CONTROLS{0, 7, 8, 9, 10, 13, 26};
-    constexpr std::uint8_t ESCAPE = 27;
+    constexpr std::array<std::uint8_t, 8> ANSI_CONTROLS{0, 7, 8, 9, 10, 13, 26, 27};
 
-    std::vector<std::uint8_t> candidates;
+    // The blocks first, so that of the shapes that repeat (the blank 0, 32
+    // and 255; the full block), the screen gets the space and 219.
+    std::vector<std::uint8_t> candidates(SHADES.begin(), SHADES.end());
+    if (options.glyphs != GlyphSet::shades) candidates.insert(candidates.end(), HALVES.begin(), HALVES.end());
     if (options.glyphs == GlyphSet::all) {
         for (int code = 0; code < 256; ++code) candidates.push_back(static_cast<std::uint8_t>(code));
-    } else {
-        candidates.assign(SHADES.begin(), SHADES.end());
-        if (options.glyphs == GlyphSet::blocks) candidates.insert(candidates.end(), HALVES.begin(), HALVES.end());
     }
     const auto& masks = glyph_masks();
     std::vector<std::uint8_t> kept;
     for (std::uint8_t code : candidates) {
-        if (options.ansi_safe && (code == ESCAPE || std::find(ANSI_CONTROLS.begin(), ANSI_CONTROLS.end(), code) != ANSI_CONTROLS.end())) continue;
+        if (options.ansi_safe && std::find(ANSI_CONTROLS.begin(), ANSI_CONTROLS.end(), code) != ANSI_CONTROLS.end()) continue;
         const bool repeat = std::any_of(kept.begin(), kept.end(), [&](std::uint8_t k) { return masks[k] == masks[code]; });
         if (!repeat) kept.push_back(code);
     }

@@ -20,9 +20,9 @@ using GlyphMask = std::bitset<CELL_PIXELS>;
 
 const std::array<GlyphMask, 256>& glyph_masks();
 
-// The glyphs the options allow, without repeats of a shape already in the
-// list (the blank 0, 32 and 255, the full block and 219 ...): the first
-// code of each shape is kept.
+// The glyphs the options allow, each shape once: where several codes draw
+// the same shape (the blank 0, 32 and 255 ...), the space or the block
+// character is kept.
 std::vector<std::uint8_t> allowed_glyphs(const ConvertOptions& options);
 
 // The fraction of each sub-block that a glyph lights, sub-blocks of

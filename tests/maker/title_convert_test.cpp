@@ -137,6 +137,13 @@ TEST_P(FlatColour, ShowsInEveryCellExactly) {
 INSTANTIATE_TEST_SUITE_P(Title, FlatColour, testing::ValuesIn(FLAT_CASES),
                          [](const testing::TestParamInfo<FlatCase>& info) { return std::string(info.param.name); });
 
+TEST(Convert, BlankCellsAreSpaces) {
+    // Every glyph draws a black cell in black on black: the screen gets
+    // the space, not the NUL or 255 that look the same.
+    const Screen screen = convert_picture(title_fixtures::flat(64, 48, 0, 0, 0), {});
+    for (std::size_t i = 0; i < screen.size(); i += 2) ASSERT_EQ(screen[i], ' ') << "cell " << i / 2;
+}
+
 TEST(Convert, APictureShorterThanItsSizeIsShownBlack) {
     Picture cut = title_fixtures::flat(64, 48, 255, 255, 255);
     cut.rgb.resize(cut.rgb.size() / 2);
