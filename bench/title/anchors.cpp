@@ -166,7 +166,7 @@ Screen per_cell_limit(const maker::title::Picture& picture) {
     const std::vector<CellMeans> means = cell_means(fit_picture(picture, Fit::fill, tone_table(0, 1, 1)));
     Screen screen{};
     for (std::size_t i = 0; i < means.size(); ++i) {
-        const CellChoice c = chooser.choose(cell_target(means[i])).front();
+        const CellChoice c = chooser.choose(cell_target(means[i]));
         screen[2 * i] = c.glyph;
         screen[2 * i + 1] = c.attribute();
     }

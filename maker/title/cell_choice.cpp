@@ -12,10 +12,6 @@ namespace {
 
 constexpr int COLOURS = 16;
 
-LinearRgb mix(const LinearRgb& f, const LinearRgb& b, float lit) {
-    return {b.red + lit * (f.red - b.red), b.green + lit * (f.green - b.green), b.blue + lit * (f.blue - b.blue)};
-}
-
 }  // namespace
 
 float CellChooser::far_error(const Lab& shown, const Lab& wanted) const {
@@ -52,7 +48,7 @@ CellChooser::CellChooser(const ConvertOptions& options, ChoiceSettings settings)
     }
 }
 
-std::vector<CellChoice> CellChooser::choose(const CellTarget& target, std::size_t keep) const {
+CellChoice CellChooser::choose(const CellTarget& target) const {
     struct PairErrors {
         int foreground, background;
         float bound;
@@ -123,27 +119,22 @@ std::vector<CellChoice> CellChooser::choose(const CellTarget& target, std::size_
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](int a, int b) { return errors[static_cast<std::size_t>(a)].bound < errors[static_cast<std::size_t>(b)].bound; });
 
-    // The best `keep` found so far, worst last.
-    std::vector<CellChoice> best;
-    auto limit = [&] { return best.size() < keep ? std::numeric_limits<float>::max() : best.back().cost; };
+    // Pairs in the order of their bounds, until no pair can beat the best.
+    CellChoice best{' ', 0, 0, std::numeric_limits<float>::max()};
     for (int index : order) {
         const PairErrors& e = errors[static_cast<std::size_t>(index)];
-        if (e.bound >= limit()) break;
+        if (e.bound >= best.cost) break;
         for (const GlyphCounts& g : glyphs_) {
-            const float bar = limit();
+            const float bar = best.cost;
             float cost = 0;
             for (int k = 0; k < FAR_BLOCKS; ++k) cost += e.far[static_cast<std::size_t>(k * FAR_LEVELS + g.far[static_cast<std::size_t>(k)])];
             if (cost >= bar) continue;
             for (int k = 0; k < NEAR_BLOCKS; ++k) cost += e.near[static_cast<std::size_t>(k * NEAR_LEVELS + g.near[static_cast<std::size_t>(k)])];
             if (cost >= bar) continue;
-            CellChoice c{g.code, static_cast<std::uint8_t>(e.foreground), static_cast<std::uint8_t>(e.background), cost};
-            auto at = std::upper_bound(best.begin(), best.end(), c, [](const CellChoice& a, const CellChoice& b) { return a.cost < b.cost; });
-            best.insert(at, c);
-            if (best.size() > keep) best.pop_back();
+            best = {g.code, static_cast<std::uint8_t>(e.foreground), static_cast<std::uint8_t>(e.background), cost};
         }
     }
-    for (CellChoice& c : best) c = plainest(c);
-    return best;
+    return plainest(best);
 }
 
 CellChoice CellChooser::plainest(CellChoice c) const {

@@ -55,9 +55,8 @@ class CellChooser {
 public:
     explicit CellChooser(const ConvertOptions& options, ChoiceSettings settings = {});
 
-    // The best glyph and colours for the target; `keep` > 1 also returns the
-    // runners-up, best first (for choices that look at the neighbours).
-    std::vector<CellChoice> choose(const CellTarget& target, std::size_t keep = 1) const;
+    // The best glyph and colours for the target.
+    CellChoice choose(const CellTarget& target) const;
 
     int backgrounds() const { return backgrounds_; }
 

@@ -15,6 +15,13 @@ struct Lab {
     float l = 0, a = 0, b = 0;
 };
 
+// What a cell shows from afar where `lit` of its pixels are `lit_colour`
+// and the rest `unlit_colour`: light adds up linearly.
+constexpr LinearRgb mix(const LinearRgb& lit_colour, const LinearRgb& unlit_colour, float lit) {
+    return {unlit_colour.red + lit * (lit_colour.red - unlit_colour.red), unlit_colour.green + lit * (lit_colour.green - unlit_colour.green),
+            unlit_colour.blue + lit * (lit_colour.blue - unlit_colour.blue)};
+}
+
 // The sRGB transfer function, both ways (values 0 to 1).
 double srgb_to_linear(double encoded);
 double linear_to_srgb(double linear);

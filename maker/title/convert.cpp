@@ -15,9 +15,7 @@ namespace {
 LinearRgb shown_mean(const CellChoice& c) {
     const auto& pc = pc_colours_linear();
     const float lit = static_cast<float>(glyph_masks()[c.glyph].count()) / CELL_PIXELS;
-    const LinearRgb& f = pc[c.foreground];
-    const LinearRgb& b = pc[c.background];
-    return {b.red + lit * (f.red - b.red), b.green + lit * (f.green - b.green), b.blue + lit * (f.blue - b.blue)};
+    return mix(pc[c.foreground], pc[c.background], lit);
 }
 
 LinearRgb mean_of(const CellMeans& m) {
@@ -44,7 +42,7 @@ Screen convert_picture(const Picture& picture, const ConvertOptions& options) {
     for (int row = 0; row < SCREEN_ROWS; ++row) {
         for (int column = 0; column < SCREEN_COLUMNS; ++column) {
             const std::size_t i = static_cast<std::size_t>(row * SCREEN_COLUMNS + column);
-            const CellChoice choice = chooser.choose(cell_target(means[i], carried[i])).front();
+            const CellChoice choice = chooser.choose(cell_target(means[i], carried[i]));
             screen[2 * i] = choice.glyph;
             screen[2 * i + 1] = choice.attribute();
             if (!options.dither) continue;
