@@ -20,9 +20,8 @@ namespace maker::title {
 
 inline constexpr CoverageGrid FAR_GRID{3, 4, 3, 4};
 inline constexpr CoverageGrid NEAR_GRID{3, 2, 3, 8};
-inline constexpr int FAR_BLOCKS = 12;
-inline constexpr int NEAR_BLOCKS = 24;
-static_assert(FAR_GRID.blocks() == FAR_BLOCKS && NEAR_GRID.blocks() == NEAR_BLOCKS);
+inline constexpr int FAR_BLOCKS = FAR_GRID.blocks();
+inline constexpr int NEAR_BLOCKS = NEAR_GRID.blocks();
 
 struct CellTarget {
     std::array<Lab, FAR_BLOCKS> far{};
@@ -61,8 +60,9 @@ public:
     int backgrounds() const { return backgrounds_; }
 
 private:
-    static constexpr int FAR_LEVELS = 13;   // 0 to 12 lit pixels of a far sub-block
-    static constexpr int NEAR_LEVELS = 7;   // 0 to 6 of a near one
+    // 0 to all lit pixels of a far or a near sub-block.
+    static constexpr int FAR_LEVELS = FAR_GRID.pixels_per_block() + 1;
+    static constexpr int NEAR_LEVELS = NEAR_GRID.pixels_per_block() + 1;
     struct GlyphCounts {
         std::uint8_t code;
         std::array<std::uint8_t, FAR_BLOCKS> far;
