@@ -1,5 +1,6 @@
 #include "maker/clip/voice_file_reader.hpp"
 
+#include <cmath>
 #include <optional>
 
 #include "maker/clip/voc_format.hpp"
@@ -90,8 +91,8 @@ private:
     void count(std::uint64_t frames, double rate_hz) {
         seconds_ += static_cast<double>(frames) / rate_hz;
         if (seconds_ > longest_seconds_) {
-            refuse("it lasts more than " + std::to_string(static_cast<int>(longest_seconds_ / 60)) +
-                   " minutes, the longest clip made");
+            refuse("it lasts longer than the " + std::to_string(std::lround(longest_seconds_ / 60)) +
+                   " minutes a clip may last");
         }
     }
 

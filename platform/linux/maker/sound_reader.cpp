@@ -59,14 +59,20 @@ std::string minutes(double seconds) {
     return text;
 }
 
-// libsndfile's log of the open says when a header promised more data than
-// the file holds; it reads what is there.
+// libsndfile's log of the open says when a header promised more sound
+// data than the file holds ("data : 88200 (should be 39956)"); it reads
+// what is there.
 bool data_cut_short(SNDFILE* file) {
-    char log[8192] = {};
+    char log[16384] = {};
     sf_command(file, SFC_GET_LOG_INFO, log, sizeof log);
     const std::string_view text(log);
-    return text.find("should be") != std::string_view::npos || text.find("too long") != std::string_view::npos ||
-           text.find("past end") != std::string_view::npos || text.find("Data length") != std::string_view::npos;
+    for (const std::string_view chunk : {"\ndata : ", "\nSSND : "}) {
+        const std::size_t at = text.find(chunk);
+        if (at == std::string_view::npos) continue;
+        const std::string_view line = text.substr(at + 1, text.find('\n', at + 1) - (at + 1));
+        if (line.find("should be") != std::string_view::npos) return true;
+    }
+    return text.find("*** Chunk size") != std::string_view::npos;
 }
 
 class LinuxSoundReader final : public maker::clip::SoundReader {
@@ -93,19 +99,28 @@ public:
     Sound read(const std::string& path, double longest_seconds) override {
         SF_INFO info{};
         SndfileHandle file(sf_open(path.c_str(), SFM_READ, &info));
-        if (!file) refuse(path, std::string("not a sound file that can be read (") + sf_strerror(nullptr) + ")");
+        if (!file) {
+            std::string why = sf_strerror(nullptr);
+            if (why.ends_with('.')) why.pop_back();
+            refuse(path, "not a sound file that can be read (" + why + ")");
+        }
         if (info.channels < 1 || info.samplerate < 1) refuse(path, "its header gives no channels or no rate");
         Sound sound;
         sound.rate_hz = info.samplerate;
         sound.format = describe(info);
+        // A stream that does not say its length (a FLAC without the count,
+        // a pipe) gives SF_COUNT_MAX: its samples are counted as they come.
+        const bool length_known = info.frames >= 0 && info.frames != SF_COUNT_MAX;
+        if (!length_known) info.frames = 0;
         const double seconds = static_cast<double>(info.frames) / info.samplerate;
         const auto too_long = [&](double s) {
-            refuse(path, "it lasts " + minutes(s) + ", longer than the " + minutes(longest_seconds) +
-                             " that a clip may last");
+            refuse(path, "it lasts " + minutes(s) + ", longer than the " +
+                             std::to_string(std::lround(longest_seconds / 60)) + " minutes a clip may last");
         };
         // Told from the header, before any sample is read.
         if (seconds > longest_seconds) too_long(seconds);
-        if (data_cut_short(file.get())) {
+        const bool cut_short = data_cut_short(file.get());
+        if (cut_short) {
             sound.warnings.push_back(path + ": its header gives more sound than the file holds; the " +
                                      std::to_string(info.frames) + " frames there are read");
         }
@@ -125,6 +140,11 @@ public:
             if (sound.samples.size() > longest_frames) too_long(static_cast<double>(sound.samples.size()) / info.samplerate);
         }
         if (sf_error(file.get()) != SF_ERR_NO_ERROR) refuse(path, std::string("cannot read it: ") + sf_strerror(file.get()));
+        if (!cut_short && info.frames > 0 && static_cast<sf_count_t>(sound.samples.size()) < info.frames) {
+            sound.warnings.push_back(path + ": it ends before the " + std::to_string(info.frames) +
+                                     " frames its header gives; the " + std::to_string(sound.samples.size()) +
+                                     " there are read");
+        }
         return sound;
     }
 
