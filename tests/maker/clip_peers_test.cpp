@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
-#include <regex>
+#include <cctype>
 
 #include "maker/clip/voc_format.hpp"
 #include "tests/maker/clip_fixtures.hpp"
@@ -34,7 +34,13 @@ std::string run_shell(const std::string& command, const std::filesystem::path& e
     EXPECT_EQ(status, 0) << command;
     const auto bytes = test_support::read_file(errors);
     // Addresses that ffmpeg puts in its lines ("[voc @ 0x55d...]") differ from run to run.
-    return std::regex_replace(std::string(bytes.begin(), bytes.end()), std::regex("@ 0x[0-9a-f]+"), "@ ADDRESS");
+    std::string said(bytes.begin(), bytes.end());
+    for (std::size_t at = said.find("@ 0x"); at != std::string::npos; at = said.find("@ 0x", at + 1)) {
+        std::size_t end = at + 4;
+        while (end < said.size() && std::isxdigit(static_cast<unsigned char>(said[end]))) ++end;
+        said.replace(at, end - at, "@ ADDRESS");
+    }
+    return said;
 }
 
 std::vector<std::uint8_t> bytes_of(const std::filesystem::path& p) { return test_support::read_file(p); }

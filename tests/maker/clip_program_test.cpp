@@ -8,7 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
-#include <regex>
+#include <cstdio>
 
 #include "maker/clip/voc_format.hpp"
 #include "tests/maker/clip_fixtures.hpp"
@@ -314,14 +314,30 @@ TEST(ClipReport, GivesTheClipsLengthRateSizeLevelsClippingAndEstimate) {
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const auto clip = clip_tests::clip_samples(dir / "out.voc");
     const auto size = std::filesystem::file_size(dir / "out.voc");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(r.err, m, std::regex(R"(length ([0-9.]+) s, ([0-9]+) samples at ([0-9]+) Hz)"))) << r.err;
-    EXPECT_NEAR(std::stod(m[1]), 1.5, 0.01);
-    EXPECT_EQ(std::stoul(m[2]), clip.bytes.size());
-    EXPECT_EQ(std::stod(m[3]), clip.rate_hz);
-    EXPECT_NE(r.err.find("size " + std::to_string(size) + " bytes"), std::string::npos) << r.err;
-    EXPECT_TRUE(std::regex_search(r.err, std::regex(R"(levels: ([0-9]|1[0-6]) of the speaker's 16 used; clipped: [0-9.]+ % of the samples)"))) << r.err;
-    EXPECT_TRUE(std::regex_search(r.err, std::regex(R"(intelligibility estimate \(STOI[^)]*\): [01]\.[0-9]+)"))) << r.err;
+    // The report's lines, read back by their fixed words.
+    const auto line_with = [&](const std::string& start) {
+        for (const std::string& l : lines_of(r.err)) {
+            if (l.starts_with(start)) return l;
+        }
+        ADD_FAILURE() << "no line " << start << " in\n" << r.err;
+        return std::string();
+    };
+    double seconds = 0, rate = 0, estimate = -1;
+    unsigned long samples = 0, bytes = 0;
+    int levels = -1, of = 0;
+    double clipped = -1;
+    EXPECT_EQ(std::sscanf(line_with("  length ").c_str(), "  length %lf s, %lu samples at %lf Hz", &seconds, &samples, &rate), 3);
+    EXPECT_NEAR(seconds, 1.5, 0.01);
+    EXPECT_EQ(samples, clip.bytes.size());
+    EXPECT_EQ(rate, clip.rate_hz);
+    EXPECT_EQ(std::sscanf(line_with("  size ").c_str(), "  size %lu bytes", &bytes), 1);
+    EXPECT_EQ(bytes, size);
+    EXPECT_EQ(std::sscanf(line_with("  levels: ").c_str(), "  levels: %d of the speaker's %d used; clipped: %lf %%", &levels, &of, &clipped), 3);
+    EXPECT_TRUE(levels >= 1 && levels <= 16) << levels;
+    EXPECT_EQ(of, 16);
+    EXPECT_TRUE(clipped >= 0 && clipped <= 100) << clipped;
+    EXPECT_EQ(std::sscanf(line_with("  intelligibility estimate ").c_str(), "  intelligibility estimate (STOI through the pc speaker model, 0 to 1): %lf", &estimate), 1);
+    EXPECT_TRUE(estimate >= 0 && estimate <= 1) << estimate;
 }
 
 // At 22222 Hz a slow PC's pauses between chunks stretch the clip by 14 %; at 8000 Hz by 5 %.
