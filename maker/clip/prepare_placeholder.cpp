@@ -9,12 +9,13 @@
 #include "maker/clip/prepare.hpp"
 #include "maker/clip/voc_format.hpp"
 #include "maker/host.hpp"
+#include "platform/pc/speaker_ports.hpp"
 
 namespace maker::clip {
 namespace {
 constexpr double DEFAULT_RATE_HZ = 8000.0;
 constexpr int HIGHEST_TIME_CONSTANT = 225;
-constexpr double TIMER_HZ = 1193180.0;
+constexpr double TIMER_HZ = pc::TIMER_INPUT_HZ;
 }  // namespace
 
 ClipRate clip_rate(std::optional<double> asked_hz) {
@@ -33,6 +34,7 @@ PreparedClip prepare_clip(std::span<const float> samples, ClipRate rate) {
     PreparedClip clip{rate, {}, 0, 0.0};
     std::size_t clipped = 0;
     std::set<int> levels;
+    clip.samples.reserve(samples.size());
     for (const float x : samples) {
         const double value = std::round(static_cast<double>(x) * 128.0 + 128.0);
         if (value < 0 || value > 255) ++clipped;

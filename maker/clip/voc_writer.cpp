@@ -25,7 +25,10 @@ VoiceFileWriter& VoiceFileWriter::text(std::string_view words) {
 }
 
 VoiceFileWriter& VoiceFileWriter::sound(std::uint8_t time_constant, std::span<const std::uint8_t> samples) {
-    std::size_t first = std::min<std::size_t>(samples.size(), voc::MAX_BLOCK_LENGTH - SOUND_FIELDS);
+    const std::size_t first = std::min<std::size_t>(samples.size(), voc::MAX_BLOCK_LENGTH - SOUND_FIELDS);
+    constexpr std::size_t BLOCK_START = 4;  // type byte and length
+    bytes_.reserve(bytes_.size() + samples.size() + BLOCK_START + SOUND_FIELDS +
+                   (samples.size() / voc::MAX_BLOCK_LENGTH + 1) * BLOCK_START + 1);
     voc::put_block_start(bytes_, voc::SOUND, static_cast<std::uint32_t>(first + SOUND_FIELDS));
     bytes_.push_back(time_constant);
     bytes_.push_back(UNPACKED);

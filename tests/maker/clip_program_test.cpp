@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "maker/clip/voc_format.hpp"
+#include "platform/pc/speaker_ports.hpp"
 #include "tests/maker/clip_fixtures.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/voc_builder.hpp"
@@ -23,7 +24,7 @@ using test_support::TempDir;
 using test_support::VocBuilder;
 
 constexpr int WAV_16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-constexpr double TIMER_HZ = 1193180.0;
+constexpr double TIMER_HZ = pc::TIMER_INPUT_HZ;
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
@@ -45,14 +46,13 @@ void speech_wav(const TempDir& dir, const std::string& name, double seconds = 1.
 // A WAV header that promises `frames` 8-bit mono frames at `rate`, the file
 // as long as that (sparse: no disk taken) but never written.
 void sparse_wav(const std::filesystem::path& path, std::uint32_t rate, std::uint32_t frames) {
-    std::vector<std::uint8_t> h;
+    std::string h;
     const auto put = [&](std::uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) h.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        for (int i = 0; i < bytes; ++i) h.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
     };
-    const auto tag = [&](const char* t) { h.insert(h.end(), t, t + 4); };
-    tag("RIFF"), put(36 + frames, 4), tag("WAVE"), tag("fmt "), put(16, 4), put(1, 2), put(1, 2), put(rate, 4),
-        put(rate, 4), put(1, 2), put(8, 2), tag("data"), put(frames, 4);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(h.data()), static_cast<std::streamsize>(h.size()));
+    h += "RIFF", put(36 + frames, 4), h += "WAVEfmt ", put(16, 4), put(1, 2), put(1, 2), put(rate, 4), put(rate, 4),
+        put(1, 2), put(8, 2), h += "data", put(frames, 4);
+    std::ofstream(path, std::ios::binary).write(h.data(), static_cast<std::streamsize>(h.size()));
     std::filesystem::resize_file(path, h.size() + frames);
 }
 

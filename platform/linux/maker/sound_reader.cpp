@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "maker/host.hpp"
+#include "platform/linux/maker/descriptor.hpp"
 
 namespace maker_host {
 namespace {
@@ -23,6 +24,9 @@ using maker::clip::Sound;
 
 // Frames read and mixed at a time: the file's channels never all in memory at once.
 constexpr sf_count_t FRAMES_A_READ = 16384;
+// Samples handed to the resampler at a time, and room it may give beyond the length.
+constexpr std::size_t SAMPLES_A_PIECE = 65536;
+constexpr std::size_t RESAMPLER_SPARE = 16;
 
 [[noreturn]] void refuse(const std::string& path, const std::string& fault) { throw Refusal(path + ": " + fault); }
 
@@ -30,13 +34,6 @@ struct SndfileCloser {
     void operator()(SNDFILE* file) const { sf_close(file); }
 };
 using SndfileHandle = std::unique_ptr<SNDFILE, SndfileCloser>;
-
-struct Descriptor {
-    int fd;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
 
 // The name libsndfile gives a major format or a subtype ("WAV (Microsoft)", "Signed 16 bit PCM").
 std::string format_name(int format, int command) {
@@ -149,20 +146,34 @@ public:
     }
 
     std::vector<float> resample(std::span<const float> samples, double from_hz, double to_hz) override {
-        const double ratio = to_hz / from_hz;
         // The samples' own length at the new rate, at least one of a sound that has any.
         const auto length = samples.empty() ? std::size_t{0}
-                                            : std::max<std::size_t>(1, static_cast<std::size_t>(std::llround(static_cast<double>(samples.size()) * ratio)));
-        std::vector<float> out(length + 2);
-        std::size_t used = 0;
-        std::size_t made = 0;
+                                            : std::max<std::size_t>(1, static_cast<std::size_t>(std::llround(
+                                                                           static_cast<double>(samples.size()) * to_hz / from_hz)));
         const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
         const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
-        if (const soxr_error_t error = soxr_oneshot(from_hz, to_hz, 1, samples.data(), samples.size(), &used, out.data(),
-                                                    out.size(), &made, &io, &quality, nullptr)) {
-            throw Refusal(std::string("cannot resample the sound: ") + error);
+        soxr_error_t error = nullptr;
+        const std::unique_ptr<soxr, decltype(&soxr_delete)> resampler(
+            soxr_create(from_hz, to_hz, 1, &error, &io, &quality, nullptr), &soxr_delete);
+        if (error != nullptr) throw Refusal(std::string("cannot resample the sound: ") + error);
+        // Fed a piece at a time: given all at once, soxr grows its buffer
+        // step by step, copying it each time.
+        std::vector<float> out(length + RESAMPLER_SPARE);
+        std::size_t made = 0;
+        for (std::size_t at = 0;;) {
+            const std::size_t piece = std::min(SAMPLES_A_PIECE, samples.size() - at);
+            const bool last = piece == 0;  // no more: soxr gives what it still holds
+            std::size_t used = 0;
+            std::size_t given = 0;
+            if (out.size() - made < SAMPLES_A_PIECE * 2) out.resize(made + SAMPLES_A_PIECE * 2);
+            error = soxr_process(resampler.get(), last ? nullptr : samples.data() + at, piece, &used, out.data() + made,
+                                 out.size() - made, &given);
+            if (error != nullptr) throw Refusal(std::string("cannot resample the sound: ") + error);
+            at += used;
+            made += given;
+            if (last && given == 0) break;
         }
-        out.resize(made);
+        out.resize(std::min(made, length));
         out.resize(length, 0.0f);
         return out;
     }
