@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 #include "maker/clip/sound_reader.hpp"
 #include "maker/clip/voc_format.hpp"
