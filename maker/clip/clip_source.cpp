@@ -55,6 +55,16 @@ ClipSource read_clip_source(const std::string& path, double playing_rate_hz, Hos
         source.seconds = static_cast<double>(sound.samples.size()) / sound.rate_hz;
         source.format = std::move(sound.format);
         source.warnings = std::move(sound.warnings);
+        // A float file may hold values that are no numbers; they would reach
+        // the resampler and the preparation as poison.
+        std::size_t not_numbers = 0;
+        for (float& x : sound.samples) {
+            if (!std::isfinite(x)) x = 0.0f, ++not_numbers;
+        }
+        if (not_numbers > 0) {
+            source.warnings.push_back(path + ": " + std::to_string(not_numbers) +
+                                      " of its samples are not numbers; they are read as silence");
+        }
         if (std::none_of(sound.samples.begin(), sound.samples.end(),
                          [](float x) { return std::fabs(x) > LOUDEST_SILENCE; })) {
             throw Refusal(path + ": it holds only silence");

@@ -255,6 +255,14 @@ std::vector<Valid> valid_cases() {
              return std::pair<std::string, double>{"in.wav", 1.0 / 8000};
          },
          ""},
+        {"float_values_that_are_no_numbers",
+         [](const TempDir& d) {
+             write_sound(d / "in.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 16000, 1, 8000, [](std::size_t i, int) {
+                 return i % 1000 == 7 ? std::nan("") : i % 1000 == 9 ? INFINITY : clip_tests::speechlike(i, 16000);
+             });
+             return std::pair<std::string, double>{"in.wav", 0.5};
+         },
+         "in.wav: 16 of its samples are not numbers; they are read as silence"},
         // The data chunk says 1 s; the file holds 0.25 s of it.
         {"data_running_past_the_end",
          [](const TempDir& d) {
