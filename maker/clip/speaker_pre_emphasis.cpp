@@ -1,0 +1,23 @@
+#include "maker/clip/speaker_pre_emphasis.hpp"
+
+#include <algorithm>
+
+#include "maker/clip/biquad.hpp"
+
+namespace maker::clip {
+namespace {
+
+// The case's roll-off starts here; the shelf rises from it and levels off
+// at SHELF_TOP_HZ (a gain of SHELF_TOP_HZ / SHELF_START_HZ there), under
+// the speaker cone's own steep roll-off at 4 kHz.
+constexpr double SHELF_START_HZ = 1500.0;
+constexpr double SHELF_TOP_HZ = 4500.0;
+
+}  // namespace
+
+void pre_emphasise(std::span<float> samples, double rate_hz) {
+    Biquad shelf = Biquad::shelf(SHELF_START_HZ, std::min(SHELF_TOP_HZ, 0.45 * rate_hz), rate_hz);
+    for (float& v : samples) v = static_cast<float>(shelf(v));
+}
+
+}  // namespace maker::clip
