@@ -11,19 +11,25 @@ namespace {
 constexpr double FRAME_SECONDS = 0.025;
 constexpr double SPEECH_PERCENTILE = 0.95;
 // The envelope follows a rise within a millisecond or two (so that a
-// syllable's start does not clip) and a fall over 80 ms (so that the gain
-// does not pump within a vowel).
+// syllable's start does not clip) and a fall over 300 ms (so that the gain
+// does not pump within a word: the measure, like a listener, takes the
+// envelopes' rise and fall over a few hundred milliseconds as the speech).
 constexpr double ATTACK_SECONDS = 0.002;
-constexpr double RELEASE_SECONDS = 0.080;
-// Above and below the speech's level, 3 dB in give 1 dB out.
-constexpr double COMPRESSION_RATIO = 3.0;
+constexpr double RELEASE_SECONDS = 0.300;
+// Above and below the speech's level, 3 dB in give 2 dB out: gentle, since
+// flattening the syllables' envelopes costs more intelligibility than the
+// quiet ones gain (the measure found 1.5 best among 1 to 3).
+constexpr double COMPRESSION_RATIO = 1.5;
 // The most a quiet passage is raised: more would raise breaths and noise.
 constexpr double MOST_BOOST_DB = 18.0;
 // Where the envelope lies this far under the speech, the sound pauses (its
 // gain is not raised further there); a pause holds for a while after speech
 // so that the ends of words are kept.
+// Pauses are found on an envelope of their own, quick both ways (the
+// compressor's slow fall would take most of a pause to get there).
 constexpr double PAUSE_UNDER_SPEECH_DB = 35.0;
 constexpr double PAUSE_HOLD_SECONDS = 0.060;
+constexpr double PAUSE_ENVELOPE_SECONDS = 0.005;
 // The peak that full scale is set to, as a share of the levelled samples:
 // the rest are clipped (the level is loud enough to be worth it).
 constexpr double PEAK_PERCENTILE = 0.998;
@@ -65,6 +71,8 @@ LevelledSound level_loudness(std::span<const float> samples, double rate_hz) {
     const auto hold = static_cast<std::size_t>(PAUSE_HOLD_SECONDS * rate_hz);
     // The envelope is the power's, its RMS the level compared.
     double power = reference * reference;
+    const double quick = smoothing_for(PAUSE_ENVELOPE_SECONDS, rate_hz);
+    double quick_power = 0.0;
     std::size_t since_speech = hold + 1;
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const double x = samples[i];
@@ -72,7 +80,8 @@ LevelledSound level_loudness(std::span<const float> samples, double rate_hz) {
         power = p > power ? attack * power + (1.0 - attack) * p : release * power + (1.0 - release) * p;
         // A sine's RMS is its peak over sqrt 2: the envelope of a steady tone is its RMS.
         const double level = std::sqrt(2.0 * power);
-        since_speech = level >= pause_level ? 0 : since_speech + 1;
+        quick_power = quick * quick_power + (1.0 - quick) * p;
+        since_speech = std::sqrt(2.0 * quick_power) >= pause_level ? 0 : since_speech + 1;
         out.speech[i] = since_speech <= hold;
         // Compression around the reference: level^(1/ratio - 1) relative to it.
         const double relative = std::max(level, pause_level) / reference;

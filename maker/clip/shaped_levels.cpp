@@ -15,9 +15,11 @@ namespace {
 // The noise-transfer function: zeros on the unit circle at these
 // frequencies (the speech band that the measure and the ear weigh most),
 // poles at the same angles inside it, which keep the noise pushed above
-// the band from growing more than the levels can take.
+// the band from growing more than the levels can take (the measure found a
+// radius of 0.65 best among 0.5 to 0.9: wider notches lower the noise in
+// the band but feed back more than the 16 levels can hold).
 constexpr std::array<double, 3> NOTCH_HZ{600.0, 1700.0, 3300.0};
-constexpr double POLE_RADIUS = 0.75;
+constexpr double POLE_RADIUS = 0.65;
 constexpr int ORDER = 2 * static_cast<int>(NOTCH_HZ.size());
 // The fed-back error is held to this many steps of the levels: beyond, the
 // shaping has lost its way (a long overload) and starts again.
@@ -124,7 +126,7 @@ ShapedLevels shape_levels(std::span<const float> signal, const std::vector<bool>
         ++in_chunk;
         centre = centre_smoothing * centre + (1.0 - centre_smoothing) * (speech[k] ? speech_centre : rest);
         int next = model.sample;
-        if (!speech[k] && model.carry == 0 && std::abs(centre - rest) < step / 4) {
+        if (!speech[k] && model.carry == 0) {
             // A pause: the line held at rest, the shaping started again.
             e.fill(0.0);
             u.fill(0.0);
