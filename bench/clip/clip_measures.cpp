@@ -69,7 +69,12 @@ Measures measure(const Sound& source, const Sound& render) {
     const auto reach = static_cast<std::ptrdiff_t>(std::ceil(PAUSE_FROM_SPEECH_SECONDS / FRAME_SECONDS));
     double sum = 0.0;
     std::size_t count = 0;
-    for (std::size_t f = 0; f < sp.size() && f < rp.size(); ++f) {
+    // The player's start and end are left out: the line steps from its
+    // quiet state to the resting level there (and back), the same thump for
+    // every voice file, which a render's alignment would leave in one
+    // measure and cut from another.
+    const auto edge = static_cast<std::size_t>(reach);
+    for (std::size_t f = edge; f + edge < sp.size() && f + edge < rp.size(); ++f) {
         bool far = true;
         for (std::ptrdiff_t g = static_cast<std::ptrdiff_t>(f) - reach; g <= static_cast<std::ptrdiff_t>(f) + reach && far; ++g) {
             if (g >= 0 && g < static_cast<std::ptrdiff_t>(sp.size()) && sp[static_cast<std::size_t>(g)] >= pause_below) far = false;

@@ -2,7 +2,7 @@
 // (STOI and ESTOI, aligned), loudness (the RMS of the loudest half of its
 // 25 ms frames) and how quiet its pauses are (where the source lies 40 dB
 // under its speech, 100 ms or more from speech: the render's level there
-// under its own loudness).
+// under its own loudness; the player's first and last 100 ms left out).
 #pragma once
 
 #include <optional>

@@ -23,12 +23,13 @@ constexpr double COMPRESSION_RATIO = 1.5;
 // The most a quiet passage is raised: more would raise breaths and noise.
 constexpr double MOST_BOOST_DB = 18.0;
 // Where the envelope lies this far under the speech, the sound pauses (its
-// gain is not raised further there); a pause holds for a while after speech
-// so that the ends of words are kept.
+// gain is not raised further there, and the line is held still); speech is
+// taken to go on a little after it falls there, so that the ends of words
+// are kept.
 // Pauses are found on an envelope of their own, quick both ways (the
 // compressor's slow fall would take most of a pause to get there).
-constexpr double PAUSE_UNDER_SPEECH_DB = 35.0;
-constexpr double PAUSE_HOLD_SECONDS = 0.060;
+constexpr double PAUSE_UNDER_SPEECH_DB = 30.0;
+constexpr double PAUSE_HOLD_SECONDS = 0.030;
 constexpr double PAUSE_ENVELOPE_SECONDS = 0.005;
 // The peak that full scale is set to, as a share of the levelled samples:
 // the rest are clipped (the level is loud enough to be worth it).

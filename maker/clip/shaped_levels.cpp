@@ -29,8 +29,14 @@ constexpr double MOST_FEEDBACK_STEPS = 4.0;
 constexpr double CENTRE_SECONDS = 0.030;
 // How strongly a written sample away from the middle pulls the levels back
 // (the samples must stay within 0 to 255; HALVE sounds their differences).
-constexpr double DRIFT_PULL = 0.003;
+constexpr double DRIFT_PULL = 0.01;
 constexpr int MIDDLE_SAMPLE = 128;
+// ... and the slow part of that pull, which moves the resting point itself:
+// a voice whose waveform is lopsided needs more levels on one side of rest
+// than the other to keep its samples in range (the measure found this
+// worth 0.02 of STOI on such a voice).
+constexpr double DRIFT_INTEGRAL = 0.00003;
+constexpr double MOST_BIAS_STEPS = 3.0;
 
 struct Polynomial {
     std::array<double, ORDER + 1> c{};
@@ -115,6 +121,7 @@ ShapedLevels shape_levels(std::span<const float> signal, const std::vector<bool>
     HalveModel model;
     int in_chunk = CHUNK_VALUES;  // values sounded in the current chunk
     double centre = rest;
+    double bias = 0.0;  // the resting point's slow correction, against drift
     for (std::size_t k = 0; k < values; ++k) {
         if (in_chunk == CHUNK_VALUES) {
             // A new chunk: HALVE starts afresh, from a first sample in the middle.
@@ -131,7 +138,8 @@ ShapedLevels shape_levels(std::span<const float> signal, const std::vector<bool>
             e.fill(0.0);
             u.fill(0.0);
         } else {
-            const double drift = DRIFT_PULL * (MIDDLE_SAMPLE - model.sample) * step;
+            bias = std::clamp(bias + DRIFT_INTEGRAL * (MIDDLE_SAMPLE - model.sample) * step, -MOST_BIAS_STEPS * step, MOST_BIAS_STEPS * step);
+            const double drift = DRIFT_PULL * (MIDDLE_SAMPLE - model.sample) * step + bias;
             const double target = centre + swing * std::clamp<double>(signal[k], -1.0, 1.0) + drift;
             if (std::abs(signal[k]) > 1.0f) ++out.overloaded;
             // The shaped error so far, predicted for this value: u = (B/A) e.
