@@ -9,6 +9,7 @@
 #include <memory>
 #include <numbers>
 #include <random>
+#include <set>
 #include <string>
 
 #include "maker/clip/clip_rate.hpp"
@@ -128,9 +129,9 @@ TEST(ShapedLevels, PausesAreHeldAtRest) {
     const auto pause_start = static_cast<std::size_t>(0.35 * rate.playing_rate_hz);  // 50 ms into the first pause
     const auto pause_end = static_cast<std::size_t>(0.5 * rate.playing_rate_hz);
     for (std::size_t i = pause_start; i < pause_end; ++i) ASSERT_EQ(shaped.levels[i], 8) << i;
-    // And the tone uses the levels' range.
-    EXPECT_EQ(*std::min_element(shaped.levels.begin(), shaped.levels.end()), 0);
-    EXPECT_EQ(*std::max_element(shaped.levels.begin(), shaped.levels.end()), 15);
+    // And the tone, at 80 % of full scale, uses nearly all the levels.
+    const std::set<std::uint8_t> used(shaped.levels.begin(), shaped.levels.end());
+    EXPECT_GE(used.size(), 14u);
 }
 
 TEST(PrepareClip, SpeechUsesEveryLevelAndReadsBackAsClear) {
