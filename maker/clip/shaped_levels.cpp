@@ -37,6 +37,13 @@ constexpr int MIDDLE_SAMPLE = 128;
 // worth 0.02 of STOI on such a voice).
 constexpr double DRIFT_INTEGRAL = 0.00003;
 constexpr double MOST_BIAS_STEPS = 3.0;
+// The look-ahead: the two nearest reachable levels each tried with the
+// next value chosen after it, through HALVE's real state (the gap at rest
+// and the samples' range make the nearest level now a poor one for the
+// next value at times). Further ahead, the loop's own weighting of the
+// error no longer tells what is heard: the measure found one value best.
+constexpr int LOOK_CHOICES = 2;
+constexpr std::size_t LOOK_AHEAD = 1;
 
 struct Polynomial {
     std::array<double, ORDER + 1> c{};
@@ -93,6 +100,65 @@ int clipping_sample(const HalveModel& model, bool top) {
     return -1;
 }
 
+// The choice of one value: the sample written and the level it sounds.
+struct Choice {
+    int sample = 0;
+    int level = 8;
+};
+
+// The shaping loop's state: HALVE's model and the errors fed back.
+struct Shaper {
+    const std::array<double, 16>* line = nullptr;
+    const Polynomial* b = nullptr;
+    const Polynomial* a = nullptr;
+    double most_feedback = 0.0;
+    HalveModel model;
+    std::array<double, ORDER> e{};  // white errors, newest first
+    std::array<double, ORDER> u{};  // shaped errors, newest first
+
+    // The line value that leaves the white error smallest, for `target`:
+    // the target plus the shaped error predicted from the past, u = (B/A) e.
+    double wanted(double target) const {
+        double p = 0.0;
+        for (int i = 1; i <= ORDER; ++i) p += b->c[i] * e[i - 1] - a->c[i] * u[i - 1];
+        return target + std::clamp(p, -most_feedback, most_feedback);
+    }
+
+    // Up to `count` reachable levels nearest to `wanted`, nearest first.
+    int nearest(double wanted, std::span<Choice> out) const {
+        int found = 0;
+        std::array<int, 16> order{};
+        for (int q = 0; q < 16; ++q) order[q] = q;
+        std::sort(order.begin(), order.end(), [&](int x, int y) { return std::abs((*line)[x] - wanted) < std::abs((*line)[y] - wanted); });
+        for (int q : order) {
+            if (found == static_cast<int>(out.size())) break;
+            int candidate = sample_for_level(model, q);
+            if (candidate < 0 && (q == 0 || q == 15)) candidate = clipping_sample(model, q == 15);
+            if (candidate < 0) continue;
+            out[found++] = {candidate, level_of_value(model.value_for(candidate))};
+        }
+        return found;
+    }
+
+    // Takes the choice; returns its white error.
+    double take(const Choice& c, double target, double wanted) {
+        const double white = (*line)[c.level] - wanted;
+        std::rotate(e.rbegin(), e.rbegin() + 1, e.rend());
+        std::rotate(u.rbegin(), u.rbegin() + 1, u.rend());
+        e[0] = white;
+        u[0] = (*line)[c.level] - target;
+        model.take(c.sample);
+        return white;
+    }
+
+    // The greedy choice: the nearest reachable level.
+    Choice greedy(double wanted) const {
+        std::array<Choice, 1> c{Choice{model.sample, 8}};
+        nearest(wanted, c);
+        return c[0];
+    }
+};
+
 }  // namespace
 
 ShapedLevels shape_levels(std::span<const float> signal, const std::vector<bool>& speech, ClipRate rate) {
@@ -110,19 +176,18 @@ ShapedLevels shape_levels(std::span<const float> signal, const std::vector<bool>
 
     const Polynomial b = sections(1.0, rate.playing_rate_hz);
     const Polynomial a = sections(POLE_RADIUS, rate.playing_rate_hz);
-    std::array<double, ORDER> e{};  // white errors, newest first
-    std::array<double, ORDER> u{};  // shaped errors, newest first
+    Shaper shaper{&line, &b, &a, MOST_FEEDBACK_STEPS * step, {}, {}, {}};
 
     const auto file_rate = static_cast<std::int16_t>(1'000'000 / (256 - rate.time_constant));
     ShapedLevels out;
     const std::size_t values = signal.size();
     out.levels.reserve(values);
     out.samples.reserve(values + values / CHUNK_VALUES * 2 + 2);
-    HalveModel model;
     int in_chunk = CHUNK_VALUES;  // values sounded in the current chunk
     double centre = rest;
     double bias = 0.0;  // the resting point's slow correction, against drift
     for (std::size_t k = 0; k < values; ++k) {
+        HalveModel& model = shaper.model;
         if (in_chunk == CHUNK_VALUES) {
             // A new chunk: HALVE starts afresh, from a first sample in the middle.
             if (!out.samples.empty()) out.samples.push_back(out.samples.back());  // the chunk's last, unused
@@ -132,47 +197,53 @@ ShapedLevels shape_levels(std::span<const float> signal, const std::vector<bool>
         }
         ++in_chunk;
         centre = centre_smoothing * centre + (1.0 - centre_smoothing) * (speech[k] ? speech_centre : rest);
-        int next = model.sample;
+        Choice chosen{model.sample, 8};
         if (!speech[k] && model.carry == 0) {
             // A pause: the line held at rest, the shaping started again.
-            e.fill(0.0);
-            u.fill(0.0);
+            shaper.e.fill(0.0);
+            shaper.u.fill(0.0);
+            model.take(chosen.sample);
         } else {
             bias = std::clamp(bias + DRIFT_INTEGRAL * (MIDDLE_SAMPLE - model.sample) * step, -MOST_BIAS_STEPS * step, MOST_BIAS_STEPS * step);
             const double drift = DRIFT_PULL * (MIDDLE_SAMPLE - model.sample) * step + bias;
-            const double target = centre + swing * std::clamp<double>(signal[k], -1.0, 1.0) + drift;
+            auto target_at = [&](std::size_t j) { return centre + swing * std::clamp<double>(signal[j], -1.0, 1.0) + drift; };
+            const double target = target_at(k);
             if (std::abs(signal[k]) > 1.0f) ++out.overloaded;
-            // The shaped error so far, predicted for this value: u = (B/A) e.
-            double p = 0.0;
-            for (int i = 1; i <= ORDER; ++i) p += b.c[i] * e[i - 1] - a.c[i] * u[i - 1];
-            p = std::clamp(p, -MOST_FEEDBACK_STEPS * step, MOST_FEEDBACK_STEPS * step);
-            const double wanted = target + p;  // the line value that leaves the white error smallest
-            // The reachable level nearest to it.
-            double best_error = 1e9;
-            for (int q = 0; q < 16; ++q) {
-                const double err = std::abs(line[q] - wanted);
-                if (err >= best_error) continue;
-                int candidate = sample_for_level(model, q);
-                if (candidate < 0 && (q == 0 || q == 15)) candidate = clipping_sample(model, q == 15);
-                if (candidate < 0) continue;
-                best_error = err;
-                next = candidate;
+            const double wanted = shaper.wanted(target);
+            std::array<Choice, LOOK_CHOICES> choices{};
+            const int n = shaper.nearest(wanted, std::span<Choice>(choices.data(), LOOK_CHOICES));
+            chosen = n > 0 ? choices[0] : chosen;
+            // Looking ahead: each near choice followed by greedy ones over the
+            // next values; the choice whose run leaves the least weighted error.
+            // Within a chunk only, and not into a pause.
+            const std::size_t horizon = std::min<std::size_t>({LOOK_AHEAD, values - 1 - k, static_cast<std::size_t>(CHUNK_VALUES - in_chunk)});
+            if (n > 1 && horizon > 0) {
+                double best = 1e300;
+                for (int c = 0; c < n; ++c) {
+                    Shaper trial = shaper;
+                    double w = trial.take(choices[c], target, wanted);
+                    double cost = w * w;
+                    for (std::size_t j = 1; j <= horizon && cost < best; ++j) {
+                        const double t = target_at(k + j);
+                        const double wj = trial.wanted(t);
+                        w = trial.take(trial.greedy(wj), t, wj);
+                            cost += w * w;
+                    }
+                    if (cost < best) {
+                        best = cost;
+                        chosen = choices[c];
+                    }
+                }
             }
-            const int level = level_of_value(model.value_for(next));
-            const double white = line[level] - wanted;
-            const double shaped = line[level] - target;
-            std::rotate(e.rbegin(), e.rbegin() + 1, e.rend());
-            std::rotate(u.rbegin(), u.rbegin() + 1, u.rend());
-            e[0] = white;
-            u[0] = shaped;
+            shaper.take(chosen, target, wanted);
         }
-        const int value = model.take(next);
-        out.samples.push_back(static_cast<std::uint8_t>(next));
-        out.levels.push_back(static_cast<std::uint8_t>(level_of_value(value)));
+        out.samples.push_back(static_cast<std::uint8_t>(chosen.sample));
+        out.levels.push_back(static_cast<std::uint8_t>(chosen.level));
     }
     // The last chunk: HALVE sounds 2 x ((n - 1) / 2) values of n samples, so
     // an odd count of values wants one more, at rest, to sound the last.
     if (in_chunk % 2 == 1) {
+        HalveModel& model = shaper.model;
         const int value = model.take(model.sample);
         out.samples.push_back(out.samples.back());
         out.levels.push_back(static_cast<std::uint8_t>(level_of_value(value)));
