@@ -9,15 +9,9 @@
 #include <cstdint>
 
 #include "player/pc_sound.hpp"
-#include "player/voc_data.hpp"
 #include "player/voc_pc.hpp"
 
 namespace maker::clip {
-
-// The samples in a chunk that HALVE converts by itself.
-inline constexpr int CHUNK_SAMPLES = VOC_DATA::MAX_DATA;
-// The values a full chunk sounds: two per byte of (samples - 1) / 2 bytes.
-inline constexpr int CHUNK_VALUES = 2 * ((CHUNK_SAMPLES - 1) / 2);
 
 // A level, 0 to 15, for an output value 0 to 255: through the player's table.
 inline int level_of_value(int value) { return PC_SOUND::duty_of(VOC_PC::VALUE_CODES[static_cast<unsigned>(value)]); }

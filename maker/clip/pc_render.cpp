@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "maker/clip/halve_model.hpp"
+#include "maker/clip/chunk_layout.hpp"
 #include "platform/simulated_pc/audio_output.hpp"
 #include "platform/simulated_pc/machine.hpp"
 #include "player/pc_sound.hpp"
@@ -37,8 +37,8 @@ std::vector<float> pc_render(const PreparedClip& clip, simulated_pc::SpeakerKind
     const auto block = std::make_unique<VOC_DATA::VOICE_BLOCK>();
     const auto rate = static_cast<std::int16_t>(1'000'000 / (256 - clip.rate.time_constant));
     // The reader's chunks, each converted and sounded by itself.
-    for (std::size_t start = 0; start < clip.samples.size(); start += CHUNK_SAMPLES) {
-        const std::size_t length = std::min<std::size_t>(CHUNK_SAMPLES, clip.samples.size() - start);
+    for (std::size_t start = 0, length = 0; start < clip.samples.size(); start += length) {
+        length = std::min(static_cast<std::size_t>(chunk_samples_from(static_cast<std::int64_t>(start))), clip.samples.size() - start);
         block->KIND = VOC_DATA::BLOCK_KIND::VOICE_DATA;
         block->PACK = VOC_DATA::PACK_KIND::UNPACKED;
         block->RATE = rate;

@@ -6,6 +6,7 @@
 #include <complex>
 #include <numbers>
 
+#include "maker/clip/chunk_layout.hpp"
 #include "maker/clip/engine_timing.hpp"
 #include "maker/clip/halve_model.hpp"
 
@@ -182,15 +183,24 @@ ShapedLevels shape_levels(std::span<const float> signal, const std::vector<bool>
     ShapedLevels out;
     const std::size_t values = signal.size();
     out.levels.reserve(values);
-    out.samples.reserve(values + values / CHUNK_VALUES * 2 + 2);
-    int in_chunk = CHUNK_VALUES;  // values sounded in the current chunk
+    out.samples.reserve(values + values / VOC_DATA::MAX_DATA * 2 + 2);
+    std::int64_t chunk_start = 0;       // the current chunk's first sample
+    std::int64_t chunk_samples = 0;     // its length
+    std::int64_t chunk_capacity = 0;    // the values it sounds
+    std::int64_t in_chunk = 0;          // values sounded in it so far
     double centre = rest;
     double bias = 0.0;  // the resting point's slow correction, against drift
     for (std::size_t k = 0; k < values; ++k) {
         HalveModel& model = shaper.model;
-        if (in_chunk == CHUNK_VALUES) {
-            // A new chunk: HALVE starts afresh, from a first sample in the middle.
-            if (!out.samples.empty()) out.samples.push_back(out.samples.back());  // the chunk's last, unused
+        while (in_chunk == chunk_capacity) {
+            // A new chunk: HALVE starts afresh, from a first sample in the
+            // middle. The chunk before is filled up to its length with
+            // samples it does not sound (its last when its length is even;
+            // a chunk of one or two samples at a block's end, whole).
+            while (static_cast<std::int64_t>(out.samples.size()) < chunk_start + chunk_samples) out.samples.push_back(out.samples.back());
+            chunk_start = static_cast<std::int64_t>(out.samples.size());
+            chunk_samples = chunk_samples_from(chunk_start);
+            chunk_capacity = chunk_values(chunk_samples);
             out.samples.push_back(MIDDLE_SAMPLE);
             model = HalveModel::start(file_rate, MIDDLE_SAMPLE);
             in_chunk = 0;
@@ -216,7 +226,7 @@ ShapedLevels shape_levels(std::span<const float> signal, const std::vector<bool>
             // Looking ahead: each near choice followed by greedy ones over the
             // next values; the choice whose run leaves the least weighted error.
             // Within a chunk only, and not into a pause.
-            const std::size_t horizon = std::min<std::size_t>({LOOK_AHEAD, values - 1 - k, static_cast<std::size_t>(CHUNK_VALUES - in_chunk)});
+            const std::size_t horizon = std::min<std::size_t>({LOOK_AHEAD, values - 1 - k, static_cast<std::size_t>(chunk_capacity - in_chunk)});
             if (n > 1 && horizon > 0) {
                 double best = 1e300;
                 for (int c = 0; c < n; ++c) {

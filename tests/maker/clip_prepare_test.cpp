@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "maker/clip/chunk_layout.hpp"
 #include "maker/clip/clip_rate.hpp"
 #include "maker/clip/engine_timing.hpp"
 #include "maker/clip/halve_model.hpp"
@@ -27,13 +28,13 @@ namespace {
 
 using namespace maker::clip;
 
-// HALVE's levels for samples as the reader delivers them: chunks of 20000,
-// each converted by itself.
+// HALVE's levels for samples as the reader delivers them: chunks of 20000
+// from each block's start, each converted by itself.
 std::vector<int> halve_levels(const std::vector<std::uint8_t>& samples, std::int16_t rate) {
     std::vector<int> levels;
     const auto block = std::make_unique<VOC_DATA::VOICE_BLOCK>();
-    for (std::size_t start = 0; start < samples.size(); start += CHUNK_SAMPLES) {
-        const std::size_t n = std::min<std::size_t>(CHUNK_SAMPLES, samples.size() - start);
+    for (std::size_t start = 0, n = 0; start < samples.size(); start += n) {
+        n = std::min(static_cast<std::size_t>(chunk_samples_from(static_cast<std::int64_t>(start))), samples.size() - start);
         block->PACK = VOC_DATA::PACK_KIND::UNPACKED;
         block->RATE = rate;
         block->LENGTH = static_cast<std::int16_t>(n);
@@ -118,6 +119,19 @@ TEST(ShapedLevels, HalveSoundsTheLevelsChosenAcrossChunks) {
         EXPECT_GE(sounded.size(), length);
         EXPECT_LE(sounded.size(), length + 1);
     }
+}
+
+TEST(ChunkLayout, ChunksStartAfreshAtEveryBlock) {
+    // The first block's 16777213 samples end in a chunk of 17213; the
+    // continuation's chunks count from its own start.
+    const struct {
+        std::int64_t at, samples;
+    } cases[] = {{0, 20000}, {20000, 20000}, {FIRST_BLOCK_SAMPLES - 17213, 17213}, {FIRST_BLOCK_SAMPLES, 20000},
+                 {FIRST_BLOCK_SAMPLES + CONTINUATION_SAMPLES - 15, 15}, {FIRST_BLOCK_SAMPLES + CONTINUATION_SAMPLES, 20000}};
+    for (const auto& c : cases) EXPECT_EQ(chunk_samples_from(c.at), c.samples) << c.at;
+    EXPECT_EQ(chunk_values(20000), 19998);
+    EXPECT_EQ(chunk_values(2), 0);
+    EXPECT_EQ(chunk_values(3), 2);
 }
 
 TEST(ShapedLevels, PausesAreHeldAtRest) {
