@@ -38,6 +38,10 @@ constexpr int MIDDLE_SAMPLE = 128;
 // worth 0.02 of STOI on such a voice).
 constexpr double DRIFT_INTEGRAL = 0.00003;
 constexpr double MOST_BIAS_STEPS = 3.0;
+// ... and a pull that grows with the cube of the distance, so that samples
+// near the ends of their range come back before levels become unreachable
+// (the measure found it worth 0.01 of STOI on the tuning set).
+constexpr double DRIFT_EDGE = 0.02;
 // The look-ahead: the two nearest reachable levels each tried with the
 // next value chosen after it, through HALVE's real state (the gap at rest
 // and the samples' range make the nearest level now a poor one for the
@@ -215,7 +219,8 @@ ShapedLevels shape_levels(std::span<const float> signal, const std::vector<bool>
             model.take(chosen.sample);
         } else {
             bias = std::clamp(bias + DRIFT_INTEGRAL * (MIDDLE_SAMPLE - model.sample) * step, -MOST_BIAS_STEPS * step, MOST_BIAS_STEPS * step);
-            const double drift = DRIFT_PULL * (MIDDLE_SAMPLE - model.sample) * step + bias;
+            const double off = static_cast<double>(MIDDLE_SAMPLE - model.sample);
+            const double drift = (DRIFT_PULL * off + DRIFT_EDGE * off * off * off / (128.0 * 128.0)) * step + bias;
             auto target_at = [&](std::size_t j) { return centre + swing * std::clamp<double>(signal[j], -1.0, 1.0) + drift; };
             const double target = target_at(k);
             if (std::abs(signal[k]) > 1.0f) ++out.overloaded;
