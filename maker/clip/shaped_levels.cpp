@@ -129,14 +129,16 @@ struct Shaper {
         return target + std::clamp(p, -most_feedback, most_feedback);
     }
 
-    // Up to `count` reachable levels nearest to `wanted`, nearest first.
+    // Up to `out.size()` reachable levels nearest to `wanted`, nearest
+    // first: outwards from where `wanted` falls among the rising levels.
     int nearest(double wanted, std::span<Choice> out) const {
         int found = 0;
-        std::array<int, 16> order{};
-        for (int q = 0; q < 16; ++q) order[q] = q;
-        std::sort(order.begin(), order.end(), [&](int x, int y) { return std::abs((*line)[x] - wanted) < std::abs((*line)[y] - wanted); });
-        for (int q : order) {
-            if (found == static_cast<int>(out.size())) break;
+        int above = 0;
+        while (above < 16 && (*line)[above] < wanted) ++above;
+        int below = above - 1;
+        while (found < static_cast<int>(out.size()) && (below >= 0 || above < 16)) {
+            const bool take_above = below < 0 || (above < 16 && (*line)[above] - wanted < wanted - (*line)[below]);
+            const int q = take_above ? above++ : below--;
             int candidate = sample_for_level(model, q);
             if (candidate < 0 && (q == 0 || q == 15)) candidate = clipping_sample(model, q == 15);
             if (candidate < 0) continue;
