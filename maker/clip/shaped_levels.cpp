@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <complex>
 #include <numbers>
 
 #include "maker/clip/chunk_layout.hpp"
@@ -22,16 +21,16 @@ namespace {
 constexpr std::array<double, 3> NOTCH_HZ{600.0, 1700.0, 3300.0};
 constexpr double POLE_RADIUS = 0.65;
 constexpr int ORDER = 2 * static_cast<int>(NOTCH_HZ.size());
-// The fed-back error is held to this many steps of the levels: beyond, the
-// shaping has lost its way (a long overload) and starts again.
+// The fed-back error is held to this many steps of the levels (a long
+// overload would otherwise wind the loop up).
 constexpr double MOST_FEEDBACK_STEPS = 4.0;
 // Where speech starts or stops, the line's resting point moves this slowly
 // (a step there would thump through the speaker).
 constexpr double CENTRE_SECONDS = 0.030;
 // How strongly a written sample away from the middle pulls the levels back
 // (the samples must stay within 0 to 255; HALVE sounds their differences).
-constexpr double DRIFT_PULL = 0.01;
 constexpr int MIDDLE_SAMPLE = 128;
+constexpr double DRIFT_PULL = 0.01;
 // ... and the slow part of that pull, which moves the resting point itself:
 // a voice whose waveform is lopsided needs more levels on one side of rest
 // than the other to keep its samples in range (the measure found this

@@ -65,8 +65,8 @@ void transform(Spectrum& x) {
     }
 }
 
-// Band j covers bins [first[j], first[j + 1]) in effect: each edge at the
-// bin nearest to it, the bands a third of an octave wide.
+// Band j covers bins [low[j], high[j]): each edge at the bin nearest to
+// it, the bands a third of an octave wide.
 struct BandEdges {
     std::array<int, BANDS> low{};
     std::array<int, BANDS> high{};
