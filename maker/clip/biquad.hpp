@@ -35,6 +35,20 @@ struct Biquad {
         return f;
     }
 
+    // Butterworth low-pass of second order, by the bilinear transform.
+    static Biquad low_pass(double cutoff_hz, double rate_hz) {
+        const double w = 2.0 * std::numbers::pi * cutoff_hz / rate_hz;
+        const double alpha = std::sin(w) / std::numbers::sqrt2;
+        const double a0 = 1.0 + alpha;
+        Biquad f;
+        f.b0 = (1.0 - std::cos(w)) / 2.0 / a0;
+        f.b1 = (1.0 - std::cos(w)) / a0;
+        f.b2 = f.b0;
+        f.a1 = -2.0 * std::cos(w) / a0;
+        f.a2 = (1.0 - alpha) / a0;
+        return f;
+    }
+
     // First order: unity gain at low frequencies, rising from `zero_hz` and
     // levelling off at `pole_hz` (a gain of pole / zero above it).
     static Biquad shelf(double zero_hz, double pole_hz, double rate_hz) {
