@@ -23,6 +23,11 @@
 #include "player/voc_data.hpp"
 #include "player/voc_pc.hpp"
 #include "tests/maker/speech_fixture.hpp"
+#include "tests/support/run_program.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "tests/support/voc_builder.hpp"
+
+#include <sndfile.h>
 
 namespace {
 
@@ -160,6 +165,37 @@ TEST(PrepareClip, SpeechUsesEveryLevelAndReadsBackAsClear) {
     // The render lasts as long as the clip.
     const std::vector<float> render = pc_render(clip, simulated_pc::SpeakerKind::line);
     EXPECT_NEAR(static_cast<double>(render.size()) / RENDER_RATE_HZ, static_cast<double>(speech.size()) / rate.playing_rate_hz, 0.01);
+}
+
+// What the estimate listens to is what the player sounds: the clip written
+// as a voice file and played by vorpa into a sound file, beside the render
+// in this process.
+TEST(PcRender, IsThePlayersSound) {
+    const ClipRate rate = clip_rate(std::nullopt);
+    std::vector<float> speech = maker_tests::spoken("Help the woman get back to her feet.", rate.playing_rate_hz);
+    const PreparedClip clip = prepare_clip(speech, rate);
+    const test_support::TempDir dir;
+    const auto voc = dir.write("clip.voc", test_support::VocBuilder().sound(rate.time_constant, 0, clip.samples).terminator().bytes());
+    const auto wav = dir / "played.wav";
+    test_support::RunOptions options;
+    options.env = {{"VORPA_AUDIO", "file:" + wav.string()}, {"VORPA_SPEAKER", "pc"}};
+    const auto result = test_support::run(test_support::program("vorpa"), {voc.string()}, options);
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    SF_INFO info{};
+    SNDFILE* file = sf_open(wav.c_str(), SFM_READ, &info);
+    ASSERT_NE(file, nullptr);
+    std::vector<short> played(static_cast<std::size_t>(info.frames));
+    sf_readf_short(file, played.data(), info.frames);
+    sf_close(file);
+    ASSERT_EQ(info.samplerate, static_cast<int>(RENDER_RATE_HZ));
+
+    const std::vector<float> render = pc_render(clip, simulated_pc::SpeakerKind::pc);
+    ASSERT_NEAR(static_cast<double>(played.size()), static_cast<double>(render.size()), RENDER_RATE_HZ * 0.005);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < std::min(played.size(), render.size()); ++i) {
+        if (std::lround(render[i] * 32768.0f) != played[i]) ++differing;
+    }
+    EXPECT_EQ(differing, 0u);
 }
 
 TEST(PrepareClip, SilenceStaysSilent) {
