@@ -21,28 +21,19 @@ struct Biquad {
         return y;
     }
 
-    // Butterworth high-pass of second order (Q = 1/sqrt 2), by the bilinear transform.
-    static Biquad high_pass(double cutoff_hz, double rate_hz) {
-        const double w = 2.0 * std::numbers::pi * cutoff_hz / rate_hz;
-        const double alpha = std::sin(w) / std::numbers::sqrt2;
-        const double a0 = 1.0 + alpha;
-        Biquad f;
-        f.b0 = (1.0 + std::cos(w)) / 2.0 / a0;
-        f.b1 = -(1.0 + std::cos(w)) / a0;
-        f.b2 = f.b0;
-        f.a1 = -2.0 * std::cos(w) / a0;
-        f.a2 = (1.0 - alpha) / a0;
-        return f;
-    }
+    // Butterworth high-pass and low-pass of second order (Q = 1/sqrt 2), by
+    // the bilinear transform: the same poles, the zeros at DC or at half the rate.
+    static Biquad high_pass(double cutoff_hz, double rate_hz) { return butterworth(cutoff_hz, rate_hz, -1.0); }
+    static Biquad low_pass(double cutoff_hz, double rate_hz) { return butterworth(cutoff_hz, rate_hz, 1.0); }
 
-    // Butterworth low-pass of second order, by the bilinear transform.
-    static Biquad low_pass(double cutoff_hz, double rate_hz) {
+    static Biquad butterworth(double cutoff_hz, double rate_hz, double low) {  // low: 1, high: -1
         const double w = 2.0 * std::numbers::pi * cutoff_hz / rate_hz;
         const double alpha = std::sin(w) / std::numbers::sqrt2;
         const double a0 = 1.0 + alpha;
+        const double n = 1.0 - low * std::cos(w);
         Biquad f;
-        f.b0 = (1.0 - std::cos(w)) / 2.0 / a0;
-        f.b1 = (1.0 - std::cos(w)) / a0;
+        f.b0 = n / 2.0 / a0;
+        f.b1 = low * n / a0;
         f.b2 = f.b0;
         f.a1 = -2.0 * std::cos(w) / a0;
         f.a2 = (1.0 - alpha) / a0;
