@@ -10,14 +10,13 @@ using conditions::Frame;
 using VOC_DATA::BLOCK_KIND;
 using VOC_DATA::PACK_KIND;
 using VOC_DATA::VOICE_BLOCK;
+using body::CLIP_PENALTY;
+using body::MAX_GAIN;
+using body::MIN_GAIN;
+using body::START_GAIN;
 
 // Set once at start-up.
 MACHINE* machine = nullptr;
-
-constexpr std::int16_t START_GAIN = 8;
-constexpr std::int16_t MIN_GAIN = 4;
-constexpr std::int16_t MAX_GAIN = 32;
-constexpr std::int16_t CLIP_PENALTY = 10;
 
 // DURATION counts 1/4096 s.
 MACHINE::Time duration_of(std::int32_t DURATION) {

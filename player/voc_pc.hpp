@@ -44,6 +44,12 @@ inline constexpr std::array<std::uint8_t, 256> VALUE_CODES = [] {
 
 namespace body {
 
+// The gain's start, its bounds, and what a clipped value adds to the score.
+inline constexpr std::int16_t START_GAIN = 8;
+inline constexpr std::int16_t MIN_GAIN = 4;
+inline constexpr std::int16_t MAX_GAIN = 32;
+inline constexpr std::int16_t CLIP_PENALTY = 10;
+
 // The working state of one conversion, as it stands at its end.
 struct HALVING {
     std::int16_t THRESHOLD;
