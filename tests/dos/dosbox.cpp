@@ -195,7 +195,9 @@ Dosbox::Dosbox(const DosDrive& drive, DosboxOptions options) : drive_(drive), op
 
 Dosbox::~Dosbox() {
     end_group(dosbox_);
+    const pid_t server = xvfb_;
     end_group(xvfb_);
+    if (!display_.empty()) test_support::remove_server_files(display_, server);
     std::error_code ignored;
     fs::remove_all(home_, ignored);
 }

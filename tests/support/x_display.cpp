@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace test_support {
@@ -39,6 +40,18 @@ int free_display_number(int first, int count) {
         if (display_number_free(n)) return n;
     }
     return -1;
+}
+
+void remove_server_files(const std::string& display, int pid) {
+    if (display.size() < 2 || display[0] != ':') return;
+    const std::string n = display.substr(1);
+    const std::filesystem::path lock = "/tmp/.X" + n + "-lock";
+    int holder = pid;
+    if (std::ifstream in(lock); in) in >> holder;
+    if (holder != pid) return;
+    std::error_code ignored;
+    std::filesystem::remove("/tmp/.X11-unix/X" + n, ignored);
+    std::filesystem::remove(lock, ignored);
 }
 
 }  // namespace test_support

@@ -267,6 +267,7 @@ void XSession::end_server() {
         ::kill(server_, SIGKILL);
         int status = 0;
         ::waitpid(server_, &status, 0);
+        test_support::remove_server_files(display_, server_);
     }
     server_ = -1;
 }
@@ -282,6 +283,7 @@ XSession::~XSession() {
         ::kill(server_, SIGTERM);
         int status = 0;
         ::waitpid(server_, &status, 0);
+        test_support::remove_server_files(display_, server_);
     }
 }
 
