@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                                true,
                                0,
                                {"installing 8 packages", "step 1 of 2", "step 2 of 2"},
-                               "sudo env\n" + APT + "update -q\nsudo env\n" + APT + "install -y -q --no-install-recommends " +
+                               "sudo env\n" + APT + "update\nsudo env\n" + APT + "install -y --no-install-recommends " +
                                    SHOW_PACKAGES + "\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 

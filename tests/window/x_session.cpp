@@ -208,6 +208,7 @@ XSession::XSession() : scratch_(scratch_file("display")) {
         if (number.empty()) continue;
         server_ = server;
         display_ = ":" + number;
+        test_support::note_server_started(display_);
     }
     if (display_.empty()) throw std::runtime_error("Xvfb did not start");
     x_ = XOpenDisplay(display_.c_str());
