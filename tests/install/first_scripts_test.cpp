@@ -97,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "Or run KOBALT_SCREEN=window tools/show", false},
         TerminalCase{"window_asked_from_a_small_terminal", 80, 24, "DISPLAY=:99 KOBALT_SCREEN=window", "the show starts", true},
         TerminalCase{"window_asked_without_a_display", 80, 25, "KOBALT_SCREEN=window", "needs a display", false},
-        TerminalCase{"unknown_screen_setting", 80, 25, "KOBALT_SCREEN=tv", "KOBALT_SCREEN must be", false}),
+        TerminalCase{"unknown_screen_setting", 80, 25, "KOBALT_SCREEN=tv", "KOBALT_SCREEN must be", false},
+        TerminalCase{"terminal_that_cannot_place_the_cursor", 80, 25, "TERM=dumb", "needs a full-screen terminal", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShowScript, WithoutATerminalOrADisplaySaysSoBeforeInstalling) {
