@@ -150,7 +150,8 @@ TEST_P(SetupAsAUser, InstallsThroughSudoOrSaysWhatIsNeeded) {
     const std::string log = shell_quoted((dir / "ran.log").string());
     write_script(bin / "id", "[ \"$1\" = -u ] && echo 1000\n");
     write_script(bin / "dpkg-query", "exit 1\n");
-    write_script(bin / "apt-get", "echo \"apt-get $*\" >> " + log + "\n");
+    // apt's own lines (what it fetches, a line per package) reach the user.
+    write_script(bin / "apt-get", "echo \"apt-get $*\" >> " + log + "\necho \"apt's progress: $3\"\n");
     if (c.with_sudo) write_script(bin / "sudo", "echo \"sudo $1\" >> " + log + "\nexec \"$@\"\n");
 
     test_support::RunOptions options;
@@ -177,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UserCase{"with_sudo",
                                true,
                                0,
-                               {"installing 8 packages", "step 1 of 2", "step 2 of 2"},
+                               {"installing 8 packages", "step 1 of 2", "apt's progress: update", "step 2 of 2",
+                                "apt's progress: install"},
                                "sudo env\n" + APT + "update\nsudo env\n" + APT + "install -y --no-install-recommends " +
                                    SHOW_PACKAGES + "\n"}),
     [](const auto& info) { return std::string(info.param.name); });
