@@ -6,7 +6,8 @@
 // ctest's report to the longest of them.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,27 +16,33 @@
 
 namespace {
 
+// The names in the lines "  Test  #12: NAME" of `ctest -N`.
 std::vector<std::string> ctest_names() {
     const test_support::RunResult listed = test_support::run(KOBALT_CTEST_COMMAND, {"-N", "--test-dir", KOBALT_BUILD_DIR});
     EXPECT_EQ(listed.exit_code, 0) << listed.err;
     std::vector<std::string> names;
-    const std::regex test_line(R"(^ *Test +#[0-9]+: (.*)$)");
     std::istringstream in(listed.out);
     for (std::string line; std::getline(in, line);) {
-        std::smatch m;
-        if (std::regex_match(line, m, test_line)) names.push_back(m[1]);
+        const std::size_t test = line.find_first_not_of(' ');
+        const std::size_t colon = line.find(": ");
+        if (test == std::string::npos || line.compare(test, 4, "Test") != 0 || line.find('#') > colon || colon == std::string::npos) continue;
+        names.push_back(line.substr(colon + 2));
     }
     return names;
 }
 
+bool plain(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '.' || c == '/' || c == '-'; }
+
 TEST(TestNames, SayTheCaseAndStayTheSame) {
     const std::vector<std::string> names = ctest_names();
     ASSERT_FALSE(names.empty());
-    const std::regex plain(R"([A-Za-z0-9_./-]+)");
-    const std::regex numbered(R"(.*/[0-9]+)");
     for (const std::string& name : names) {
-        EXPECT_TRUE(std::regex_match(name, plain)) << name << ": letters, digits and _ . / - only (no printed value)";
-        EXPECT_FALSE(std::regex_match(name, numbered)) << name << ": a parameterised test needs a name generator";
+        EXPECT_TRUE(!name.empty() && std::all_of(name.begin(), name.end(), plain))
+            << name << ": letters, digits and _ . / - only (no printed value)";
+        const std::string last = name.substr(name.rfind('/') + 1);
+        EXPECT_FALSE(name.find('/') != std::string::npos && !last.empty() &&
+                     std::all_of(last.begin(), last.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }))
+            << name << ": a parameterised test needs a name generator";
     }
 }
 
