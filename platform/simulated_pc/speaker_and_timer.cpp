@@ -22,21 +22,20 @@ bool SpeakerAndTimer::run_passes_of(const PassShape& shape, const PassRow& row, 
     if (!whole_passes_ || !passes_.take_shape(shape, line_)) return false;
     if (!timer_.counts_as_the_player_sets_it()) return false;
     const Tick start = now_;
-    bool ends_hold = false;
-    const Tick passes = passes_.passes_from(timer_, start, deadline, ends_hold);
-    if (passes == 0) return false;
+    const WholePasses::Passes passes = passes_.passes_from(timer_, start, deadline);
+    if (passes.count <= 0) return false;
 
     if (change_count_ > 0) {
         if (line_ != nullptr) line_->follow({changes_.data(), change_count_}, start);
         change_count_ = 0;
     }
-    now_ = passes_.hold(row, speaker_high(), start, passes, line_);
+    now_ = passes_.hold(row, speaker_high(), start, passes.count, line_);
     speaker_port_ = row[15];
     if (passes_.full() || now_ >= next_flush_) {
         passes_.hand_runs(line_);
         next_flush_ = now_ + FLUSH_INTERVAL;
     }
-    return ends_hold;
+    return passes.end_hold;
 }
 
 void SpeakerAndTimer::idle_until(Tick tick) {

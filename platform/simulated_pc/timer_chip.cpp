@@ -21,8 +21,6 @@ constexpr std::uint8_t access_bits_of(std::uint8_t control) { return (control >>
 // The last interrupt came 65536 - next_interrupt_in ticks before the start.
 TimerChip::TimerChip(Tick next_interrupt_in) : origin_(next_interrupt_in - 65536), next_interrupt_(next_interrupt_in) {}
 
-bool TimerChip::reprograms(std::uint8_t value) { return channel_of(value) == 0 && access_bits_of(value) != LATCH_COMMAND; }
-
 std::uint16_t TimerChip::count_at(Tick tick) const {
     if (!counting_) return frozen_count_;
     const Tick elapsed = tick - origin_;

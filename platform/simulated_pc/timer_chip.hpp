@@ -22,7 +22,7 @@ public:
     void write_control(std::uint8_t value, Tick now);
     // Whether the control word stops channel 0 until its count is written
     // (any but the latch command): the interrupts due are taken before it.
-    static bool reprograms(std::uint8_t value);
+    static bool reprograms(std::uint8_t value) { return value >> 6 == 0 && ((value >> 4) & 3) != 0; }
     // Port 40h at `now`: channel 0's count, a byte at a time in the order its access mode gives.
     std::uint8_t read_count(Tick now);
     void write_count(std::uint8_t value, Tick now);

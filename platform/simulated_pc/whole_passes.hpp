@@ -4,7 +4,6 @@
 // line's changes in each) and held as runs for the listener, with the
 // changes and the time they would have had access by access. The PC that
 // owns it decides when they may be (see SpeakerAndTimer::run_passes).
-#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -48,8 +47,12 @@ public:
 
     // How many passes from `start` to run whole, up to the one whose
     // deadline test ends the hold: all of them, or as many as end before
-    // the timer's next interrupt; 0 where none can. `ends_hold` tells which.
-    Tick passes_from(const TimerChip& timer, Tick start, std::uint16_t deadline, bool& ends_hold) const;
+    // the timer's next interrupt; none (0 or less) where none can.
+    struct Passes {
+        Tick count;
+        bool end_hold;
+    };
+    Passes passes_from(const TimerChip& timer, Tick start, std::uint16_t deadline) const;
 
     // The line's changes in a pass of `row` after the line was high or low.
     // (Finding them may hand the runs held to `line`.)
@@ -100,14 +103,14 @@ inline const PassChanges& WholePasses::changes(const PassRow& row, bool before_h
     return work_out(known, row, before_high, line);
 }
 
-inline Tick WholePasses::passes_from(const TimerChip& timer, Tick start, std::uint16_t deadline, bool& ends_hold) const {
+inline WholePasses::Passes WholePasses::passes_from(const TimerChip& timer, Tick start, std::uint16_t deadline) const {
     const Tick pass = pass_ticks_;
     const Tick next_interrupt = timer.next_interrupt();
     const Tick latch = start + shape_.latch_access * ticks_per_access_;
     // Up to the next interrupt the count is the ticks left until it: the
     // next interrupt is due at the end of the count's current round.
     const Tick left = next_interrupt - latch;
-    if (left <= 0 || left > timer.reload()) return 0;
+    if (left <= 0 || left > timer.reload()) return {0, false};
     const auto count = static_cast<std::uint16_t>(left & 0xFFFF);
     // The count falls by one pass's ticks from pass to pass: the hold ends
     // with the first pass whose test finds the deadline passed.
@@ -115,8 +118,7 @@ inline Tick WholePasses::passes_from(const TimerChip& timer, Tick start, std::ui
     const Tick holding = margin >= shape_.passed ? 1 : static_cast<Tick>(margin * pass_reciprocal_ >> 32) + 2;
     // The last pass's last access stays before the next interrupt.
     const Tick passes = start + holding * pass < next_interrupt ? holding : (next_interrupt - 1 - start) / pass;
-    ends_hold = passes == holding;
-    return std::max<Tick>(passes, 0);
+    return {passes, passes == holding};
 }
 
 inline Tick WholePasses::hold(const PassRow& row, bool line_high, Tick start, Tick passes, SpeakerLine* line) {
