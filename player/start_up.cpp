@@ -23,7 +23,7 @@ int start(VOC_PC::PLAYBACK& playback) {
             const dos_services::KeystrokeInput keystrokes = RTEXT_IO::initialise();
             playback.initialise_sound(std::source_location::current());
             VOC_PC::initialise(playback);
-            return VOC_SHOW();
+            return voc_show::VOC_SHOW();
         },
         [](const conditions::Raised& raised) {
             conditions::write_unhandled_report(raised);
