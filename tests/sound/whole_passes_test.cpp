@@ -185,6 +185,20 @@ std::vector<Case> cases() {
     return all;
 }
 
+// The same line changes at the same ticks, the same samples, and the
+// machine left in the same state.
+void expect_the_same(const Rendered& fast, const Rendered& reference) {
+    ASSERT_EQ(fast.changes.size(), reference.changes.size());
+    for (std::size_t i = 0; i < reference.changes.size(); ++i) {
+        ASSERT_EQ(fast.changes[i].tick, reference.changes[i].tick) << "change " << i;
+        ASSERT_EQ(fast.changes[i].high, reference.changes[i].high) << "change " << i;
+    }
+    EXPECT_EQ(fast.samples, reference.samples);
+    EXPECT_EQ(fast.end, reference.end);
+    EXPECT_EQ(fast.bios_ticks, reference.bios_ticks);
+    EXPECT_EQ(fast.timer_count, reference.timer_count);
+}
+
 TEST(WholePasses, GiveExactlyTheLineChangesAndSamplesOfTheAccessByAccessPc) {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
@@ -197,16 +211,8 @@ TEST(WholePasses, GiveExactlyTheLineChangesAndSamplesOfTheAccessByAccessPc) {
         ASSERT_GT(reference.changes.size(), 0u);
         EXPECT_EQ(reference.whole_passes, 0);
         // Most passes go whole: all but the last of each hold, and those cut by a flush.
-        EXPECT_GT(fast.whole_passes * 4, static_cast<std::int64_t>(fast.end / (19 * c.start.ticks_per_access)));
-        ASSERT_EQ(fast.changes.size(), reference.changes.size());
-        for (std::size_t i = 0; i < reference.changes.size(); ++i) {
-            ASSERT_EQ(fast.changes[i].tick, reference.changes[i].tick) << "change " << i;
-            ASSERT_EQ(fast.changes[i].high, reference.changes[i].high) << "change " << i;
-        }
-        EXPECT_EQ(fast.samples, reference.samples);
-        EXPECT_EQ(fast.end, reference.end);
-        EXPECT_EQ(fast.bios_ticks, reference.bios_ticks);
-        EXPECT_EQ(fast.timer_count, reference.timer_count);
+        EXPECT_GT(fast.whole_passes * 4, static_cast<std::int64_t>(fast.end / (static_cast<Tick>(PC_SOUND::PASS.ACCESSES()) * c.start.ticks_per_access)));
+        ASSERT_NO_FATAL_FAILURE(expect_the_same(fast, reference));
     }
 }
 
@@ -251,16 +257,8 @@ TEST(WholePasses, FollowTheShapeTheEngineMakesItsPassesBy) {
             reference_start.whole_passes = false;
             const Rendered reference = shape.render(c.pieces, reference_start);
             const Rendered fast = shape.render(c.pieces, c.start);
-            EXPECT_GT(fast.whole_passes, 0);
-            ASSERT_EQ(fast.changes.size(), reference.changes.size());
-            for (std::size_t i = 0; i < reference.changes.size(); ++i) {
-                ASSERT_EQ(fast.changes[i].tick, reference.changes[i].tick) << "change " << i;
-                ASSERT_EQ(fast.changes[i].high, reference.changes[i].high) << "change " << i;
-            }
-            EXPECT_EQ(fast.samples, reference.samples);
-            EXPECT_EQ(fast.end, reference.end);
-            EXPECT_EQ(fast.bios_ticks, reference.bios_ticks);
-            EXPECT_EQ(fast.timer_count, reference.timer_count);
+            EXPECT_GT(fast.whole_passes * 4, static_cast<std::int64_t>(fast.end / (static_cast<Tick>(shape.shape.ACCESSES()) * c.start.ticks_per_access)));
+            ASSERT_NO_FATAL_FAILURE(expect_the_same(fast, reference));
         }
     }
 }
