@@ -104,8 +104,8 @@ constexpr LEVEL_ROW level_row(std::uint8_t saved, std::uint16_t pattern) {
 
 // A simulated PC may offer to run whole passes of a shape at once (see HOLD_LEVEL).
 template <class Pc>
-concept RUNS_WHOLE_PASSES = requires(Pc& pc, const PASS_SHAPE& shape, const LEVEL_ROW& row, std::uint16_t deadline) {
-    { pc.run_passes(shape, row, deadline) } -> std::same_as<bool>;  // true: the hold has ended
+concept RUNS_WHOLE_PASSES = requires(Pc& pc, const LEVEL_ROW& row, std::uint16_t deadline) {
+    { pc.template run_passes<PASS>(row, deadline) } -> std::same_as<bool>;  // true: the hold has ended
 };
 
 // Writes entries FIRST, FIRST + 1, ... of the row, one straight after the other.
@@ -145,7 +145,7 @@ void HOLD_LEVEL(Pc& pc, std::uint8_t CODE, std::uint16_t DEADLINE, Here call = H
         // Only a simulation: it computes the passes that follow, up to the
         // one that ends the hold, exactly as the loop below would run them.
         if constexpr (RUNS_WHOLE_PASSES<Pc>) {
-            if (pc.run_passes(SHAPE, row, DEADLINE)) return;
+            if (pc.template run_passes<SHAPE>(row, DEADLINE)) return;
         }
         // Straight-line: the writes before the latch with nothing computed in between.
         write_entries<0>(pc, row, std::make_index_sequence<SHAPE.WRITES_BEFORE_LATCH>{});

@@ -84,7 +84,7 @@ public:
     // A short pause for the timer's I/O recovery, as long as one access.
     void io_delay() { access(); }
 
-    // The speaker engine's pass of `shape` (PC_SOUND's HOLD_LEVEL: the
+    // The speaker engine's pass of SHAPE (PC_SOUND's HOLD_LEVEL: the
     // writes of `row`, the latch, the reads of the count, the deadline
     // test), computed for whole passes at once up to the one that ends the
     // hold, or fewer where a timer interrupt would fall inside: their line
@@ -92,9 +92,10 @@ public:
     // as one run. True when the hold has ended. Runs nothing where the timer
     // is not as the player sets it; the engine then runs its next pass
     // access by access, and asks again.
-    template <class EngineShape>
-    bool run_passes(const EngineShape& shape, const PassRow& row, std::uint16_t deadline) {
-        return run_passes_of(PassShape::of(shape), row, deadline);
+    template <auto SHAPE>
+    bool run_passes(const PassRow& row, std::uint16_t deadline) {
+        static constexpr PassShape shape = PassShape::of(SHAPE);
+        return run_passes_of(shape, row, deadline);
     }
     // How many passes run_passes has computed so far.
     std::int64_t whole_passes_run() const { return passes_.run(); }

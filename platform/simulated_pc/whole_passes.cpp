@@ -31,8 +31,7 @@ void changes_of(PassChanges& c, std::uint32_t bits, bool before_high, const Pass
     const std::uint32_t previous = (bits << 1 | (before_high ? 1u : 0u)) & 0xFFFF;
     for (std::uint32_t changed = bits ^ previous; changed != 0; changed &= changed - 1) {
         const auto j = static_cast<std::uint32_t>(std::countr_zero(changed));
-        // The writes after the latch come one access later.
-        c.at[c.count] = static_cast<std::uint16_t>((j < shape.writes_before_latch ? j : j + 1) * ticks_per_access);
+        c.at[c.count] = static_cast<std::uint16_t>(shape.write_access[j] * ticks_per_access);
         c.high[c.count] = ((bits >> j) & 1u) != 0;
         ++c.count;
     }
@@ -44,7 +43,7 @@ void WholePasses::change_shape(const PassShape& shape, SpeakerLine* line) {
     // Runs held point at changes worked out for the shape before.
     if (run_count_ != 0) hand_runs(line);
     for (KnownRow& known : known_rows_) known.holds_a_row = false;
-    shape_ = shape;
+    shape_ = &shape;
     pass_ticks_ = shape.accesses * ticks_per_access_;
     // ceil(2^32 / pass): margin * it / 2^32 is margin / pass, truncated,
     // for every margin below 32768 and pass below 65536.
@@ -60,7 +59,7 @@ const PassChanges& WholePasses::work_out(KnownRow& known, const PassRow& row, bo
         known.worked_out = {false, false};
     }
     const std::size_t level = before_high ? 1 : 0;
-    changes_of(known.changes[level], speaker_bits(row), before_high, shape_, ticks_per_access_);
+    changes_of(known.changes[level], speaker_bits(row), before_high, *shape_, ticks_per_access_);
     known.worked_out[level] = true;
     return known.changes[level];
 }

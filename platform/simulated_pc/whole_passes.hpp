@@ -18,30 +18,31 @@ using PassRow = std::array<std::uint8_t, 16>;
 
 // The engine's pass as the fast-forward needs it, read from the shape the
 // engine makes its passes by (PC_SOUND's PASS_SHAPE): its port accesses,
-// where the latch falls among them and how many of the row's writes come
-// before it, and the deadline test's bound.
+// where the latch and each of the row's writes fall among them, and the
+// deadline test's bound.
 struct PassShape {
     Tick accesses = 0;
     Tick latch_access = 0;
-    std::uint32_t writes_before_latch = 0;
+    std::array<std::uint8_t, 16> write_access{};
     std::uint16_t passed = 0;
 
     template <class EngineShape>
     static constexpr PassShape of(const EngineShape& shape) {
-        return {static_cast<Tick>(shape.ACCESSES()), static_cast<Tick>(shape.LATCH_ACCESS()), static_cast<std::uint32_t>(shape.WRITES_BEFORE_LATCH),
-                EngineShape::PASSED};
+        PassShape ours{static_cast<Tick>(shape.ACCESSES()), static_cast<Tick>(shape.LATCH_ACCESS()), {}, EngineShape::PASSED};
+        for (std::size_t j = 0; j < ours.write_access.size(); ++j) ours.write_access[j] = static_cast<std::uint8_t>(shape.WRITE_ACCESS(j));
+        return ours;
     }
-    friend bool operator==(const PassShape&, const PassShape&) = default;
 };
 
 class WholePasses final {
 public:
     explicit WholePasses(Tick ticks_per_access) : ticks_per_access_(ticks_per_access) {}
 
-    // Passes of `shape` from now on; what is held of another shape goes to
+    // Passes of `shape` from now on, a shape that stays where it is (an
+    // engine's passes keep theirs); what is held of another shape goes to
     // `line` first. False when a pass is too long to be computed whole.
     bool take_shape(const PassShape& shape, SpeakerLine* line) {
-        if (shape != shape_) change_shape(shape, line);
+        if (&shape != shape_) change_shape(shape, line);
         return pass_ticks_ <= 0xFFFF;
     }
 
@@ -83,7 +84,7 @@ private:
     [[gnu::noinline]] const PassChanges& work_out(KnownRow& known, const PassRow& row, bool before_high, SpeakerLine* line);
 
     Tick ticks_per_access_;
-    PassShape shape_{};
+    const PassShape* shape_ = nullptr;
     Tick pass_ticks_ = 0;
     std::uint64_t pass_reciprocal_ = 0;  // for dividing by a pass's ticks
     std::int64_t run_ = 0;
@@ -106,7 +107,7 @@ inline const PassChanges& WholePasses::changes(const PassRow& row, bool before_h
 inline WholePasses::Passes WholePasses::passes_from(const TimerChip& timer, Tick start, std::uint16_t deadline) const {
     const Tick pass = pass_ticks_;
     const Tick next_interrupt = timer.next_interrupt();
-    const Tick latch = start + shape_.latch_access * ticks_per_access_;
+    const Tick latch = start + shape_->latch_access * ticks_per_access_;
     // Up to the next interrupt the count is the ticks left until it: the
     // next interrupt is due at the end of the count's current round.
     const Tick left = next_interrupt - latch;
@@ -115,7 +116,7 @@ inline WholePasses::Passes WholePasses::passes_from(const TimerChip& timer, Tick
     // The count falls by one pass's ticks from pass to pass: the hold ends
     // with the first pass whose test finds the deadline passed.
     const auto margin = static_cast<std::uint16_t>(count - deadline);
-    const Tick holding = margin >= shape_.passed ? 1 : static_cast<Tick>(margin * pass_reciprocal_ >> 32) + 2;
+    const Tick holding = margin >= shape_->passed ? 1 : static_cast<Tick>(margin * pass_reciprocal_ >> 32) + 2;
     // The last pass's last access stays before the next interrupt.
     const Tick passes = start + holding * pass < next_interrupt ? holding : (next_interrupt - 1 - start) / pass;
     return {passes, passes == holding};
