@@ -73,14 +73,18 @@ bool SpeakerAudio::make_room(std::int64_t first, std::int64_t last) {
     return fits();
 }
 
-void SpeakerAudio::add_steps_one_by_one(std::span<const LineChange> changes) {
-    for (const LineChange& change : changes) {
-        const std::int64_t at = position_of(change.tick);
-        const std::int64_t first = at / Step::PHASES - Step::LEAD;
-        // Samples before the step's reach can change no more.
-        if (first > next_) complete_until(first);
-        add_step(first, static_cast<int>(at % Step::PHASES), change.high);
+void SpeakerAudio::follow_changes(std::span<const LineChange> changes, bool placed, Tick known_until_tick) {
+    if (!placed) {
+        for (const LineChange& change : changes) {
+            const std::int64_t at = position_of(change.tick);
+            const std::int64_t first = at / Step::PHASES - Step::LEAD;
+            // Samples before the step's reach can change no more.
+            if (first > next_) complete_until(first);
+            add_step(first, static_cast<int>(at % Step::PHASES), change.high);
+        }
     }
+    // A later change lies at known_until or after, and reaches back no further than this.
+    known_until(sample_of(known_until_tick) - Step::LEAD);
 }
 
 std::uint64_t SpeakerAudio::scaled_sum_position(Tick tick) const {

@@ -47,15 +47,14 @@ private:
     void add_step(std::int64_t first_sample, int phase, bool rising);
     // The steps of `changes` added in one go, when they all fit; false otherwise.
     bool add_steps_batched(std::span<const LineChange> changes);
-    void add_steps_one_by_one(std::span<const LineChange> changes);
     void follow_runs(std::span<const PassRun> runs);
     // Each processor's versions of add_steps_batched and follow_runs, and
     // the two entry points that call them, are in the build's file for the
-    // processor (step_placing_*.cpp), all made of these bodies
-    // (step_placing.hpp).
-    void follow_changes(std::span<const LineChange> changes, Tick known_until);
+    // processor (step_placing_*.cpp), made of these bodies (step_placing.hpp).
     bool place_batched(std::span<const LineChange> changes);
     void place_runs(std::span<const PassRun> runs);
+    // follow's work once add_steps_batched has `placed` the changes, or not.
+    void follow_changes(std::span<const LineChange> changes, bool placed, Tick known_until);
     // The passes of the run, which fit, through the window, from its start
     // scaled (see the code); returns its end scaled.
     std::uint64_t add_passes(step_placing::StepWindow& window, const PassRun& run, std::uint64_t scaled);

@@ -130,12 +130,6 @@ private:
 
 namespace simulated_pc {
 
-inline void SpeakerAudio::follow_changes(std::span<const LineChange> changes, Tick known_until_tick) {
-    if (!changes.empty() && !add_steps_batched(changes)) add_steps_one_by_one(changes);
-    // A later change lies at known_until or after, and reaches back no further than this.
-    known_until(sample_of(known_until_tick) - step_placing::Step::LEAD);
-}
-
 // (Compiled into each version of add_steps_batched.)
 [[gnu::always_inline]] inline bool SpeakerAudio::place_batched(std::span<const LineChange> changes) {
     using namespace step_placing;

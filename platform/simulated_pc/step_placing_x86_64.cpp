@@ -12,7 +12,9 @@ __attribute__((target_clones("avx2", "default"))) bool SpeakerAudio::add_steps_b
 // Everything the runs need, in one function for each target.
 __attribute__((target_clones("arch=x86-64-v3", "default"), flatten)) void SpeakerAudio::follow_runs(std::span<const PassRun> runs) { place_runs(runs); }
 
-void SpeakerAudio::follow(std::span<const LineChange> changes, Tick known_until) { follow_changes(changes, known_until); }
+void SpeakerAudio::follow(std::span<const LineChange> changes, Tick known_until) {
+    follow_changes(changes, changes.empty() || add_steps_batched(changes), known_until);
+}
 
 void SpeakerAudio::follow_passes(std::span<const PassRun> runs) {
     if (!runs.empty()) follow_runs(runs);
