@@ -2,8 +2,8 @@
 
 #include <span>
 
-#include "platform/simulated_pc/machine.hpp"
-#include "platform/simulated_pc/simulated_pc.hpp"
+#include "platform/simulated_pc/audible_pc.hpp"
+#include "platform/simulated_pc/speaker_and_timer.hpp"
 #include "player/pc_sound.hpp"
 #include "player/voc_pc.hpp"
 
@@ -39,9 +39,9 @@ private:
 };
 
 EngineTiming measure() {
-    const simulated_pc::SimulatedPc::Start start = simulated_pc::Machine::player_start();
+    const simulated_pc::SpeakerAndTimer::Start start = simulated_pc::AudiblePc::player_start();
     HighTime line((start.speaker_port & pc::SPEAKER_DATA) != 0);
-    simulated_pc::SimulatedPc pc(start, &line);
+    simulated_pc::SpeakerAndTimer pc(start, &line);
     PC_SOUND::initialise(pc);
     // A deadline just passed: HOLD_LEVEL then sounds exactly one pass.
     auto one_pass = [&](std::uint8_t code) {

@@ -5,7 +5,7 @@
 
 #include "maker/clip/chunk_layout.hpp"
 #include "platform/simulated_pc/audio_output.hpp"
-#include "platform/simulated_pc/machine.hpp"
+#include "platform/simulated_pc/audible_pc.hpp"
 #include "player/pc_sound.hpp"
 #include "player/voc_data.hpp"
 #include "player/voc_pc.hpp"
@@ -32,8 +32,8 @@ private:
 std::vector<float> pc_render(const PreparedClip& clip, simulated_pc::SpeakerKind speaker) {
     std::vector<float> sound;
     sound.reserve(static_cast<std::size_t>(static_cast<double>(clip.samples.size()) / clip.rate.playing_rate_hz * RENDER_RATE_HZ) + 4096);
-    simulated_pc::Machine machine(std::make_unique<KeptSound>(sound), simulated_pc::make_speaker_model(speaker));
-    PC_SOUND::initialise(machine.pc());
+    simulated_pc::AudiblePc machine(std::make_unique<KeptSound>(sound), simulated_pc::make_speaker_model(speaker));
+    PC_SOUND::initialise(machine.speaker_and_timer());
     const auto block = std::make_unique<VOC_DATA::VOICE_BLOCK>();
     const auto rate = static_cast<std::int16_t>(1'000'000 / (256 - clip.rate.time_constant));
     // The reader's chunks, each converted and sounded by itself.
@@ -46,7 +46,7 @@ std::vector<float> pc_render(const PreparedClip& clip, simulated_pc::SpeakerKind
         std::copy_n(clip.samples.begin() + static_cast<std::ptrdiff_t>(start), length, block->DATA.begin());
         PC_SOUND::SET_RATE(static_cast<std::uint16_t>(rate));
         VOC_PC::body::halve(*block);
-        if (block->LENGTH > 0) PC_SOUND::PLAY_LEVELS(machine.pc(), block->DATA.data(), static_cast<std::uint16_t>(block->LENGTH));
+        if (block->LENGTH > 0) PC_SOUND::PLAY_LEVELS(machine.speaker_and_timer(), block->DATA.data(), static_cast<std::uint16_t>(block->LENGTH));
     }
     machine.finish();
     return sound;
