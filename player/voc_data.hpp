@@ -37,6 +37,9 @@ inline constexpr std::int16_t MAX_DATA = 20000;
 inline constexpr std::int16_t MIN_RATE = 3906;
 inline constexpr std::int16_t MAX_RATE = 32767;
 
+// Samples per second of a time constant TC: 1000000 / (256 - TC), truncated.
+constexpr std::int32_t rate_of_time_constant(std::uint8_t tc) { return 1000000 / (256 - tc); }
+
 // One block or chunk, a variant record: fields that a kind does not carry
 // keep their defaults, and the sample and text areas share one storage (a
 // block is either), which keeps the record small enough for a DOS stack.

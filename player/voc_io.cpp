@@ -44,7 +44,7 @@ std::int16_t THIS_RATE(const VOC_FILE& FILE, Here call = Here::current()) {
     const Frame frame{"VOC_IO.READ.THIS_RATE", call};
     std::uint8_t tc = 0;
     if (DOS_IO::READ(FILE.DOS_FILE, &tc, 1) < 1) raise(STATUS_ERROR);
-    const std::int32_t rate = 1000000 / (256 - tc);
+    const std::int32_t rate = VOC_DATA::rate_of_time_constant(tc);
     return static_cast<std::int16_t>(check_range<std::int32_t>(rate, 0, VOC_DATA::MAX_RATE));
 }
 

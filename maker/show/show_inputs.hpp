@@ -16,8 +16,9 @@ namespace maker::show {
 // it is. A Refusal naming the file otherwise.
 title::Screen title_screen_of(const std::string& path, Host& host);
 
-// The voice clip a file gives: a ready voice file (.voc) as it is. A
-// Refusal naming the file otherwise.
+// The voice clip a file gives: a ready voice file (.voc) as it is, any
+// other sound the home reads as kobalt-make clip prepares it. A Refusal
+// naming the file otherwise.
 std::vector<std::uint8_t> voice_clip_of(const std::string& path, Host& host);
 
 }  // namespace maker::show

@@ -37,6 +37,11 @@ int main(int argc, char** argv) {
     write(voice, "repeat", VocBuilder().start_repeat(3).sound(225, 0, {1, 2, 3}).end_repeat().terminator().take());
     write(voice, "offset_header", VocBuilder::with_header(30, 0x0114, 0x111F).raw({0, 0, 0, 0}).terminator().take());
     write(voice, "no_terminator", VocBuilder().sound(0, 0, {9, 8, 7}).take());
+    // The later format's blocks, which files made elsewhere hold: 16-bit stereo, and a stereo rate.
+    write(voice, "typed_sound",
+          VocBuilder().block(9, 16, {0x22, 0x56, 0, 0, 16, 2, 4, 0, 0, 0, 0, 0, 0x00, 0x40, 0x00, 0xE0}).terminator().take());
+    write(voice, "extended",
+          VocBuilder().block(8, 4, {0x53, 0xE9, 0, 1}).sound(0, 0, {255, 1, 200, 56}).silence(9, 131).terminator().take());
 
     write(text, "crlf", bytes_of("first line\r\nsecond\tline\r\n\tthird\r\n"));
     write(text, "cr_only", bytes_of("one\rtwo\rthree"));

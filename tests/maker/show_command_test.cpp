@@ -5,6 +5,7 @@
 // launcher that stops on a damaged block.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sndfile.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 
 #include "launcher/show_block.hpp"
 #include "maker/show/show_block_writer.hpp"
+#include "tests/maker/clip_fixtures.hpp"
 #include "tests/maker/show_fixture.hpp"
 
 namespace {
@@ -142,6 +144,21 @@ TEST(ShowMakerPreviews, AreTheTitleAsAVgaShowsItAndTheClipAsThePlayerSoundsIt) {
     EXPECT_EQ(read_file(maker / "myshow" / "preview.wav"), read_file(maker / "clip.wav"));
 }
 
+TEST(ShowMakerClip, ASoundIsMadeIntoTheClipAsKobaltMakeClipMakesIt) {
+    ShowMaker maker;
+    clip_tests::write_sound(maker / "hello.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 22050,
+                            [](std::size_t frame, int) { return clip_tests::speechlike(frame, 22050); });
+    const RunResult made = maker.make({"--clip", "hello.wav", "myshow"});
+    ASSERT_EQ(made.exit_code, 0) << made.err;
+    ASSERT_EQ(clip_tests::make_clip({"hello.wav", "hello.voc"}, maker.path()).exit_code, 0);
+    const clip_tests::ClipSamples by_clip = clip_tests::clip_samples(maker / "hello.voc");
+    for (const char* home : {"dos", "linux", "web"}) {
+        const clip_tests::ClipSamples in_show = clip_tests::clip_samples(maker / "myshow" / home / "KOBALT.DAT");
+        EXPECT_EQ(in_show.bytes, by_clip.bytes) << home;
+        EXPECT_EQ(in_show.rate_hz, by_clip.rate_hz) << home;
+    }
+}
+
 struct Refused {
     const char* name;
     std::function<void(const ShowMaker&)> setup;
@@ -168,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"sound_that_is_not_sound",
                 [](const ShowMaker& m) { m.dir().write("hello.wav", "this is a letter, not a sound\n"); },
                 {"--clip", "hello.wav", "myshow"},
-                "hello.wav: not a sound the show can take (a voice file, .voc)"},
+                "hello.wav: not a sound file that can be read (Format not recognised)"},
         Refused{"message_of_81", nullptr, {"--message", std::string(81, 'a'), "myshow"}, "--message: 81 characters, more than the 80 of a row"},
         Refused{"message_outside_code_page_437",
                 nullptr,

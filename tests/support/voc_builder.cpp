@@ -2,24 +2,20 @@
 
 #include <string_view>
 
+#include "maker/clip/voc_format.hpp"
+
 namespace test_support {
-namespace {
-constexpr std::string_view SIGNATURE = "Creative Voice File\x1a";
-}
 
-std::uint16_t VocBuilder::check_word_for(std::uint16_t version) {
-    return static_cast<std::uint16_t>(~version + 0x1234);
-}
+namespace voc = maker::clip::voc;
 
-VocBuilder::VocBuilder() {
-    bytes_.assign(SIGNATURE.begin(), SIGNATURE.end());
-    word(26).word(0x010A).word(check_word_for(0x010A));
-}
+std::uint16_t VocBuilder::check_word_for(std::uint16_t version) { return voc::check_word_for(version); }
+
+VocBuilder::VocBuilder() { voc::put_header(bytes_); }
 
 VocBuilder VocBuilder::with_header(std::uint16_t offset, std::uint16_t version, std::uint16_t check) {
     VocBuilder b;
-    b.bytes_.assign(SIGNATURE.begin(), SIGNATURE.end());
-    b.word(offset).word(version).word(check);
+    b.bytes_.clear();
+    voc::put_header(b.bytes_, offset, version, check);
     return b;
 }
 
@@ -33,12 +29,18 @@ VocBuilder& VocBuilder::byte(std::uint8_t b) {
     return *this;
 }
 
-VocBuilder& VocBuilder::word(std::uint16_t w) { return byte(w & 0xFF).byte(w >> 8); }
+VocBuilder& VocBuilder::word(std::uint16_t w) {
+    voc::put_word(bytes_, w);
+    return *this;
+}
 
-VocBuilder& VocBuilder::length24(std::uint32_t l) { return byte(l & 0xFF).byte((l >> 8) & 0xFF).byte((l >> 16) & 0xFF); }
+VocBuilder& VocBuilder::length24(std::uint32_t l) {
+    voc::put_length(bytes_, l);
+    return *this;
+}
 
 VocBuilder& VocBuilder::block(std::uint8_t type, std::uint32_t length_field, const std::vector<std::uint8_t>& body) {
-    byte(type).length24(length_field);
+    voc::put_block_start(bytes_, type, length_field);
     return raw(body);
 }
 

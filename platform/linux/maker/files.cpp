@@ -8,20 +8,14 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/linux/maker/descriptor.hpp"
+
 namespace maker_host {
 namespace {
 
 [[noreturn]] void refuse(const std::string& path, const char* doing, int error) {
     throw maker::Refusal(path + ": " + doing + ": " + std::strerror(error));
 }
-
-// Closes a descriptor when it goes out of scope.
-struct Descriptor {
-    int fd;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
 
 }  // namespace
 

@@ -1,9 +1,183 @@
 #include "platform/linux/maker/sound_reader.hpp"
 
+#include <fcntl.h>
+#include <sndfile.h>
+#include <soxr.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "maker/host.hpp"
+#include "platform/linux/maker/descriptor.hpp"
+
 namespace maker_host {
 namespace {
 
-class LinuxSoundReader final : public maker::clip::SoundReader {};
+using maker::Refusal;
+using maker::clip::FileStart;
+using maker::clip::Sound;
+
+// Frames read and mixed at a time: the file's channels never all in memory at once.
+constexpr sf_count_t FRAMES_A_READ = 16384;
+// Samples handed to the resampler at a time, and room it may give beyond the length.
+constexpr std::size_t SAMPLES_A_PIECE = 65536;
+constexpr std::size_t RESAMPLER_SPARE = 16;
+
+[[noreturn]] void refuse(const std::string& path, const std::string& fault) { throw Refusal(path + ": " + fault); }
+
+struct SndfileCloser {
+    void operator()(SNDFILE* file) const { sf_close(file); }
+};
+using SndfileHandle = std::unique_ptr<SNDFILE, SndfileCloser>;
+
+// The name libsndfile gives a major format or a subtype ("WAV (Microsoft)", "Signed 16 bit PCM").
+std::string format_name(int format, int command) {
+    SF_FORMAT_INFO info{};
+    info.format = format;
+    if (sf_command(nullptr, command, &info, sizeof info) != 0 || info.name == nullptr) return "?";
+    return info.name;
+}
+
+std::string describe(const SF_INFO& info) {
+    return format_name(info.format & SF_FORMAT_TYPEMASK, SFC_GET_FORMAT_INFO) + ", " +
+           format_name(info.format & SF_FORMAT_SUBMASK, SFC_GET_FORMAT_INFO) + ", " + std::to_string(info.channels) +
+           (info.channels == 1 ? " channel, " : " channels, ") + std::to_string(info.samplerate) + " Hz";
+}
+
+std::string minutes(double seconds) {
+    const long whole = std::lround(seconds);
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", whole / 3600, whole / 60 % 60, whole % 60);
+    return text;
+}
+
+// libsndfile's log of the open says when a header promised more sound
+// data than the file holds ("data : 88200 (should be 39956)"); it reads
+// what is there.
+bool data_cut_short(SNDFILE* file) {
+    char log[16384] = {};
+    sf_command(file, SFC_GET_LOG_INFO, log, sizeof log);
+    const std::string_view text(log);
+    for (const std::string_view chunk : {"\ndata : ", "\nSSND : "}) {
+        const std::size_t at = text.find(chunk);
+        if (at == std::string_view::npos) continue;
+        const std::string_view line = text.substr(at + 1, text.find('\n', at + 1) - (at + 1));
+        if (line.find("should be") != std::string_view::npos) return true;
+    }
+    return text.find("*** Chunk size") != std::string_view::npos;
+}
+
+class LinuxSoundReader final : public maker::clip::SoundReader {
+public:
+    FileStart read_start(const std::string& path, std::size_t count) override {
+        Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+        if (file.fd < 0) refuse(path, std::string("cannot open it: ") + std::strerror(errno));
+        struct stat status {};
+        if (::fstat(file.fd, &status) != 0) refuse(path, std::string("cannot read it: ") + std::strerror(errno));
+        if (S_ISDIR(status.st_mode)) refuse(path, std::string("cannot read it: ") + std::strerror(EISDIR));
+        FileStart start{std::vector<std::uint8_t>(count), static_cast<std::uint64_t>(status.st_size)};
+        std::size_t got = 0;
+        while (got < count) {
+            const ssize_t n = ::read(file.fd, start.bytes.data() + got, count - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) refuse(path, std::string("cannot read it: ") + std::strerror(errno));
+            if (n == 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        start.bytes.resize(got);
+        return start;
+    }
+
+    Sound read(const std::string& path, double longest_seconds) override {
+        SF_INFO info{};
+        SndfileHandle file(sf_open(path.c_str(), SFM_READ, &info));
+        if (!file) {
+            std::string why = sf_strerror(nullptr);
+            if (why.ends_with('.')) why.pop_back();
+            refuse(path, "not a sound file that can be read (" + why + ")");
+        }
+        if (info.channels < 1 || info.samplerate < 1) refuse(path, "its header gives no channels or no rate");
+        Sound sound;
+        sound.rate_hz = info.samplerate;
+        sound.format = describe(info);
+        // A stream that does not say its length (a FLAC without the count,
+        // a pipe) gives SF_COUNT_MAX: its samples are counted as they come.
+        const bool length_known = info.frames >= 0 && info.frames != SF_COUNT_MAX;
+        if (!length_known) info.frames = 0;
+        const double seconds = static_cast<double>(info.frames) / info.samplerate;
+        const auto too_long = [&](double s) {
+            refuse(path, "it lasts " + minutes(s) + ", longer than the " +
+                             std::to_string(std::lround(longest_seconds / 60)) + " minutes a clip may last");
+        };
+        // Told from the header, before any sample is read.
+        if (seconds > longest_seconds) too_long(seconds);
+        const bool cut_short = data_cut_short(file.get());
+        if (cut_short) {
+            sound.warnings.push_back(path + ": its header gives more sound than the file holds; the " +
+                                     std::to_string(info.frames) + " frames there are read");
+        }
+        const auto channels = static_cast<std::size_t>(info.channels);
+        const auto longest_frames = static_cast<std::size_t>(longest_seconds * info.samplerate) + 1;
+        std::vector<float> frames(static_cast<std::size_t>(FRAMES_A_READ) * channels);
+        sound.samples.reserve(static_cast<std::size_t>(std::max<sf_count_t>(0, std::min<sf_count_t>(info.frames, static_cast<sf_count_t>(longest_frames)))));
+        for (;;) {
+            const sf_count_t got = sf_readf_float(file.get(), frames.data(), FRAMES_A_READ);
+            if (got <= 0) break;
+            for (sf_count_t i = 0; i < got; ++i) {
+                float sum = 0.0f;
+                for (std::size_t c = 0; c < channels; ++c) sum += frames[static_cast<std::size_t>(i) * channels + c];
+                sound.samples.push_back(sum / static_cast<float>(channels));
+            }
+            // A header that gave no length: counted as the samples come.
+            if (sound.samples.size() > longest_frames) too_long(static_cast<double>(sound.samples.size()) / info.samplerate);
+        }
+        if (sf_error(file.get()) != SF_ERR_NO_ERROR) refuse(path, std::string("cannot read it: ") + sf_strerror(file.get()));
+        if (!cut_short && info.frames > 0 && static_cast<sf_count_t>(sound.samples.size()) < info.frames) {
+            sound.warnings.push_back(path + ": it ends before the " + std::to_string(info.frames) +
+                                     " frames its header gives; the " + std::to_string(sound.samples.size()) +
+                                     " there are read");
+        }
+        return sound;
+    }
+
+    std::vector<float> resample(std::span<const float> samples, double from_hz, double to_hz) override {
+        // The samples' own length at the new rate, at least one of a sound that has any.
+        const auto length = samples.empty() ? std::size_t{0}
+                                            : std::max<std::size_t>(1, static_cast<std::size_t>(std::llround(
+                                                                           static_cast<double>(samples.size()) * to_hz / from_hz)));
+        const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+        const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+        soxr_error_t error = nullptr;
+        const std::unique_ptr<soxr, decltype(&soxr_delete)> resampler(
+            soxr_create(from_hz, to_hz, 1, &error, &io, &quality, nullptr), &soxr_delete);
+        if (error != nullptr) throw Refusal(std::string("cannot resample the sound: ") + error);
+        // Fed a piece at a time: given all at once, soxr grows its buffer
+        // step by step, copying it each time.
+        std::vector<float> out(length + RESAMPLER_SPARE);
+        std::size_t made = 0;
+        for (std::size_t at = 0;;) {
+            const std::size_t piece = std::min(SAMPLES_A_PIECE, samples.size() - at);
+            const bool last = piece == 0;  // no more: soxr gives what it still holds
+            std::size_t used = 0;
+            std::size_t given = 0;
+            if (out.size() - made < SAMPLES_A_PIECE * 2) out.resize(made + SAMPLES_A_PIECE * 2);
+            error = soxr_process(resampler.get(), last ? nullptr : samples.data() + at, piece, &used, out.data() + made,
+                                 out.size() - made, &given);
+            if (error != nullptr) throw Refusal(std::string("cannot resample the sound: ") + error);
+            at += used;
+            made += given;
+            if (last && given == 0) break;
+        }
+        out.resize(std::min(made, length));
+        out.resize(length, 0.0f);
+        return out;
+    }
+};
 
 }  // namespace
 
