@@ -23,7 +23,22 @@
 namespace {
 
 using namespace std::chrono_literals;
-using web_test::WebPage;
+
+// Every page of these tests: on any path they walk, the page's console
+// shows no error (no uncaught exception, no console.error).
+class WebPage : public web_test::WebPage {
+public:
+    using web_test::WebPage::WebPage;
+    ~WebPage() {
+        try {
+            EXPECT_EQ(console_errors(), "[]");
+        } catch (const std::exception& failure) {
+            ADD_FAILURE() << failure.what();
+        }
+    }
+    WebPage(const WebPage&) = delete;
+    WebPage& operator=(const WebPage&) = delete;
+};
 
 // The page's name for a key of the walks (tmux names them otherwise).
 std::string page_key_name(text_screen::Key key) {
@@ -392,13 +407,13 @@ TEST_P(WebProgramThatCannotStart, IsSaidOnThePageAndEndsWith126) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WebProgramThatCannotStart,
     ::testing::Values(
-        // The site lacks the player's module (a server that lost it, a network gone): a
+        // The site lacks the viewer's module (a server that lost it, a network gone): a
         // program run through the scripting interface.
         CannotStart{"module_missing_from_the_site",
-                    "(window.siteFetch = window.fetch, window.fetch = (url) => String(url).endsWith('vorpa.wasm')"
+                    "(window.siteFetch = window.fetch, window.fetch = (url) => String(url).endsWith('kview.wasm')"
                     " ? Promise.resolve(new Response('', {status: 404, statusText: 'Not Found'})) : window.siteFetch(url), 'planted')",
-                    "kobaltPage.run('vorpa', ['KOBALT.DAT'], {})", "vorpa could not be started: Error: vorpa.wasm: 404 Not Found",
-                    "(window.fetch = window.siteFetch, kobaltPage.run('vorpa', ['KOBALT.DAT'], {}))"},
+                    "kobaltPage.run('kview', ['SHOW.TXT'], {})", "kview could not be started: Error: kview.wasm: 404 Not Found",
+                    "(window.fetch = window.siteFetch, setTimeout(() => kobaltHost.keys.push(27), 500), kobaltPage.run('kview', ['SHOW.TXT'], {}))"},
         // The command interpreter handed a program file that is no module.
         CannotStart{"child_that_is_no_module", "'nothing planted'",
                     "kobaltPage.ready.then(() => kobaltHost.runChild('VORPA.EXE', new Uint8Array([1, 2, 3, 4]), ['KOBALT.DAT'], {}))",
@@ -477,6 +492,24 @@ TEST(WebPage, OnAPhoneThePictureTakesTheWidthAndTheKeysUnderItSendTheirKeys) {
     EXPECT_GE(tapped, 5);
     page.command("[\"click\", \"#keys [data-key='Escape']\"]");
     EXPECT_EQ(wait_for_exit(page), 0);
+}
+
+
+// The player's module is the stored player of the launcher's folder too:
+// the page fetches it once, for the player run on its own and for the
+// player the show runs.
+TEST(WebPage, FetchesThePlayersModuleOnceForThePlayerAndTheShow) {
+    const std::vector<std::uint8_t> clip = test_support::VocBuilder().silence(400, 6).terminator().bytes();
+    WebPage page;
+    page.text(started("vorpa", "['KOBALT.DAT']", "{'KOBALT.DAT': " + web_test::bytes_literal(as_text(clip)) + "}"));
+    EXPECT_EQ(wait_for_exit(page), 0);
+    page.text(started("kobalt", "[]", "{'KOBALT.DAT': " + web_test::bytes_literal(as_text(clip)) + "}"));
+    EXPECT_TRUE(page.shows(launcher_tests::message_screen(15)));
+    page.key("x");
+    EXPECT_EQ(wait_for_exit(page), 0);
+    EXPECT_EQ(page.text("performance.getEntriesByType('resource').map(e => e.name.split('/').pop())"
+                        ".filter(n => n === 'vorpa.wasm' || n === 'KOBALT.OVR').join(' ')"),
+              "vorpa.wasm");
 }
 
 }  // namespace
