@@ -7,6 +7,7 @@ array a line; each answer is one JSON line:
   ["open", "?run=none"]          navigate; answers when the page's kobaltPage is ready
   ["eval", "js expression"]      the value (promises awaited), or {"error": ...}
   ["key", "PageDown"]            a key event, as a user's key press gives it
+  ["key", "c", 2]                the same with modifiers (1 Alt, 2 Ctrl, 4 Meta, 8 Shift)
   ["file", "selector", "path"]   sets a file input's file
   ["shot", "path.png", w, h, s]  a screenshot of a w x h view, s device pixels a pixel (1 unless given)
   ["viewport", w, h]             the view w x h from now on, a phone's (touch, coarse pointer) below 600
@@ -137,11 +138,13 @@ class Page:
             time.sleep(0.05)
         return {"error": "the page did not become ready"}
 
-    def key(self, name):
+    def key(self, name, modifiers=0):
         text, code = KEYS.get(name, (name, ord(name.upper()[0]) if len(name) == 1 else 0))
-        common = {"key": name, "windowsVirtualKeyCode": code, "nativeVirtualKeyCode": code}
-        if len(name) == 1:
+        common = {"key": name, "windowsVirtualKeyCode": code, "nativeVirtualKeyCode": code, "modifiers": modifiers}
+        if len(name) == 1 and not modifiers & 7:
             self.call("Input.dispatchKeyEvent", type="keyDown", text=name, **common)
+        elif text:
+            self.call("Input.dispatchKeyEvent", type="keyDown", text=text, **common)
         else:
             self.call("Input.dispatchKeyEvent", type="rawKeyDown", **common)
         self.call("Input.dispatchKeyEvent", type="keyUp", **common)

@@ -102,6 +102,8 @@ std::string WebPage::console_errors() {
 
 void WebPage::key(const std::string& name) { command("[\"key\", " + quoted(name) + "]"); }
 
+void WebPage::key(const std::string& name, int modifiers) { command("[\"key\", " + quoted(name) + ", " + std::to_string(modifiers) + "]"); }
+
 void WebPage::pick_file(const std::string& selector, const std::string& path) {
     const std::string answer = command("[\"file\", " + quoted(selector) + ", " + quoted(path) + "]");
     if (answer.find("\"value\"") == std::string::npos) throw std::runtime_error("the file was not picked: " + answer);

@@ -27,6 +27,8 @@ public:
     std::string text(const std::string& expression);
     long long number(const std::string& expression);
     void key(const std::string& name);
+    // With modifiers, as the protocol counts them: 1 Alt, 2 Ctrl, 4 Meta, 8 Shift.
+    void key(const std::string& name, int modifiers);
     // The page's file input `selector` given the file at `path`, as a user picks it.
     void pick_file(const std::string& selector, const std::string& path);
     // The file at `path` dragged onto the page and dropped, as a user drops it.

@@ -17,28 +17,22 @@
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/voc_builder.hpp"
 #include "tests/viewer/viewer_screens.hpp"
+#include "tests/web/page_steps.hpp"
 #include "tests/web/web_page.hpp"
 #include "viewer/view_document.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
+using WebPage = web_test::CheckedPage;
+using web_test::as_text;
+using web_test::go_to_the_menu;
+using web_test::MENU_AFTER_THE_MESSAGE;
+using web_test::page_line;
+using web_test::screen_shows;
+using web_test::started;
+using web_test::wait_for_exit;
 
-// Every page of these tests: on any path they walk, the page's console
-// shows no error (no uncaught exception, no console.error).
-class WebPage : public web_test::WebPage {
-public:
-    using web_test::WebPage::WebPage;
-    ~WebPage() {
-        try {
-            EXPECT_EQ(console_errors(), "[]");
-        } catch (const std::exception& failure) {
-            ADD_FAILURE() << failure.what();
-        }
-    }
-    WebPage(const WebPage&) = delete;
-    WebPage& operator=(const WebPage&) = delete;
-};
 
 // The page's name for a key of the walks (tmux names them otherwise).
 std::string page_key_name(text_screen::Key key) {
@@ -50,22 +44,8 @@ std::string page_key_name(text_screen::Key key) {
     return tmux;
 }
 
-std::string as_text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
-// Starts a run and leaves it running; its exit code lands in window.code.
-std::string started(const std::string& program, const std::string& args, const std::string& files = "{}") {
-    return "(window.code = null, kobaltPage.run('" + program + "', " + args + ", " + files + ").then(c => window.code = c), 'started')";
-}
 
-long long wait_for_exit(WebPage& page, std::chrono::seconds within = 30s) {
-    const auto deadline = std::chrono::steady_clock::now() + within;
-    while (std::chrono::steady_clock::now() < deadline) {
-        const std::string code = page.text("window.code");
-        if (code != "null") return std::stoll(code);
-        std::this_thread::sleep_for(20ms);
-    }
-    return -1;
-}
 
 TEST(WebShow, TitleWhileTheClipPlaysThenTheMessageInTwoColoursThenTheCredits) {
     WebPage page;
@@ -94,8 +74,6 @@ TEST(WebShow, AKeyDuringTheClipEndsItsSilencesAndStaysForTheMessage) {
     EXPECT_EQ(wait_for_exit(page), 0);
 }
 
-// The line under the screen, where the page says what it says itself.
-std::string page_line(WebPage& page) { return page.text("document.getElementById('line').textContent"); }
 
 // The launcher does not look at how its player's run went (as on DOS): a
 // stored player that cannot be started is said on the page, and the show
@@ -126,21 +104,6 @@ TEST_P(WebViewerWalk, ShowsEachStepsScreen) {
 INSTANTIATE_TEST_SUITE_P(Walks, WebViewerWalk, ::testing::ValuesIn(viewer_test::screen_walks()),
                          [](const auto& info) { return info.param.name; });
 
-// A page opened on the message alone (MENU_AFTER_THE_MESSAGE) led on to
-// the menu with a key.
-const std::string MENU_AFTER_THE_MESSAGE = "?run=kobalt&a";
-void go_to_the_menu(WebPage& page) {
-    const auto shows_text = [&](const std::string& text) {
-        for (int i = 0; i < 1000; ++i) {
-            if (page.cells().text(1).find(text) != std::string::npos || page.cells().text(13).find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(20ms);
-        }
-        return false;
-    };
-    EXPECT_TRUE(shows_text("Kobalt"));
-    page.key("x");
-    EXPECT_TRUE(shows_text(" kobalt "));
-}
 
 TEST(WebViewer, AFilePickedThroughThePagesFileInputIsViewed) {
     const viewer_test::ScreenWalk& walk = viewer_test::screen_walks().front();
@@ -202,18 +165,6 @@ TEST(WebViewer, AFileDroppedOnTheMenuIsViewedAndOneDroppedWhileItRunsIsRefused) 
     EXPECT_EQ(page.text("kobaltPage.running()"), "true");
 }
 
-// Polls until some row of the page holds `text`; false after 20 s.
-bool screen_shows(WebPage& page, const std::string& text) {
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (std::chrono::steady_clock::now() < deadline) {
-        const text_screen::VideoMemory cells = page.cells();
-        for (int row = 1; row <= text_screen::ROWS; ++row) {
-            if (cells.text(row).find(text) != std::string::npos) return true;
-        }
-        std::this_thread::sleep_for(20ms);
-    }
-    return false;
-}
 
 // Dropped while the report of a player run from the menu waits for a key,
 // a file ends that wait and is viewed next; the drop is no key: none is

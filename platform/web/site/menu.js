@@ -84,7 +84,7 @@ export class Menu {
 
   async playPicked() {
     const picked = await pick(this.#picker);
-    if (picked) await this.#open(picked); else this.#note = 'No file picked.';
+    if (picked) await this.#open(picked, true); else this.#note = 'No file picked.';
   }
 
   // A file dropped on the page, or opened through the page's control:
@@ -122,9 +122,11 @@ export class Menu {
     } finally {
       clearInterval(timer);
     }
+    // Stopped by the user: straight back to the menu.
+    if (code === STOPPED_BY_USER) return code;
     progress();
     tty.line('');
-    tty.line(code === STOPPED_BY_USER ? 'vorpa stopped. Press a key for the menu.' : 'vorpa ended with exit code ' + code + '. Press a key for the menu.');
+    tty.line('vorpa ended with exit code ' + code + '. Press a key for the menu.');
     await this.#report();
     return code;
   }
@@ -132,7 +134,7 @@ export class Menu {
   // A screen program's standard output, if any, once it has ended.
   async afterScreenProgram(code) {
     const output = this.#programs.lastOutput;
-    if (output.length === 0) return;
+    if (output.length === 0 || code === STOPPED_BY_USER) return;
     const tty = new Teletype(this.#screen);
     tty.write(output);
     tty.line('Exit code ' + code + '. Press a key for the menu.');
@@ -156,17 +158,18 @@ export class Menu {
     return file;
   }
 
-  // A file the user gave: a voice file is played, anything else viewed,
-  // and said so; an empty one is neither.
-  async #open(file) {
+  // A file the user gave: a voice file is played, anything else viewed
+  // (and said so where it was given to be played: picked for the player,
+  // or named as a voice file); an empty one is neither.
+  async #open(file, forThePlayer = false) {
     const { name, bytes } = await userFile(file);
     this.#unsay(file.name + ' will be opened after the show.');
     if (bytes.length === 0) { this.#empty(name); return; }
     if (isVoiceFile(bytes)) { await this.play(name, bytes); return; }
-    const said = name + ': not a voice file: shown as text';
-    this.#say(said);
+    const said = forThePlayer || /\.voc$/i.test(name) ? name + ': not a voice file: shown as text' : '';
+    if (said) this.#say(said);
     await this.afterScreenProgram(await this.view(name, bytes));
-    this.#unsay(said);
+    if (said) this.#unsay(said);
   }
 
   #empty(name) {
