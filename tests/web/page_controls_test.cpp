@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/launcher/show_screens.hpp"
+#include "tests/support/run_program.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/voc_builder.hpp"
 #include "tests/web/page_steps.hpp"
@@ -485,6 +486,51 @@ TEST(WebGivenFile, ThePlayerShowsTheFilesNameAboveItsLines) {
     ASSERT_TRUE(screen_shows(page, "Press a key for the menu."));
     EXPECT_EQ(page.cells().text(1).substr(0, 14), "vorpa TONE.VOC");
     EXPECT_NE(page.cells().text(25).find("s sounded"), std::string::npos) << page.cells().text(25);
+}
+
+// The bar's downloads: each link shows exactly when the site holds its
+// file (the sources from a git checkout, the DOS folder once it is built),
+// and a shown link's file is there.
+TEST(WebControlBar, ShowsTheDownloadsTheSiteHolds) {
+    WebPage page;
+    for (const char* id : {"source", "dos"}) {
+        const std::string link = std::string("document.getElementById('") + id + "')";
+        const bool held = std::filesystem::exists(std::filesystem::path(KOBALT_SITE_DIR) / page.text(link + ".getAttribute('href')"));
+        EXPECT_EQ(page.text(link + ".hidden"), held ? "false" : "true") << id;
+        if (held) {
+            EXPECT_EQ(page.text("fetch(" + link + ".href).then(r => r.ok)"), "true") << id;
+        }
+    }
+}
+
+// --- Quiet and lean ------------------------------------------------------------
+
+// Each file the site serves has its precompressed copies beside it, the
+// same bytes once decompressed: .gz, and .br where brotli is installed.
+TEST(WebSite, EachFileHasItsPrecompressedCopiesBesideIt) {
+    const std::filesystem::path site = KOBALT_SITE_DIR;
+    const bool brotli = std::filesystem::exists("/usr/bin/brotli");
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(site)) {
+        const std::filesystem::path file = entry.path();
+        const std::string extension = file.extension().string();
+        if (!entry.is_regular_file() || extension == ".gz" || extension == ".br" || file.filename() == ".stamp" ||
+            file.filename() == "source.tar.gz") {
+            continue;
+        }
+        ++files;
+        const std::string plain = as_text(test_support::read_file(file));
+        std::vector<std::pair<std::string, std::string>> copies = {{"/usr/bin/gzip", ".gz"}};
+        if (brotli) copies.push_back({"/usr/bin/brotli", ".br"});
+        for (const auto& [tool, suffix] : copies) {
+            const std::filesystem::path copy = file.string() + suffix;
+            ASSERT_TRUE(std::filesystem::exists(copy)) << copy;
+            const test_support::RunResult run = test_support::run(tool, {"-dc", copy.string()});
+            EXPECT_EQ(run.exit_code, 0) << copy;
+            EXPECT_TRUE(run.out == plain) << copy << " is not " << file;
+        }
+    }
+    EXPECT_GT(files, 10);
 }
 
 }  // namespace

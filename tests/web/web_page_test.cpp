@@ -163,6 +163,10 @@ TEST(WebViewer, AFileDroppedOnTheMenuIsViewedAndOneDroppedWhileItRunsIsRefused) 
     std::this_thread::sleep_for(300ms);
     EXPECT_TRUE(page.cells() == first);
     EXPECT_EQ(page.text("kobaltPage.running()"), "true");
+    // The refusal goes when the program it waited for ends.
+    page.key("Escape");
+    EXPECT_TRUE(screen_shows(page, "Press 1 to 4"));
+    EXPECT_EQ(page_line(page), "");
 }
 
 
