@@ -13,15 +13,16 @@
 #include "platform/text_screen/video_memory.hpp"
 #include "tests/web/web_page.hpp"
 
-namespace web_test {
+// The tests use these with `using namespace web_steps;`.
+namespace web_steps {
 
 using namespace std::chrono_literals;
 
 // Every page of these tests: on any path they walk, the page's console
 // shows no error (no uncaught exception, no console.error).
-class CheckedPage : public WebPage {
+class CheckedPage : public web_test::WebPage {
 public:
-    using WebPage::WebPage;
+    using web_test::WebPage::WebPage;
     ~CheckedPage() {
         try {
             EXPECT_EQ(console_errors(), "[]");
@@ -32,6 +33,7 @@ public:
     CheckedPage(const CheckedPage&) = delete;
     CheckedPage& operator=(const CheckedPage&) = delete;
 };
+using WebPage = CheckedPage;
 
 inline std::string as_text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
@@ -40,7 +42,7 @@ inline std::string started(const std::string& program, const std::string& args, 
     return "(window.code = null, kobaltPage.run('" + program + "', " + args + ", " + files + ").then(c => window.code = c), 'started')";
 }
 
-inline long long wait_for_exit(WebPage& page, std::chrono::seconds within = 30s) {
+inline long long wait_for_exit(web_test::WebPage& page, std::chrono::seconds within = 30s) {
     const auto deadline = std::chrono::steady_clock::now() + within;
     while (std::chrono::steady_clock::now() < deadline) {
         const std::string code = page.text("window.code");
@@ -51,12 +53,12 @@ inline long long wait_for_exit(WebPage& page, std::chrono::seconds within = 30s)
 }
 
 // The line under the screen, where the page says what it says itself.
-inline std::string page_line(WebPage& page) { return page.text("document.getElementById('line').textContent"); }
+inline std::string page_line(web_test::WebPage& page) { return page.text("document.getElementById('line').textContent"); }
 
 // A page opened on the message alone (MENU_AFTER_THE_MESSAGE) led on to
 // the menu with a key.
 inline const std::string MENU_AFTER_THE_MESSAGE = "?run=kobalt&a";
-inline void go_to_the_menu(WebPage& page) {
+inline void go_to_the_menu(web_test::WebPage& page) {
     const auto shows_text = [&](const std::string& text) {
         for (int i = 0; i < 1000; ++i) {
             if (page.cells().text(1).find(text) != std::string::npos || page.cells().text(13).find(text) != std::string::npos) return true;
@@ -70,7 +72,7 @@ inline void go_to_the_menu(WebPage& page) {
 }
 
 // Polls until some row of the page holds `text`; false after 20 s.
-inline bool screen_shows(WebPage& page, const std::string& text) {
+inline bool screen_shows(web_test::WebPage& page, const std::string& text) {
     const auto deadline = std::chrono::steady_clock::now() + 20s;
     while (std::chrono::steady_clock::now() < deadline) {
         const text_screen::VideoMemory cells = page.cells();
@@ -82,4 +84,4 @@ inline bool screen_shows(WebPage& page, const std::string& text) {
     return false;
 }
 
-}  // namespace web_test
+}  // namespace web_steps

@@ -24,14 +24,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using WebPage = web_test::CheckedPage;
-using web_test::as_text;
-using web_test::go_to_the_menu;
-using web_test::MENU_AFTER_THE_MESSAGE;
-using web_test::page_line;
-using web_test::screen_shows;
-using web_test::started;
-using web_test::wait_for_exit;
+using namespace web_steps;
 
 
 // The page's name for a key of the walks (tmux names them otherwise).
