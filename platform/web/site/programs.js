@@ -46,8 +46,6 @@ export class Programs {
   }
 
   get running() { return this.#running !== null; }
-  // The program of the run under way, or null.
-  get program() { return this.#running; }
   // A promise that resolves when no program runs.
   idle() { return this.#idle; }
   // The bytes the last run's program wrote to its standard output.
