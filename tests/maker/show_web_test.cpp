@@ -19,11 +19,11 @@ TEST(MadeShowOnTheWeb, ThePagePutsOnTheUsersShowFirst) {
     const text_screen::VideoMemory title = launcher_tests::title_picture_screen(maker_tests::user_title());
     {
         // The opening: the title until the visitor acts.
-        web_test::WebPage opening("", site);
+        web_test::WebPage opening("", web_test::Autoplay::allowed, site);
         EXPECT_TRUE(opening.shows(title));
     }
     // The launcher itself, from its own show block.
-    web_test::WebPage page("?run=kobalt", site);
+    web_test::WebPage page("?run=kobalt", web_test::Autoplay::allowed, site);
     EXPECT_TRUE(page.shows(title));
     EXPECT_TRUE(page.shows(launcher_tests::message_screen(text_screen::WHITE, maker_tests::USER_MESSAGE_CELLS), 30s));
     page.key("x");
