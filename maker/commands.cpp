@@ -29,6 +29,11 @@ void usage(std::ostream& out) {
 
 }  // namespace
 
+int report_refusal(std::string_view command, const Refusal& refused, Host& host) {
+    host.report << "kobalt-make " << command << ": " << refused.what() << "\n";
+    return 1;
+}
+
 int run_command(std::span<const std::string_view> arguments, Host& host) {
     if (arguments.empty() || arguments[0] == "--help" || arguments[0] == "-h") {
         usage(host.report);
@@ -39,8 +44,7 @@ int run_command(std::span<const std::string_view> arguments, Host& host) {
             try {
                 return c.run(arguments.subspan(1), host);
             } catch (const Refusal& refused) {
-                host.report << "kobalt-make " << c.name << ": " << refused.what() << "\n";
-                return 1;
+                return report_refusal(c.name, refused, host);
             }
         }
     }

@@ -13,4 +13,8 @@ namespace maker {
 // code (0 done, 1 refused, 2 a usage error).
 int run_command(std::span<const std::string_view> arguments, Host& host);
 
+// The line a refusal of `command` gives its user; returns the exit code
+// of a refusal (1).
+int report_refusal(std::string_view command, const Refusal& refused, Host& host);
+
 }  // namespace maker

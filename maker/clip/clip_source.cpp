@@ -69,7 +69,15 @@ ClipSource read_clip_source(const std::string& path, double playing_rate_hz, Hos
                          [](float x) { return std::fabs(x) > LOUDEST_SILENCE; })) {
             throw Refusal(path + ": it holds only silence");
         }
-        source.samples = host.sounds.resample(sound.samples, sound.rate_hz, playing_rate_hz);
+        // A sound whose rate is the playing rate to the nearest hertz (a
+        // file's rate is whole; the player's seldom is) is taken as it is:
+        // the speed differs by a few millionths, and every home then makes
+        // the same clip of it, with its resampler or without one.
+        if (std::fabs(sound.rate_hz - playing_rate_hz) < 0.5) {
+            source.samples = std::move(sound.samples);
+        } else {
+            source.samples = host.sounds.resample(sound.samples, sound.rate_hz, playing_rate_hz);
+        }
     }
     if (source.samples.empty()) throw Refusal(path + ": it holds no samples");
     if (std::none_of(source.samples.begin(), source.samples.end(),

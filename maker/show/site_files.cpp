@@ -1,6 +1,7 @@
 #include "maker/show/site_files.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string_view>
 
@@ -12,6 +13,8 @@ namespace {
 // The line of sw.js that names the kept files' version: 16 hexadecimal digits.
 constexpr std::string_view VERSION_LEAD = "const VERSION = 'kobalt-";
 constexpr std::size_t VERSION_DIGITS = 16;
+// The copies of a site's file that a server may send in its place.
+constexpr std::array<std::string_view, 2> PRECOMPRESSED_SUFFIXES = {".gz", ".br"};
 
 // FNV-1a, 64 bits, carried on from `hash`.
 std::uint64_t fingerprint(std::uint64_t hash, std::span<const std::uint8_t> bytes) {
@@ -36,9 +39,21 @@ std::vector<FolderFile> site_files(const std::string& site, const launcher::Show
     std::vector<FolderFile> files;
     bool has_launcher = false;
     bool has_worker = false;
-    for (const std::string& name : host.files.list_files(site)) {
-        // The build's own marks (.stamp) are not the site's.
-        if (name.starts_with('.') || name.find("/.") != std::string::npos) continue;
+    const std::vector<std::string> names = host.files.list_files(site);
+    const auto is_precompressed_copy = [&names](const std::string& name) {
+        for (const std::string_view suffix : PRECOMPRESSED_SUFFIXES) {
+            if (name.ends_with(suffix) &&
+                std::binary_search(names.begin(), names.end(), name.substr(0, name.size() - suffix.size())))
+                return true;
+        }
+        return false;
+    };
+    for (const std::string& name : names) {
+        // The build's own marks (.stamp) are not the site's; nor are the
+        // precompressed copies beside its files, which would hold the
+        // built show where the files hold the user's (a server sends the
+        // plain files when they are gone).
+        if (name.starts_with('.') || name.find("/.") != std::string::npos || is_precompressed_copy(name)) continue;
         const std::string path = site + "/" + name;
         if (name == "kobalt.wasm") {
             files.push_back({name, with_show_block(host.files.read_whole(path), block, path)});

@@ -1,7 +1,8 @@
 # The site's downloads beside the page, each shown on the page's control
 # bar only when the site holds it: the sources as they are checked in
 # (SOURCE_DIR, when it is a git checkout: git archive of its HEAD) and the
-# DOS show folder (DOS_SHOW, when given and built) as a ZIP.
+# DOS show folder (DOS_SHOW, when given and built) as a ZIP, with its
+# launcher and player beside it for the page's show maker.
 #   cmake -DSITE=... -DSOURCE_DIR=... -DDOS_SHOW=... -P downloads.cmake
 set(shown "")
 find_program(git git)
@@ -22,6 +23,8 @@ if(DOS_SHOW AND EXISTS ${DOS_SHOW}/KOBALT.EXE)
   if(NOT failed)
     list(APPEND shown dos)
   endif()
+  # The DOS launcher and player as they are, for the page's show maker.
+  file(COPY ${DOS_SHOW}/KOBALT.EXE ${DOS_SHOW}/KOBALT.OVR DESTINATION ${SITE}/dos)
 endif()
 # The page's links to those it holds lose their "hidden".
 file(READ ${SITE}/index.html page)

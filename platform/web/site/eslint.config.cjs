@@ -6,7 +6,8 @@ const js = require('@eslint/js');
 const globals = require('globals');
 
 // The programs' modules: emscripten's factories, from their own scripts.
-const PROGRAM_FACTORIES = { createDisplay: 'readonly', createKobalt: 'readonly', createKview: 'readonly', createVorpa: 'readonly' };
+const PROGRAM_FACTORIES = { createDisplay: 'readonly', createKobalt: 'readonly', createKview: 'readonly', createVorpa: 'readonly',
+                            createKobaltMake: 'readonly' };
 // What an emscripten library's functions reach inside a program's module.
 const EMSCRIPTEN_LIBRARY = {
   mergeInto: 'readonly', LibraryManager: 'readonly', Asyncify: 'readonly', Module: 'readonly', FS: 'readonly',

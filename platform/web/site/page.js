@@ -4,6 +4,7 @@
 import { AudioStage } from './audio_stage.js';
 import { Controls } from './controls.js';
 import { KeyQueue, Keyboard } from './keys.js';
+import { ShowMaker } from './maker.js';
 import { Menu, listenForDrops, safeName } from './menu.js';
 import { Programs, STORED_PLAYER } from './programs.js';
 import { Scaling, Screen } from './screen.js';
@@ -61,6 +62,7 @@ async function load() {
   motion();
   // What the programs reach (page_library.js).
   window.kobaltHost = { keys, screen, audio, runChild: (name, bytes, args, folder) => programs.runChild(name, bytes, args, folder) };
+  const maker = new ShowMaker();
   const menu = new Menu({ screen, keys, programs, audio, say, unsay, mode: (name) => { controls.mode = name; },
                           picker: element('pick'), choices: element('choices') });
   const offer = (file) => menu.offer(file);
@@ -71,7 +73,7 @@ async function load() {
   keyboard = new Keyboard(display, keys, element('display'), keysBar, (event) => controls.control(event));
   controls.mode = 'none';
   listenForDrops(document, offer);
-  return { title, siteFiles, screen, keyboard, audio, programs, menu, controls };
+  return { title, siteFiles, screen, keyboard, audio, programs, menu, controls, maker };
 }
 
 // The title picture until the user acts on the page (browsers keep the

@@ -3,9 +3,10 @@
 // from the page's start; `ready` resolves once programs can be run, and
 // the other members answer from then on.
 import { RATE } from './audio_stage.js';
+import { MADE } from './maker.js';
 
 export class KobaltPage {
-  #parts = null;  // the page's parts, once loaded: { screen, audio, programs }
+  #parts = null;  // the page's parts, once loaded: { screen, audio, programs, maker }
 
   // `loading` is a promise of the page's parts.
   constructor(loading) {
@@ -16,6 +17,16 @@ export class KobaltPage {
   async run(program, args, files) {
     await this.ready;
     return this.#parts.programs.run(program, args, files);
+  }
+
+  // A show of the user's: `title` and `clip` a File or bytes, `message` a
+  // string, `credits` an array of two; any may be left out. Resolves to
+  // { name: Uint8Array } for the DOS folder's files, its ZIP and the show's
+  // site as web.zip; rejects with the command line's line on a refusal.
+  async make(show) {
+    await this.ready;
+    const made = await this.#parts.maker.make(show);
+    return Object.fromEntries(MADE.map((name) => [name, made[name]]));
   }
 
   // The cells shown, row by row, each [code page 437 byte, attribute byte].

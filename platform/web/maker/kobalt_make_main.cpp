@@ -1,0 +1,45 @@
+// kobalt-make show on the page: `main` takes the command line's show
+// options and the folder to write into; the page has put the user's files
+// into the working folder and the site's into SITE_FOLDER. It writes the
+// DOS folder's files (KOBALT.EXE, KOBALT.OVR, KOBALT.DAT, KOBALT.ZIP), the
+// show's site as web.zip and the title screen (TITLE.BIN) into the folder,
+// each by its own name; a refusal is the command line's line on standard
+// error, exit code 1.
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "maker/commands.hpp"
+#include "maker/show/show_parts.hpp"
+#include "maker/title/picture_reader.hpp"
+#include "platform/web/maker/wav_reader.hpp"
+#include "platform/web/maker/web_files.hpp"
+
+namespace {
+
+class WebPictureReader final : public maker::title::PictureReader {};
+
+std::string name_of(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    maker_host::WebFiles files;
+    WebPictureReader pictures;
+    const auto sounds = maker_host::make_wav_reader();
+    maker::Host host{files, pictures, *sounds, std::cerr};
+    try {
+        const maker::show::ShowOptions options = maker::show::parse_show_options(arguments);
+        const maker::show::ShowParts parts = maker::show::read_show_parts(options, host);
+        for (const maker::FolderFile& file : maker::show::dos_files(parts, host))
+            files.write_whole(options.folder + "/" + name_of(file.path), file.bytes);
+        for (const maker::FolderFile& file : maker::show::web_files(parts, host)) {
+            if (file.path == "web.zip") files.write_whole(options.folder + "/web.zip", file.bytes);
+        }
+        files.write_whole(options.folder + "/TITLE.BIN", parts.title);
+        return 0;
+    } catch (const maker::Refusal& refused) {
+        return maker::report_refusal("show", refused, host);
+    }
+}

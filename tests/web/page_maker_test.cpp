@@ -1,0 +1,137 @@
+// The show maker on the page, through kobaltPage.make: the same inputs
+// give what the real kobalt-make show gives, byte for byte (the DOS
+// folder's three files and their ZIP), or the same refusal line; each ZIP
+// it gives passes unzip -t.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+#include "tests/maker/show_fixture.hpp"
+#include "tests/web/page_steps.hpp"
+
+namespace {
+
+using namespace web_steps;
+namespace fs = std::filesystem;
+
+// The clip's playing rate (1193180 / 57 Hz) to the nearest hertz, as a
+// WAV file's whole rate gives it.
+constexpr int PLAYING_RATE_HZ = 20933;
+
+void put16(std::vector<std::uint8_t>& out, unsigned v) { out.insert(out.end(), {std::uint8_t(v), std::uint8_t(v >> 8)}); }
+void put32(std::vector<std::uint8_t>& out, unsigned v) { put16(out, v & 0xFFFF), put16(out, v >> 16); }
+
+// A 16-bit WAV of `channels` channels: a second of a tone that swells and
+// fades, so that the preparation has levels to shape.
+std::vector<std::uint8_t> tone_wav(int rate, int channels) {
+    const unsigned frames = static_cast<unsigned>(rate);
+    std::vector<std::uint8_t> wav{'R', 'I', 'F', 'F'};
+    put32(wav, 36 + frames * 2 * static_cast<unsigned>(channels));
+    wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put32(wav, 16), put16(wav, 1), put16(wav, static_cast<unsigned>(channels)), put32(wav, static_cast<unsigned>(rate));
+    put32(wav, static_cast<unsigned>(rate * 2 * channels)), put16(wav, static_cast<unsigned>(2 * channels)), put16(wav, 16);
+    wav.insert(wav.end(), {'d', 'a', 't', 'a'});
+    put32(wav, frames * 2 * static_cast<unsigned>(channels));
+    for (unsigned i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        for (int c = 0; c < channels; ++c) {
+            const double v = std::sin(3.14159265 * t) * std::sin(2 * 3.14159265 * (440.0 + 110 * c) * t) * 0.6;
+            put16(wav, static_cast<unsigned>(static_cast<std::int16_t>(std::lround(v * 32767))) & 0xFFFF);
+        }
+    }
+    return wav;
+}
+
+std::string hex_of(const std::string& hex_text) {
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex_text.size(); i += 2) bytes += static_cast<char>(std::stoi(hex_text.substr(i, 2), nullptr, 16));
+    return bytes;
+}
+
+// A JavaScript string of UTF-8 `text` (the driver's literals carry bytes).
+std::string js_string(const std::string& text) { return "new TextDecoder().decode(" + web_test::bytes_literal(text) + ")"; }
+
+struct MakerCase {
+    std::string name;
+    std::optional<std::string> title;  // a file of the fixture's folder
+    std::optional<std::string> clip;
+    std::optional<std::string> message;
+    std::vector<std::string> credits;
+    bool made;  // false: refused by both
+};
+
+void PrintTo(const MakerCase& c, std::ostream* out) { *out << c.name; }
+
+class PageMaker : public ::testing::TestWithParam<MakerCase> {};
+
+TEST_P(PageMaker, GivesWhatTheCommandLineGives) {
+    const MakerCase& c = GetParam();
+    maker_tests::ShowMaker maker;
+    maker.dir().write("hello.wav", tone_wav(PLAYING_RATE_HZ, 1));
+    maker.dir().write("stereo.wav", tone_wav(PLAYING_RATE_HZ, 2));
+    maker.dir().write("photo.png", std::string_view("this is no picture at all\n"));
+
+    std::vector<std::string> arguments;
+    std::string show = "{";
+    const auto file_of = [&](const std::string& name) {
+        return "new File([" + web_test::bytes_literal(as_text(test_support::read_file(maker / name))) + "], " +
+               web_test::quoted(name) + ")";
+    };
+    if (c.title) arguments.insert(arguments.end(), {"--title", *c.title}), show += "title: " + file_of(*c.title) + ", ";
+    if (c.clip) arguments.insert(arguments.end(), {"--clip", *c.clip}), show += "clip: " + file_of(*c.clip) + ", ";
+    if (c.message) arguments.insert(arguments.end(), {"--message", *c.message}), show += "message: " + js_string(*c.message) + ", ";
+    if (!c.credits.empty()) {
+        show += "credits: [";
+        for (const std::string& credit : c.credits) arguments.insert(arguments.end(), {"--credit", credit}), show += js_string(credit) + ", ";
+        show += "], ";
+    }
+    show += "}";
+    arguments.push_back("myshow");
+    const test_support::RunResult command_line = maker.make(arguments);
+
+    WebPage page("?run=none");
+    const std::string hex = "(b) => Array.from(b, (x) => x.toString(16).padStart(2, '0')).join('')";
+    const std::string outcome = page.text("kobaltPage.make(" + show + ").then((made) => { window.made = made; return 'made'; }, "
+                                          "(e) => 'refused ' + (" + hex + ")(new TextEncoder().encode(e.message)))");
+    if (!c.made) {
+        ASSERT_NE(command_line.exit_code, 0);
+        ASSERT_EQ(outcome.rfind("refused ", 0), 0u) << outcome;
+        // The command line's one line, without its line end.
+        EXPECT_EQ(hex_of(outcome.substr(8)) + "\n", command_line.err);
+        return;
+    }
+    ASSERT_EQ(command_line.exit_code, 0) << command_line.err;
+    ASSERT_EQ(outcome, "made");
+    for (const std::string name : {"KOBALT.EXE", "KOBALT.OVR", "KOBALT.DAT", "KOBALT.ZIP"}) {
+        const std::string bytes = hex_of(page.text("(" + hex + ")(window.made[" + web_test::quoted(name) + "])"));
+        EXPECT_EQ(bytes, as_text(test_support::read_file(maker / "myshow" / "dos" / name))) << name;
+        if (name == "KOBALT.ZIP") maker.dir().write("page-dos.zip", bytes);
+    }
+    maker.dir().write("page-web.zip", hex_of(page.text("(" + hex + ")(window.made['web.zip'])")));
+    for (const std::string zip : {"page-dos.zip", "page-web.zip"}) {
+        const test_support::RunResult tested = test_support::run("/usr/bin/unzip", {"-tq", (maker / zip).string()});
+        EXPECT_EQ(tested.exit_code, 0) << zip << ": " << tested.out << tested.err;
+    }
+    // The show's site holds the user's launcher module and clip.
+    const test_support::RunResult listed = test_support::run("/usr/bin/unzip", {"-l", (maker / "page-web.zip").string()});
+    EXPECT_NE(listed.out.find("kobalt.wasm"), std::string::npos);
+    EXPECT_NE(listed.out.find("KOBALT.DAT"), std::string::npos);
+}
+
+const std::string LONG_MESSAGE(81, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Shows, PageMaker,
+    ::testing::Values(
+        MakerCase{"TitleScreenAndWav", "title.bin", "hello.wav", maker_tests::USER_MESSAGE,
+                  {maker_tests::USER_FIRST_CREDIT, maker_tests::USER_SECOND_CREDIT}, true},
+        MakerCase{"StereoWavOneCredit", std::nullopt, "stereo.wav", std::nullopt, {"Only this line"}, true},
+        MakerCase{"NothingGiven", std::nullopt, std::nullopt, std::nullopt, {}, true},
+        MakerCase{"VoiceFileEmptyMessage", std::nullopt, "hello.voc", "", {}, true},
+        MakerCase{"MessageOf81Characters", std::nullopt, std::nullopt, LONG_MESSAGE, {}, false},
+        MakerCase{"CharacterOutsideCodePage437", std::nullopt, std::nullopt, "Price: 5 \u20AC", {}, false},
+        MakerCase{"PictureThatIsNone", "photo.png", std::nullopt, std::nullopt, {}, false}),
+    [](const ::testing::TestParamInfo<MakerCase>& info) { return info.param.name; });
+
+}  // namespace
