@@ -11,7 +11,8 @@ array a line; each answer is one JSON line:
   ["file", "selector", "path"]   sets a file input's file
   ["shot", "path.png", w, h, s]  a screenshot of a w x h view, s device pixels a pixel (1 unless given)
   ["viewport", w, h]             the view w x h from now on, a phone's (touch, coarse pointer) below 600
-  ["click", "selector"]          a click (a tap) at the middle of the element
+  ["click", "selector"]          a click (a tap) at the middle of the element, scrolled into view
+  ["downloads", "folder"]        what the page downloads from now on is saved in folder
   ["drop", "path"]               the file dragged onto the middle of the page and dropped
   ["offline", true]              the network cut off (or back)
   ["media", "reduce"]            prefers-reduced-motion as given ("" for the browser's own)
@@ -178,7 +179,7 @@ class Page:
         return {"value": True}
 
     def click(self, selector):
-        box = self.eval("(() => { const r = document.querySelector(%s).getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()" % json.dumps(selector))
+        box = self.eval("(() => { const e = document.querySelector(%s); e.scrollIntoView({ block: 'nearest' }); const r = e.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()" % json.dumps(selector))
         if "error" in box:
             return box
         x, y = box["value"]
@@ -188,6 +189,10 @@ class Page:
         else:
             for kind in ("mousePressed", "mouseReleased"):
                 self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+        return {"value": True}
+
+    def downloads(self, folder):
+        self.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=folder)
         return {"value": True}
 
     def drop(self, path):

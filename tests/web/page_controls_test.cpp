@@ -34,8 +34,6 @@ std::vector<std::uint8_t> tone(std::size_t count) {
     return samples;
 }
 
-bool answered(const std::string& answer) { return answer.find("\"value\"") != std::string::npos; }
-
 // Polls until `expression` is "true" in the page; false after `within`.
 bool becomes_true(WebPage& page, const std::string& expression, std::chrono::milliseconds within = 10s) {
     const auto deadline = std::chrono::steady_clock::now() + within;
@@ -46,7 +44,7 @@ bool becomes_true(WebPage& page, const std::string& expression, std::chrono::mil
     return false;
 }
 
-bool at_the_menu(WebPage& page) { return screen_shows(page, "Press 1 to 4"); }
+bool at_the_menu(WebPage& page) { return screen_shows(page, "Press 1 to 5"); }
 
 // The keys under the screen that show now, by their key names.
 std::string strip_keys(WebPage& page) {
@@ -106,7 +104,7 @@ TEST(WebKeyStrip, ShowsTheKeysOfWhatRuns) {
     EXPECT_EQ(strip_keys(page), "Enter");
     page.command("[\"click\", \"#keys [data-key='Enter']\"]");
     ASSERT_TRUE(at_the_menu(page));
-    EXPECT_EQ(strip_keys(page), "1 2 3 4");
+    EXPECT_EQ(strip_keys(page), "1 2 3 4 5");
     page.command("[\"click\", \"#keys [data-key='3']\"]");
     page.pick_file("#pick", (dir / "NOTE.TXT").string());
     EXPECT_TRUE(screen_shows(page, "a note"));
@@ -423,6 +421,10 @@ TEST(WebAccessibility, NoViolationsOfLevelAOrAA) {
     ASSERT_TRUE(answered(page.command("[\"open\", " + web_test::quoted(MENU_AFTER_THE_MESSAGE) + "]")));
     go_to_the_menu(page);
     EXPECT_EQ(violations(page), "") << "at the menu";
+    ASSERT_TRUE(answered(page.command("[\"click\", \"#choices li:nth-child(5) button\"]")));
+    EXPECT_TRUE(becomes_true(page, "document.getElementById('maker-said').textContent.startsWith('The title')", 30s));
+    EXPECT_EQ(violations(page), "") << "with the maker's form";
+    ASSERT_TRUE(answered(page.command("[\"click\", \"#maker-back\"]")));
     page.command("[\"click\", \"#help\"]");
     ASSERT_TRUE(answered(page.command("[\"open\", \"?run=kview&file=SHOW.TXT\"]")));
     EXPECT_TRUE(screen_shows(page, "Page"));

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 #include <optional>
 
+#include "tests/launcher/show_screens.hpp"
 #include "tests/maker/show_fixture.hpp"
 #include "tests/web/page_steps.hpp"
 
@@ -133,5 +135,75 @@ INSTANTIATE_TEST_SUITE_P(
         MakerCase{"CharacterOutsideCodePage437", std::nullopt, std::nullopt, "Price: 5 \u20AC", {}, false},
         MakerCase{"PictureThatIsNone", "photo.png", std::nullopt, std::nullopt, {}, false}),
     [](const ::testing::TestParamInfo<MakerCase>& info) { return info.param.name; });
+
+// Waits until `expression` (a string) is `expected`; false after 30 s.
+bool becomes(web_test::WebPage& page, const std::string& expression, const std::string& expected) {
+    for (int i = 0; i < 1500; ++i) {
+        if (page.text(expression) == expected) return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
+// The menu's entry as a visitor uses it, by the mouse: the files picked
+// through the file chooser, the texts typed, the title shown as the show
+// puts it on, the clip heard, and Download saving what the command line
+// makes from the same inputs.
+TEST(PageMakerForm, MadeByMouseAndKeys) {
+    maker_tests::ShowMaker maker;
+    maker.dir().write("hello.wav", tone_wav(PLAYING_RATE_HZ, 1));
+    // Typed a key at a time: no character whose code is also a key's
+    // (the driver's "!" would be Page Up).
+    const std::string message = "Happy birthday, Ada";
+    const std::string credit = "Made with love by Sam";
+    const test_support::RunResult command_line =
+        maker.make({"--title", "title.bin", "--clip", "hello.wav", "--message", message, "--credit", credit, "--credit", "", "myshow"});
+    ASSERT_EQ(command_line.exit_code, 0) << command_line.err;
+
+    WebPage page(MENU_AFTER_THE_MESSAGE);
+    go_to_the_menu(page);
+    ASSERT_TRUE(answered(page.command("[\"click\", \"#choices li:nth-child(5) button\"]")));
+    ASSERT_TRUE(becomes(page, "document.getElementById('maker').hidden", "false"));
+    page.pick_file("#maker-title", (maker / "title.bin").string());
+    page.pick_file("#maker-clip", (maker / "hello.wav").string());
+    const auto type = [&](const std::string& field, const std::string& text) {
+        ASSERT_TRUE(answered(page.command("[\"click\", \"" + field + "\"]")));
+        for (const char c : text) page.key(std::string(1, c));
+    };
+    type("#maker-message", message);
+    type("#maker-credit1", credit);
+    const std::string said = "document.getElementById('maker-said').textContent";
+    ASSERT_TRUE(answered(page.command("[\"click\", \"#maker-credit2\"]")));
+    EXPECT_EQ(page.text("document.getElementById('maker-message').value"), message);
+    EXPECT_TRUE(page.shows(launcher_tests::title_picture_screen(maker_tests::user_title())));
+
+    ASSERT_TRUE(answered(page.command("[\"click\", \"#maker-listen\"]")));
+    EXPECT_TRUE(becomes(page, said, "The clip has played."));
+    EXPECT_GT(page.number("kobaltPage.audio().samples.length"), 40000);
+
+    const test_support::TempDir saved;
+    ASSERT_TRUE(answered(page.command("[\"downloads\", " + web_test::quoted(saved.path().string()) + "]")));
+    ASSERT_TRUE(answered(page.command("[\"click\", \"#maker-download\"]")));
+    for (int i = 0; i < 1500 && !(fs::exists(saved / "KOBALT.ZIP") && fs::exists(saved / "web.zip")); ++i)
+        std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(fs::exists(saved / "KOBALT.ZIP") && fs::exists(saved / "web.zip"));
+    std::this_thread::sleep_for(200ms);  // the browser's write done
+    EXPECT_TRUE(test_support::read_file(saved / "KOBALT.ZIP") == test_support::read_file(maker / "myshow" / "dos" / "KOBALT.ZIP"));
+    for (const std::string zip : {"KOBALT.ZIP", "web.zip"}) {
+        const test_support::RunResult tested = test_support::run("/usr/bin/unzip", {"-tq", (saved / zip).string()});
+        EXPECT_EQ(tested.exit_code, 0) << zip << ": " << tested.out << tested.err;
+    }
+
+    // A refusal on the form, as the command line says it.
+    const std::string long_message = message + std::string(81 - message.size(), 'x');
+    type("#maker-message", long_message.substr(message.size()));
+    ASSERT_TRUE(answered(page.command("[\"click\", \"#maker-download\"]")));
+    const test_support::RunResult refused = maker.make({"--message", long_message, "refused"});
+    ASSERT_NE(refused.exit_code, 0);
+    EXPECT_TRUE(becomes(page, said + " + '\\n'", refused.err));
+
+    ASSERT_TRUE(answered(page.command("[\"click\", \"#maker-back\"]")));
+    EXPECT_TRUE(screen_shows(page, " kobalt "));
+}
 
 }  // namespace

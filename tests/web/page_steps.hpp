@@ -52,6 +52,9 @@ inline long long wait_for_exit(web_test::WebPage& page, std::chrono::seconds wit
     return -1;
 }
 
+// The driver's answer to a command that has no value to give: true when done.
+inline bool answered(const std::string& answer) { return answer.find("\"value\"") != std::string::npos; }
+
 // The line under the screen, where the page says what it says itself.
 inline std::string page_line(web_test::WebPage& page) { return page.text("document.getElementById('line').textContent"); }
 

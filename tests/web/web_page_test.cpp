@@ -158,7 +158,7 @@ TEST(WebViewer, AFileDroppedOnTheMenuIsViewedAndOneDroppedWhileItRunsIsRefused) 
     EXPECT_EQ(page.text("kobaltPage.running()"), "true");
     // The refusal goes when the program it waited for ends.
     page.key("Escape");
-    EXPECT_TRUE(screen_shows(page, "Press 1 to 4"));
+    EXPECT_TRUE(screen_shows(page, "Press 1 to 5"));
     EXPECT_EQ(page_line(page), "");
 }
 

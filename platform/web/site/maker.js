@@ -4,7 +4,7 @@
 // (files.txt names them, the DOS launcher and player among them) and the
 // user's in its file system; it gives what the command line gives for the
 // DOS folder and the show's site.
-const MADE = ['KOBALT.EXE', 'KOBALT.OVR', 'KOBALT.DAT', 'KOBALT.ZIP', 'web.zip'];
+export const MADE = ['KOBALT.EXE', 'KOBALT.OVR', 'KOBALT.DAT', 'KOBALT.ZIP', 'web.zip'];
 const SITE = '/site', INPUTS = '/in', OUT = '/out';
 
 async function fetched(url) {
@@ -94,4 +94,131 @@ export class ShowMaker {
   }
 }
 
-export { MADE };
+
+// What a dropped file is for: a picture or screen image for the title, a
+// sound or voice file for the clip.
+const PICTURE = /\.(bin|ans|png|jpe?g|gif|bmp)$/i;
+const SOUND = /\.(wav|voc)$/i;
+
+// The maker's form, under the picture: the user's picture and sound
+// (picked, or dropped on the page while it is open), message and credit
+// lines. The picture shows the title as the show will; Listen plays the
+// clip through the player (the PC speaker model); Download saves the DOS
+// folder's KOBALT.ZIP and the show's site, web.zip. A refusal is said on
+// the form's line as the command line says it.
+export class MakerForm {
+  #maker;
+  #screen;
+  #programs;
+  #e;              // the form's elements
+  #close = null;   // ends the promise open() gave, while the form is open
+  #latest = 0;     // the newest preview asked for: older ones are not shown
+
+  // `elements`: form, title, clip, message, credit1, credit2, listen, download, back, said.
+  constructor({ maker, screen, programs, elements }) {
+    this.#maker = maker;
+    this.#screen = screen;
+    this.#programs = programs;
+    this.#e = elements;
+    const e = elements;
+    for (const input of [e.title, e.clip]) input.addEventListener('change', () => this.#preview());
+    for (const input of [e.message, e.credit1, e.credit2]) input.addEventListener('change', () => this.#preview());
+    e.listen.addEventListener('click', () => this.#listen());
+    e.form.addEventListener('submit', (event) => { event.preventDefault(); this.#download(); });
+    e.back.addEventListener('click', () => this.#finish());
+    e.form.addEventListener('keydown', (event) => { if (event.key === 'Escape') this.#finish(); });
+  }
+
+  get isOpen() { return this.#close !== null; }
+
+  // Shows the form; resolves when the user goes back to the menu.
+  open() {
+    this.#e.form.hidden = false;
+    this.#e.said.textContent = '';
+    this.#e.title.focus();
+    const closed = new Promise((resolve) => { this.#close = resolve; });
+    this.#preview();
+    return closed;
+  }
+
+  // A file dropped while the form is open: taken for the title or the
+  // clip by its name; false when it is neither.
+  take(file) {
+    const input = PICTURE.test(file.name) || file.type.startsWith('image/') ? this.#e.title
+      : SOUND.test(file.name) || file.type.startsWith('audio/') ? this.#e.clip : null;
+    if (!input) {
+      this.#e.said.textContent = file.name + ': neither a picture nor a sound (a title is a picture or .bin, a clip a .wav or .voc)';
+      return false;
+    }
+    const files = new DataTransfer();
+    files.items.add(file);
+    input.files = files.files;
+    this.#preview();
+    return true;
+  }
+
+  #finish() {
+    if (!this.#close) return;
+    this.#e.form.hidden = true;
+    const close = this.#close;
+    this.#close = null;
+    close();
+  }
+
+  // What the form asks for, as kobaltPage.make takes it: an empty message
+  // or pair of credit lines is the built-in show's.
+  #show() {
+    const e = this.#e;
+    const show = {};
+    if (e.title.files[0]) show.title = e.title.files[0];
+    if (e.clip.files[0]) show.clip = e.clip.files[0];
+    if (e.message.value) show.message = e.message.value;
+    if (e.credit1.value || e.credit2.value) show.credits = [e.credit1.value, e.credit2.value];
+    return show;
+  }
+
+  // The show made from the form, or null when refused (said on the form).
+  async #made() {
+    try {
+      return await this.#maker.make(this.#show());
+    } catch (e) {
+      this.#e.said.textContent = e.message;
+      return null;
+    }
+  }
+
+  async #preview() {
+    const asked = ++this.#latest;
+    this.#e.said.textContent = 'Making the show...';
+    const made = await this.#made();
+    if (!made || asked !== this.#latest || !this.isOpen) return;
+    this.#screen.show(made['TITLE.BIN'], 1, 1, false);
+    this.#e.said.textContent = 'The title as the show puts it on. Listen plays the clip as the PC speaker sounds it.';
+  }
+
+  async #listen() {
+    const made = await this.#made();
+    if (!made || this.#programs.running) return;
+    this.#e.said.textContent = 'Playing the clip...';
+    await this.#programs.run('vorpa', ['KOBALT.DAT'], { 'KOBALT.DAT': made['KOBALT.DAT'] });
+    if (this.isOpen) {
+      this.#screen.show(made['TITLE.BIN'], 1, 1, false);
+      this.#e.said.textContent = 'The clip has played.';
+    }
+  }
+
+  async #download() {
+    const made = await this.#made();
+    if (!made) return;
+    for (const name of ['KOBALT.ZIP', 'web.zip']) {
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([made[name]], { type: 'application/zip' }));
+      link.download = name;
+      document.body.append(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    }
+    this.#e.said.textContent = 'Saved KOBALT.ZIP (for DOS: KOBALT.EXE, KOBALT.OVR, KOBALT.DAT) and web.zip (the show\'s own site).';
+  }
+}

@@ -14,6 +14,7 @@ export const MENU_ENTRIES = [
   { key: '2', text: 'The message alone  (kobalt a)', action: (menu) => menu.programs.run('kobalt', ['a'], {}) },
   { key: '3', text: 'View a text  (kview: a file picked or dropped, else the show\'s text)', action: (menu) => menu.viewPicked() },
   { key: '4', text: 'Play a voice file  (vorpa: a file picked or dropped)', action: (menu) => menu.playPicked() },
+  { key: '5', text: 'Make your own show  (your picture, sound, message and credits)', action: (menu) => menu.makeShow() },
 ];
 const FIRST_ENTRY_ROW = 6;  // each entry two rows below the one before
 const KEY_COLUMN = 8, TEXT_COLUMN = 11;
@@ -28,6 +29,7 @@ export class Menu {
   #mode;
   #picker;
   #choices;
+  #makerForm;
   #active = false;
   #dropped = null;  // a file dropped for the menu to open next
   #note = '';       // said on the menu's next screen
@@ -36,7 +38,7 @@ export class Menu {
   // still there; `mode` is told what the page waits for (the menu, or a
   // key after a report); `picker` is the page's file input; `choices` the
   // list of the menu's entries as the page's controls, over the picture.
-  constructor({ screen, keys, programs, audio, say, unsay, mode, picker, choices }) {
+  constructor({ screen, keys, programs, audio, say, unsay, mode, picker, choices, makerForm }) {
     this.#screen = screen;
     this.#keys = keys;
     this.#programs = programs;
@@ -46,6 +48,7 @@ export class Menu {
     this.#mode = mode;
     this.#picker = picker;
     this.#choices = choices;
+    this.#makerForm = makerForm;
     this.#makeChoices();
   }
 
@@ -82,6 +85,12 @@ export class Menu {
     await this.afterScreenProgram(await this.view(name, bytes));
   }
 
+  // The show maker's form until the user goes back to the menu.
+  async makeShow() {
+    this.#mode('none');
+    await this.#makerForm.open();
+  }
+
   async playPicked() {
     const picked = await pick(this.#picker);
     if (picked) await this.#open(picked, true); else this.#note = 'No file picked.';
@@ -92,6 +101,11 @@ export class Menu {
   // menu), or refused while a program runs (it keeps the screen and the
   // keys meanwhile; the refusal goes when the program ends).
   offer(file) {
+    // The maker's form takes a picture or a sound.
+    if (this.#makerForm.isOpen && !this.#programs.running) {
+      this.#makerForm.take(file);
+      return;
+    }
     if (this.#programs.running) {
       const refusal = 'A program is running: ' + file.name + ' was not opened. Drop it again when it has ended.';
       this.#say(refusal);

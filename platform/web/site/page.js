@@ -4,7 +4,7 @@
 import { AudioStage } from './audio_stage.js';
 import { Controls } from './controls.js';
 import { KeyQueue, Keyboard } from './keys.js';
-import { ShowMaker } from './maker.js';
+import { MakerForm, ShowMaker } from './maker.js';
 import { Menu, listenForDrops, safeName } from './menu.js';
 import { Programs, STORED_PLAYER } from './programs.js';
 import { Scaling, Screen } from './screen.js';
@@ -63,8 +63,11 @@ async function load() {
   // What the programs reach (page_library.js).
   window.kobaltHost = { keys, screen, audio, runChild: (name, bytes, args, folder) => programs.runChild(name, bytes, args, folder) };
   const maker = new ShowMaker();
+  const formIds = ['title', 'clip', 'message', 'credit1', 'credit2', 'listen', 'download', 'back', 'said'];
+  const makerForm = new MakerForm({ maker, screen, programs,
+                                    elements: { form: element('maker'), ...Object.fromEntries(formIds.map((id) => [id, element('maker-' + id)])) } });
   const menu = new Menu({ screen, keys, programs, audio, say, unsay, mode: (name) => { controls.mode = name; },
-                          picker: element('pick'), choices: element('choices') });
+                          picker: element('pick'), choices: element('choices'), makerForm });
   const offer = (file) => menu.offer(file);
   const ids = ['bar', 'helptext', 'stage', 'pick', 'open', 'stop', 'mute', 'volume', 'fullscreen', 'square', 'help'];
   const elements = Object.fromEntries(ids.map((id) => [id, element(id)]));
