@@ -122,8 +122,9 @@ int main(int argc, char** argv) {
     // The site as a server sends it: each file compressed on its own, as
     // its precompressed copies beside it (gzip's best, brotli's), or at
     // gzip's best here where a copy is missing. The downloads (the sources,
-    // the DOS folder) are counted apart: no visit fetches them.
-    std::size_t plain = 0, gzipped = 0, brotli = 0, downloads = 0;
+    // the DOS folder) are counted apart: no visit fetches them; so is the
+    // show maker's module (as sent compressed), fetched only when it is used.
+    std::size_t plain = 0, gzipped = 0, brotli = 0, downloads = 0, maker = 0;
     for (const auto& entry : fs::recursive_directory_iterator(KOBALT_SITE_DIR)) {
         if (!entry.is_regular_file()) continue;
         const fs::path file = entry.path();
@@ -131,6 +132,8 @@ int main(int argc, char** argv) {
             downloads += fs::file_size(file);
             continue;
         }
+        if (file.filename() == "kobalt-make.js.br" || file.filename() == "kobalt-make.wasm.br") maker += fs::file_size(file);
+        if (file.stem() == "kobalt-make" || file.stem().stem() == "kobalt-make") continue;
         const std::string extension = file.extension().string();
         if (extension == ".gz" || extension == ".br" || file.filename() == ".stamp") continue;
         const std::string data = read_all(file);
@@ -139,8 +142,9 @@ int main(int argc, char** argv) {
         gzipped += fs::exists(gz) ? fs::file_size(gz) : gzipped_size(data);
         brotli += fs::exists(br) ? fs::file_size(br) : fs::exists(gz) ? fs::file_size(gz) : gzipped_size(data);
     }
-    std::printf("site: %zu KB, %zu KB gzipped, %zu KB brotli (goal: at most 400 KB); its downloads apart: %zu KB\n", plain / 1024,
-                gzipped / 1024, brotli / 1024, downloads / 1024);
+    std::printf("site: %zu KB, %zu KB gzipped, %zu KB brotli (goal: at most 400 KB); its downloads apart: %zu KB; "
+                "the show maker apart: %zu KB brotli\n",
+                plain / 1024, gzipped / 1024, brotli / 1024, downloads / 1024, maker / 1024);
 
     // From navigation to the first picture the page draws, as the page
     // itself measures it (performance.now() counts from navigation).
