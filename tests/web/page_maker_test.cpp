@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <thread>
 #include <optional>
 
@@ -24,22 +25,43 @@ constexpr int PLAYING_RATE_HZ = 20933;
 void put16(std::vector<std::uint8_t>& out, unsigned v) { out.insert(out.end(), {std::uint8_t(v), std::uint8_t(v >> 8)}); }
 void put32(std::vector<std::uint8_t>& out, unsigned v) { put16(out, v & 0xFFFF), put16(out, v >> 16); }
 
-// A 16-bit WAV of `channels` channels: a second of a tone that swells and
-// fades, so that the preparation has levels to shape.
-std::vector<std::uint8_t> tone_wav(int rate, int channels) {
+// The kinds of WAV data the page reads.
+enum class WavData { unsigned8, signed16, signed24, float32 };
+
+// A WAV of `channels` channels: a second of a tone that swells and fades,
+// so that the preparation has levels to shape.
+std::vector<std::uint8_t> tone_wav(int rate, int channels, WavData data = WavData::signed16) {
     const unsigned frames = static_cast<unsigned>(rate);
+    const unsigned bytes = data == WavData::unsigned8 ? 1 : data == WavData::signed16 ? 2 : data == WavData::signed24 ? 3 : 4;
+    const unsigned frame = bytes * static_cast<unsigned>(channels);
     std::vector<std::uint8_t> wav{'R', 'I', 'F', 'F'};
-    put32(wav, 36 + frames * 2 * static_cast<unsigned>(channels));
+    put32(wav, 36 + frames * frame);
     wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    put32(wav, 16), put16(wav, 1), put16(wav, static_cast<unsigned>(channels)), put32(wav, static_cast<unsigned>(rate));
-    put32(wav, static_cast<unsigned>(rate * 2 * channels)), put16(wav, static_cast<unsigned>(2 * channels)), put16(wav, 16);
+    put32(wav, 16), put16(wav, data == WavData::float32 ? 3 : 1), put16(wav, static_cast<unsigned>(channels));
+    put32(wav, static_cast<unsigned>(rate)), put32(wav, static_cast<unsigned>(rate) * frame), put16(wav, frame), put16(wav, bytes * 8);
     wav.insert(wav.end(), {'d', 'a', 't', 'a'});
-    put32(wav, frames * 2 * static_cast<unsigned>(channels));
+    put32(wav, frames * frame);
     for (unsigned i = 0; i < frames; ++i) {
         const double t = static_cast<double>(i) / rate;
         for (int c = 0; c < channels; ++c) {
             const double v = std::sin(3.14159265 * t) * std::sin(2 * 3.14159265 * (440.0 + 110 * c) * t) * 0.6;
-            put16(wav, static_cast<unsigned>(static_cast<std::int16_t>(std::lround(v * 32767))) & 0xFFFF);
+            const auto scaled = [&](double full) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(v * full))); };
+            switch (data) {
+            case WavData::unsigned8: wav.push_back(static_cast<std::uint8_t>(128 + std::lround(v * 127))); break;
+            case WavData::signed16: put16(wav, scaled(32767) & 0xFFFF); break;
+            case WavData::signed24: {
+                const std::uint32_t x = scaled(8388607);
+                wav.insert(wav.end(), {std::uint8_t(x), std::uint8_t(x >> 8), std::uint8_t(x >> 16)});
+                break;
+            }
+            case WavData::float32: {
+                const float f = static_cast<float>(v);
+                std::uint32_t x = 0;
+                std::memcpy(&x, &f, sizeof x);
+                put32(wav, x);
+                break;
+            }
+            }
         }
     }
     return wav;
@@ -72,6 +94,9 @@ TEST_P(PageMaker, GivesWhatTheCommandLineGives) {
     maker_tests::ShowMaker maker;
     maker.dir().write("hello.wav", tone_wav(PLAYING_RATE_HZ, 1));
     maker.dir().write("stereo.wav", tone_wav(PLAYING_RATE_HZ, 2));
+    maker.dir().write("bytes.wav", tone_wav(PLAYING_RATE_HZ, 1, WavData::unsigned8));
+    maker.dir().write("deep.wav", tone_wav(PLAYING_RATE_HZ, 2, WavData::signed24));
+    maker.dir().write("floats.wav", tone_wav(PLAYING_RATE_HZ, 1, WavData::float32));
     maker.dir().write("photo.png", std::string_view("this is no picture at all\n"));
 
     std::vector<std::string> arguments;
@@ -129,12 +154,25 @@ INSTANTIATE_TEST_SUITE_P(
         MakerCase{"TitleScreenAndWav", "title.bin", "hello.wav", maker_tests::USER_MESSAGE,
                   {maker_tests::USER_FIRST_CREDIT, maker_tests::USER_SECOND_CREDIT}, true},
         MakerCase{"StereoWavOneCredit", std::nullopt, "stereo.wav", std::nullopt, {"Only this line"}, true},
+        MakerCase{"Unsigned8BitWav", std::nullopt, "bytes.wav", std::nullopt, {}, true},
+        MakerCase{"Stereo24BitWav", std::nullopt, "deep.wav", std::nullopt, {}, true},
+        MakerCase{"FloatWav", std::nullopt, "floats.wav", std::nullopt, {}, true},
         MakerCase{"NothingGiven", std::nullopt, std::nullopt, std::nullopt, {}, true},
         MakerCase{"VoiceFileEmptyMessage", std::nullopt, "hello.voc", "", {}, true},
         MakerCase{"MessageOf81Characters", std::nullopt, std::nullopt, LONG_MESSAGE, {}, false},
         MakerCase{"CharacterOutsideCodePage437", std::nullopt, std::nullopt, "Price: 5 \u20AC", {}, false},
         MakerCase{"PictureThatIsNone", "photo.png", std::nullopt, std::nullopt, {}, false}),
     [](const ::testing::TestParamInfo<MakerCase>& info) { return info.param.name; });
+
+// The page has no resampler: a WAV at another rate than the playing rate
+// is refused, saying the rate it takes (the command line resamples it).
+TEST(PageMakerRefuses, AWavAtAnotherRateSayingTheRateItTakes) {
+    WebPage page("?run=none");
+    const std::string wav = web_test::bytes_literal(as_text(tone_wav(44100, 1)));
+    EXPECT_EQ(page.text("kobaltPage.make({clip: new File([" + wav + "], 'cd.wav')}).then(() => 'made', (e) => e.message)"),
+              "kobalt-make show: the page takes sounds at 20933 Hz only (this one is at 44100 Hz); "
+              "kobalt-make clip on the command line takes any rate");
+}
 
 // Waits until `expression` (a string) is `expected`; false after 30 s.
 bool becomes(web_test::WebPage& page, const std::string& expression, const std::string& expected) {
