@@ -79,7 +79,11 @@ std::vector<std::string> WebFiles::list_files(const std::string& folder) {
 
 maker::BuiltPrograms WebFiles::built_programs(const std::string& from) {
     const std::string site = from.empty() ? SITE_FOLDER : from;
-    return {site + "/dos/KOBALT.EXE", site + "/dos/KOBALT.OVR", "", "", "", site, site + "/KOBALT.DAT"};
+    const maker::BuiltPrograms programs{site + "/dos/KOBALT.EXE", site + "/dos/KOBALT.OVR", "", "", "", site, site + "/KOBALT.DAT"};
+    struct stat status {};
+    if (::stat(programs.dos_launcher.c_str(), &status) != 0)
+        throw maker::Refusal("this site holds no DOS programs to make a show of (it was built without them: tools/dos, then tools/web)");
+    return programs;
 }
 
 }  // namespace maker_host

@@ -15,11 +15,30 @@ if(git AND EXISTS ${SOURCE_DIR}/.git)
 endif()
 if(DOS_SHOW AND EXISTS ${DOS_SHOW}/KOBALT.EXE)
   file(MAKE_DIRECTORY ${SITE}/dos)
-  # Sorted names and one fixed time: the same show folder gives the same ZIP.
+  # Sorted names and one fixed time: the same show folder gives the same
+  # ZIP. Info-ZIP's zip without its extra fields (-X), which would keep each
+  # file's access and change times (moved by any reader of the folder), of
+  # copies whose times are set first.
   file(GLOB show RELATIVE ${DOS_SHOW} ${DOS_SHOW}/*)
   list(SORT show)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${SITE}/dos/kobalt-dos.zip --format=zip "--mtime=1980-01-01 00:00:00 UTC" ${show}
-                  WORKING_DIRECTORY ${DOS_SHOW} RESULT_VARIABLE failed)
+  find_program(zip zip)
+  set(failed 1)
+  if(zip)
+    set(stage ${SITE}.dos)
+    file(REMOVE_RECURSE ${stage})
+    file(MAKE_DIRECTORY ${stage})
+    foreach(name ${show})
+      file(COPY ${DOS_SHOW}/${name} DESTINATION ${stage})
+    endforeach()
+    execute_process(COMMAND touch -d "1980-01-01 00:00:00 UTC" ${show} WORKING_DIRECTORY ${stage} RESULT_VARIABLE failed)
+    if(NOT failed)
+      execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${zip} -q -X -D ${SITE}/dos/kobalt-dos.zip ${show}
+                      WORKING_DIRECTORY ${stage} RESULT_VARIABLE failed)
+    endif()
+    file(REMOVE_RECURSE ${stage})
+  else()
+    message(WARNING "No zip (tools/setup web installs it): the site offers no DOS folder")
+  endif()
   if(NOT failed)
     list(APPEND shown dos)
   endif()
