@@ -98,18 +98,15 @@ public:
     }
 
     void draw(std::uint8_t glyph) {
-        if (column_ >= width_) {
-            if (!wrap_) {
-                column_ = width_ - 1;
-            } else {
-                next_line();
-            }
-        }
         put(row_, column_, glyph, attribute());
         rows_used_ = std::max(rows_used_, row_ + 1);
-        ++column_;
-        // ANSI.SYS moves to the next line as soon as a row is full.
-        if (column_ >= width_ && wrap_) next_line();
+        // ANSI.SYS moves to the next line as soon as a row is full; without
+        // the wrap, the cursor stays in the last column.
+        if (column_ + 1 < width_) {
+            ++column_;
+        } else if (wrap_) {
+            next_line();
+        }
     }
     void carriage_return() { column_ = 0; }
     void line_feed() {
@@ -287,7 +284,18 @@ bool control_sequence(Canvas& canvas, std::span<const Token> body, std::uint8_t 
     case 'n': return true;  // the device status report: nothing to draw
     case 'm': {
         bool known = true;
-        for (const auto& n : numbers) known = canvas.set_graphics(n.value_or(0)) && known;
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            const int n = numbers[i].value_or(0);
+            if (n == 38 || n == 48) {
+                // A later terminal's colour by number (5;n) or by RGB (2;r;g;b):
+                // its numbers are not SGR codes of their own.
+                const int kind = i + 1 < numbers.size() ? numbers[i + 1].value_or(0) : 0;
+                i += kind == 5 ? 2 : kind == 2 ? 4 : 0;
+                known = false;
+                continue;
+            }
+            known = canvas.set_graphics(n) && known;
+        }
         return known;
     }
     default: return false;
