@@ -1,6 +1,9 @@
 #include "platform/picture_coding/picture_coding.hpp"
 
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 
 #include <stb/stb_image.h>
 
@@ -12,9 +15,57 @@ struct StbPixels {
     void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
 };
 
-// The reasons stb gives, in a user's words.
-std::string reason_of(const char* stb_reason) {
+// The format a file's first bytes name, if they name one (TGA has no such
+// bytes).
+std::string format_of(std::span<const std::uint8_t> bytes) {
+    const auto starts = [&](std::initializer_list<std::uint8_t> signature) {
+        return bytes.size() >= signature.size() && std::equal(signature.begin(), signature.end(), bytes.begin());
+    };
+    if (starts({0x89, 'P', 'N', 'G'})) return "PNG";
+    if (starts({0xFF, 0xD8})) return "JPEG";
+    if (starts({'G', 'I', 'F', '8'})) return "GIF";
+    if (starts({'B', 'M'})) return "BMP";
+    if (starts({'8', 'B', 'P', 'S'})) return "PSD";
+    return "";
+}
+
+// The size a known format's header gives, read here: stb refuses a size
+// it deems too large under the same words as a file it does not know.
+std::optional<Size> header_size(std::span<const std::uint8_t> bytes) {
+    const auto big = [&](std::size_t at, int n) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < n; ++i) v = (v << 8) | bytes[at + static_cast<std::size_t>(i)];
+        return static_cast<int>(std::min<std::uint32_t>(v, INT32_MAX));
+    };
+    const auto little = [&](std::size_t at, int n) {
+        std::uint32_t v = 0;
+        for (int i = n - 1; i >= 0; --i) v = (v << 8) | bytes[at + static_cast<std::size_t>(i)];
+        return static_cast<int>(std::min<std::uint32_t>(v, INT32_MAX));
+    };
+    const std::string format = format_of(bytes);
+    if (format == "PNG" && bytes.size() >= 24) return Size{big(16, 4), big(20, 4)};
+    if (format == "GIF" && bytes.size() >= 10) return Size{little(6, 2), little(8, 2)};
+    if (format == "BMP" && bytes.size() >= 26) return Size{little(18, 4), std::abs(little(22, 4))};
+    if (format == "PSD" && bytes.size() >= 22) return Size{big(18, 4), big(14, 4)};
+    if (format == "JPEG") {
+        // The frame header (SOF0-SOF15 but DHT, JPG and DAC) among the segments.
+        for (std::size_t at = 2; at + 9 <= bytes.size() && bytes[at] == 0xFF;) {
+            const std::uint8_t marker = bytes[at + 1];
+            if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+                return Size{big(at + 7, 2), big(at + 5, 2)};
+            }
+            at += 2 + static_cast<std::size_t>(big(at + 2, 2));
+        }
+    }
+    return std::nullopt;
+}
+
+// The reasons stb gives, in a user's words. When a file begins as a known
+// format does, stb's last reason is another format's, so the format is said.
+std::string reason_of(std::span<const std::uint8_t> bytes, const char* stb_reason) {
     const std::string reason = stb_reason != nullptr ? stb_reason : "";
+    const std::string format = format_of(bytes);
+    if (!format.empty() && (reason.empty() || reason == "unknown image type")) return "damaged: not a whole " + format + " picture";
     if (reason == "unknown image type") return "not a picture in a format this program reads (PNG, JPEG, GIF, BMP, TGA, PSD)";
     if (reason.empty()) return "damaged: it cannot be decoded";
     return "damaged: " + reason;
@@ -43,7 +94,10 @@ std::variant<Pixels, Failure> decode(std::span<const std::uint8_t> bytes, const 
     int height = 0;
     int channels = 0;
     if (stbi_info_from_memory(bytes.data(), length, &width, &height, &channels) == 0) {
-        return Failure{reason_of(stbi_failure_reason())};
+        if (const auto size = header_size(bytes)) {
+            if (auto refused = check_size(*size, limits); std::holds_alternative<Failure>(refused)) return std::get<Failure>(refused);
+        }
+        return Failure{reason_of(bytes, stbi_failure_reason())};
     }
     if (auto refused = check_size({width, height}, limits); std::holds_alternative<Failure>(refused)) {
         return std::get<Failure>(refused);
@@ -55,7 +109,7 @@ std::variant<Pixels, Failure> decode(std::span<const std::uint8_t> bytes, const 
     int got_channels = 0;
     std::unique_ptr<stbi_uc, StbPixels> decoded(
         stbi_load_from_memory(bytes.data(), length, &width, &height, &got_channels, asked));
-    if (!decoded) return Failure{reason_of(stbi_failure_reason())};
+    if (!decoded) return Failure{reason_of(bytes, stbi_failure_reason())};
     // The header may have said less than the decoder found (a GIF's frame).
     if (auto refused = check_size({width, height}, limits); std::holds_alternative<Failure>(refused)) {
         return std::get<Failure>(refused);

@@ -1,14 +1,11 @@
 // stb_image and stb_image_write, compiled once: only the formats the
-// decoder offers, nothing read from disk, and sides beyond the decoder's
-// largest limit refused by stb itself too.
-#include "platform/picture_coding/picture_coding.hpp"
-
+// decoder offers, nothing read from disk. (The decoder checks the size
+// itself: stb's own limit would hide its reason behind "unknown image type".)
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
 #define STBI_NO_HDR
 #define STBI_NO_PIC
 #define STBI_NO_PNM
-#define STBI_MAX_DIMENSIONS picture_coding::LARGEST_SIDE
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
 
