@@ -114,6 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
         Planted{"the_posix_part_may_use_posix", "platform/posix/x.cpp", "\n#include <unistd.h>\n#include \"platform/dos_services/files.hpp\"\n", ""},
         Planted{"a_posix_home_may_use_the_posix_part", "platform/web/x.cpp", "\n#include \"platform/posix/x.hpp\"\n", ""},
         Planted{"a_home_may_use_its_system", "platform/linux/terminal/x.cpp", "\n#include <unistd.h>\n#include \"platform/text_screen/cell.hpp\"\n", ""},
+        Planted{"the_picture_coding_part_may_use_stb", "platform/picture_coding/x.cpp", "\n#include <stb/stb_image.h>\n", ""},
+        Planted{"the_picture_coding_part_includes_zlib", "platform/picture_coding/x.cpp", "\n#include <zlib.h>\n", "zlib.h"},
+        Planted{"another_shared_part_includes_stb", "platform/text_picture/x.cpp", "\n#include <stb/stb_image.h>\n", "stb/stb_image.h"},
+        Planted{"maker_includes_a_home", "maker/title/x.cpp", "\n#include \"platform/linux/maker/files.hpp\"\n", "platform/linux/maker/files.hpp"},
         Planted{"logic_may_use_the_standard_library", "player/x.cpp", "\n#include <string_view>\n#include \"platform/dos_services/files.hpp\"\n", ""}),
     [](const testing::TestParamInfo<Planted>& info) { return std::string(info.param.name); });
 

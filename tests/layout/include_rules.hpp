@@ -1,10 +1,11 @@
 #pragma once
 // The include rule that keeps the homes apart, checked on a source tree:
-// the programs' logic (player/, launcher/, viewer/) and the shared platform
+// the programs' logic (player/, launcher/, viewer/, maker/) and the shared platform
 // parts include no home's header and no host system's header, and no home
 // includes another home's header. The POSIX homes' common part
 // (platform/posix/) may include the host's POSIX headers and no home's;
-// only the POSIX homes include its headers.
+// only the POSIX homes include its headers. The picture coding part
+// (platform/picture_coding/) may include stb's headers.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +18,11 @@ inline const std::vector<std::string> HOMES = {"linux", "dos", "web"};
 // The part under platform/ that the homes on a POSIX system share, and those homes.
 inline const std::string POSIX_PART = "posix";
 inline const std::vector<std::string> POSIX_HOMES = {"linux", "web"};
+// The shared part that decodes and encodes pictures, and the one library
+// it may include besides the standard one: stb, header-only, which every
+// hosted home (the page too) compiles the same.
+inline const std::string PICTURE_CODING_PART = "platform/picture_coding/";
+inline const std::string PICTURE_CODING_LIBRARY = "stb/";
 
 struct Violation {
     std::string file;    // relative to the tree's top, as "viewer/window.cpp"
