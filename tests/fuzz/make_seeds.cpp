@@ -60,10 +60,10 @@ int main(int argc, char** argv) {
                                  0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0,
                                  0, 0, 255, 255, 255, 255, 0, 0});
     write(picture, "small.tga", {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 24, 0x20, 1, 2, 3, 4, 5, 6});
-    write(picture, "gif_header", bytes_of("GIF89a\x02\x00\x02\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00\x02\x00\x02\x00\x00\x02\x02D\x01\x00;"));
+    write(picture, "gif_header", bytes_of("GIF89a\x02\x00\x02\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00\x02\x00\x02\x00\x00\x02\x02" "D\x01\x00;"));
 
     for (const maker_tests::ArtistFile& f : maker_tests::artist_files()) write(ansi, f.name, f.bytes);
     write(ansi, "utf8", bytes_of("\xE2\x96\x91\xE2\x96\x92\x1B[1;31m\xE2\x96\x93\r\n"));
-    write(ansi, "modes_and_unknowns", bytes_of("\x1B[=7l\x1B[?25h\x1B[1;2;3t\x1B[38;5;9m\x1B[2J\x1B[K\x1B[1J\x1Bc"));
+    write(ansi, "modes_and_unknowns", bytes_of("\x1B[=7l\x1B[?25h\x1B[1;2;3t\x1B[38;5;9m\x1B[2J\x1B[K\x1B[1J\x1B" "c"));
     return 0;
 }
