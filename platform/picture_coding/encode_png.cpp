@@ -13,12 +13,12 @@ void append(void* context, void* data, int size) {
 
 }  // namespace
 
-std::vector<std::uint8_t> encode_png(const Pixels& picture) {
+std::vector<std::uint8_t> encode_png(int width, int height, int channels, std::span<const std::uint8_t> pixels) {
     std::vector<std::uint8_t> png;
-    if (stbi_write_png_to_func(append, &png, picture.width, picture.height, 3, picture.rgb.data(), picture.width * 3) == 0) {
-        png.clear();
-    }
+    if (stbi_write_png_to_func(append, &png, width, height, channels, pixels.data(), width * channels) == 0) png.clear();
     return png;
 }
+
+std::vector<std::uint8_t> encode_png(const Pixels& picture) { return encode_png(picture.width, picture.height, 3, picture.rgb); }
 
 }  // namespace picture_coding

@@ -49,5 +49,7 @@ std::variant<Pixels, Failure> decode(std::span<const std::uint8_t> bytes, const 
 
 // The picture as a PNG file's bytes (8-bit RGB, compressed).
 std::vector<std::uint8_t> encode_png(const Pixels& picture);
+// Pixels of 3 (RGB) or 4 (RGBA) bytes as a PNG file's bytes.
+std::vector<std::uint8_t> encode_png(int width, int height, int channels, std::span<const std::uint8_t> pixels);
 
 }  // namespace picture_coding

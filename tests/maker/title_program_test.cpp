@@ -132,8 +132,14 @@ TEST_P(BadTitleInput, IsRefusedWithALineNamingTheFileAndNothingWritten) {
     EXPECT_EQ(r.out, "");
     // Not one OUT, not a temporary file.
     EXPECT_EQ(names_in(dir), before);
-    // Refused before any pixel is allocated: far below the picture's own size.
-    EXPECT_LT(r.max_rss_kib, 200 * 1024);
+    // Refused before any pixel is allocated: within 100 MB of what a run
+    // that reads nothing takes (the sanitizers' own memory included), far
+    // below the 300 MB and more that the claimed pictures' pixels take.
+    static const long baseline = [] {
+        const TempDir empty;
+        return make_title(empty, {"missing.png", "o.bin"}).max_rss_kib;
+    }();
+    EXPECT_LT(r.max_rss_kib, baseline + 100 * 1024);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadTitleInput, testing::ValuesIn(bad_inputs()), [](const auto& info) { return std::string(info.param.name); });
