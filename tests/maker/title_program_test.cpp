@@ -44,13 +44,16 @@ std::set<std::string> names_in(const TempDir& dir) {
 
 // ---------------------------------------------------------------- bad input
 
+// Each case: its inputs, the command line, how it ends and what it says.
+// A refusal (exit code 1 or 2) writes nothing; input that looks odd but is
+// taken (exit code 0) writes every OUT and says what it changed, once.
 struct BadInput {
     const char* name;
     std::function<void(const TempDir&)> files;  // the inputs the case needs
     std::vector<std::string> arguments;
     int exit_code;
     std::vector<std::string> said;  // each a part of standard error
-    int said_once = 0;               // said[0] stands exactly this often, when not 0
+    std::string said_once = "";     // stands exactly once, when given
 };
 
 void PrintTo(const BadInput& c, std::ostream* out) { *out << c.name; }
@@ -115,12 +118,31 @@ std::vector<BadInput> bad_inputs() {
         {"unknown_glyph_set", [png](const TempDir& d) { d.write("p.png", png); }, {"p.png", "o.bin", "--glyphs", "runes"}, 2,
          {"--glyphs runes: not a glyph set (it takes all, shades or blocks)"}},
         {"unknown_option", [png](const TempDir& d) { d.write("p.png", png); }, {"p.png", "o.bin", "--sharpen"}, 2, {"--sharpen: no such option"}},
+        // Taken, with what it changed said once.
+        {"picture_of_one_pixel", [](const TempDir& d) { d.write("dot.png", maker_tests::png_of(maker_tests::flat(1, 1, 255, 85, 85))); },
+         {"dot.png", "o.bin", "o.ans", "o.png"}, 0, {"kobalt-make title: dot.png: 1 x 1 pixels read in", "far SSIM"}, ""},
+        {"ans_with_unknown_escapes", [](const TempDir& d) { d.write("odd.ans", "\x1B[1;2;3tone\x1B[2;3;4ttwo\x1B[38;5;9mthree\x1B" "c\r\n"); },
+         {"odd.ans", "o.bin"}, 0, {"kobalt-make title: warning: odd.ans: escape sequence ESC[1;2;3t unknown, ignored (and 3 more unknown ones)",
+                                "odd.ans: 80 x 25 cells, kept cell for cell"},
+         "escape sequence"},
+        {"ans_of_200_columns_without_sauce_wraps_at_80", [](const TempDir& d) {
+             std::string text;
+             for (int r = 0; r < 12; ++r) text += std::string(200, static_cast<char>('a' + r)) + "\r\n";
+             d.write("long.ans", text);
+         },
+         {"long.ans", "o.bin"}, 0, {"warning: long.ans: 36 rows; cut to the first 25"}, "rows"},
+        {"bin_of_24_rows", [](const TempDir& d) { d.write("short.bin", std::string(3840, '\x11')); }, {"short.bin", "o.bin", "--gamma", "2"}, 0,
+         {"warning: short.bin: 24 rows; padded to 25 with blank rows", "warning: short.bin: kept cell for cell; --gamma changes nothing"}, ""},
+        {"bin_with_glyphs_an_ans_cannot_carry", [](const TempDir& d) { d.write("codes.bin", std::string(4000, '\x07')); }, {"codes.bin", "o.bin", "o.ans"}, 0,
+         {"warning: codes.bin: 2000 cells hold glyphs an .ans cannot carry (0, 7-10, 13, 26, 27); given the nearest ones it can, in every OUT"}, ""},
+        {"aspect_without_a_png", [](const TempDir& d) { d.write("p.png", maker_tests::png_of(maker_tests::gradient(8, 8))); }, {"p.png", "o.bin", "--aspect"}, 0,
+         {"warning: --aspect changes nothing without a .png OUT"}, ""},
     };
 }
 
 class BadTitleInput : public testing::TestWithParam<BadInput> {};
 
-TEST_P(BadTitleInput, IsRefusedWithALineNamingTheFileAndNothingWritten) {
+TEST_P(BadTitleInput, IsRefusedWithALineNamingTheFileAndNothingWrittenOrTakenAndSaidOnce) {
     const BadInput& c = GetParam();
     const TempDir dir;
     c.files(dir);
@@ -129,7 +151,19 @@ TEST_P(BadTitleInput, IsRefusedWithALineNamingTheFileAndNothingWritten) {
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
     for (const std::string& part : c.said) EXPECT_NE(r.err.find(part), std::string::npos) << r.err;
+    if (!c.said_once.empty()) {
+        EXPECT_EQ(r.err.find(c.said_once), r.err.rfind(c.said_once)) << r.err;
+    }
     EXPECT_EQ(r.out, "");
+    if (c.exit_code == 0) {
+        for (std::size_t i = 1; i < c.arguments.size() && !c.arguments[i].starts_with("-"); ++i) {
+            EXPECT_TRUE(fs::exists(dir / c.arguments[i])) << c.arguments[i];
+            if (c.arguments[i].ends_with(".bin")) {
+                EXPECT_EQ(fs::file_size(dir / c.arguments[i]), 4000u);
+            }
+        }
+        return;
+    }
     // Not one OUT, not a temporary file.
     EXPECT_EQ(names_in(dir), before);
     // Refused before any pixel is allocated: within 100 MB of what a run
@@ -144,62 +178,6 @@ TEST_P(BadTitleInput, IsRefusedWithALineNamingTheFileAndNothingWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Table, BadTitleInput, testing::ValuesIn(bad_inputs()), [](const auto& info) { return std::string(info.param.name); });
 
-// Input that looks odd but is taken: what is made, and what is said.
-struct OddInput {
-    const char* name;
-    std::function<void(const TempDir&)> files;
-    std::vector<std::string> arguments;
-    std::vector<std::string> said;
-    std::string said_once;  // stands exactly once, when given
-};
-
-void PrintTo(const OddInput& c, std::ostream* out) { *out << c.name; }
-
-std::vector<OddInput> odd_inputs() {
-    return {
-        {"picture_of_one_pixel", [](const TempDir& d) { d.write("dot.png", maker_tests::png_of(maker_tests::flat(1, 1, 255, 85, 85))); },
-         {"dot.png", "o.bin", "o.ans", "o.png"}, {"kobalt-make title: dot.png: 1 x 1 pixels read in", "far SSIM"}, ""},
-        {"ans_with_unknown_escapes", [](const TempDir& d) { d.write("odd.ans", "\x1B[1;2;3tone\x1B[2;3;4ttwo\x1B[38;5;9mthree\x1B" "c\r\n"); },
-         {"odd.ans", "o.bin"}, {"kobalt-make title: warning: odd.ans: escape sequence ESC[1;2;3t unknown, ignored (and 3 more unknown ones)",
-                                "odd.ans: 80 x 25 cells, kept cell for cell"},
-         "escape sequence"},
-        {"ans_of_200_columns_without_sauce_wraps_at_80", [](const TempDir& d) {
-             std::string text;
-             for (int r = 0; r < 12; ++r) text += std::string(200, static_cast<char>('a' + r)) + "\r\n";
-             d.write("long.ans", text);
-         },
-         {"long.ans", "o.bin"}, {"warning: long.ans: 36 rows; cut to the first 25"}, "rows"},
-        {"bin_of_24_rows", [](const TempDir& d) { d.write("short.bin", std::string(3840, '\x11')); }, {"short.bin", "o.bin", "--gamma", "2"},
-         {"warning: short.bin: 24 rows; padded to 25 with blank rows", "warning: short.bin: kept cell for cell; --gamma changes nothing"}, ""},
-        {"bin_with_glyphs_an_ans_cannot_carry", [](const TempDir& d) { d.write("codes.bin", std::string(4000, '\x07')); }, {"codes.bin", "o.bin", "o.ans"},
-         {"warning: codes.bin: 2000 cells hold glyphs an .ans cannot carry (0, 7-10, 13, 26, 27); given the nearest ones it can, in every OUT"}, ""},
-        {"aspect_without_a_png", [](const TempDir& d) { d.write("p.png", maker_tests::png_of(maker_tests::gradient(8, 8))); }, {"p.png", "o.bin", "--aspect"},
-         {"warning: --aspect changes nothing without a .png OUT"}, ""},
-    };
-}
-
-class OddTitleInput : public testing::TestWithParam<OddInput> {};
-
-TEST_P(OddTitleInput, IsTakenAndSaidOnce) {
-    const OddInput& c = GetParam();
-    const TempDir dir;
-    c.files(dir);
-    const RunResult r = make_title(dir, c.arguments);
-    EXPECT_EQ(r.exit_code, 0) << r.err;
-    for (const std::string& part : c.said) EXPECT_NE(r.err.find(part), std::string::npos) << r.err;
-    if (!c.said_once.empty()) {
-        EXPECT_EQ(r.err.find(c.said_once), r.err.rfind(c.said_once)) << r.err;
-    }
-    for (std::size_t i = 1; i < c.arguments.size() && !c.arguments[i].starts_with("-"); ++i) {
-        if (c.arguments[i] == "2") continue;
-        EXPECT_TRUE(fs::exists(dir / c.arguments[i])) << c.arguments[i];
-        if (c.arguments[i].ends_with(".bin")) {
-            EXPECT_EQ(fs::file_size(dir / c.arguments[i]), 4000u);
-        }
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, OddTitleInput, testing::ValuesIn(odd_inputs()), [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TitleCommand, WritesOverAnOldOutWhole) {
     const TempDir dir;
