@@ -45,11 +45,13 @@ bool is_utf8(std::span<const std::uint8_t> bytes) {
 
 // The stream as tokens. In code page 437 every byte is itself; in UTF-8 a
 // symbol beyond ASCII is the glyph that shows it (including the pictures
-// code page 437 puts at the control codes), or `?` when it has none.
-std::vector<Token> tokens_of(std::span<const std::uint8_t> bytes, int& unmapped) {
+// code page 437 puts at the control codes), or `?` when it has none. A
+// stream that is not said to be code page 437 is UTF-8 when it is valid
+// UTF-8 beyond ASCII.
+std::vector<Token> tokens_of(std::span<const std::uint8_t> bytes, bool code_page_437, int& unmapped) {
     std::vector<Token> tokens;
     tokens.reserve(bytes.size());
-    if (!is_utf8(bytes)) {
+    if (code_page_437 || !is_utf8(bytes)) {
         for (const std::uint8_t b : bytes) tokens.push_back({b, false});
         return tokens;
     }
@@ -307,8 +309,12 @@ bool control_sequence(Canvas& canvas, std::span<const Token> body, std::uint8_t 
 ArtistScreen read_ansi(std::span<const std::uint8_t> bytes, const std::string& name) {
     int width = text_screen::COLUMNS;
     std::size_t size = bytes.size();
+    // A SAUCE record that names an IBM font (the VGA's "IBM VGA" and its
+    // kin) says the bytes are code page 437, however much they look like UTF-8.
+    bool code_page_437 = false;
     if (const auto sauce = find_sauce(bytes)) {
         size = sauce->content_size;
+        code_page_437 = sauce->font.rfind("IBM ", 0) == 0;
         if (sauce->data_type == SAUCE_CHARACTER && sauce->width != 0) {
             if (sauce->width > text_screen::COLUMNS) {
                 throw Refusal(name + ": is " + std::to_string(sauce->width) +
@@ -320,7 +326,7 @@ ArtistScreen read_ansi(std::span<const std::uint8_t> bytes, const std::string& n
     const auto content = bytes.first(size);
     const auto end = std::find(content.begin(), content.end(), END_OF_FILE);
     int unmapped = 0;
-    const std::vector<Token> tokens = tokens_of({content.begin(), end}, unmapped);
+    const std::vector<Token> tokens = tokens_of({content.begin(), end}, code_page_437, unmapped);
 
     Canvas canvas(width);
     int unknown = 0;

@@ -76,6 +76,15 @@ std::vector<ReaderCase> reader_cases() {
         {"reverse_and_conceal", bytes_of("\x1B[1;31;42m\x1B[7mr\x1B[27;8mc"), {{0, 0, 'r', 0x4A}, {0, 1, 'c', 0x22}}, {"1 row"}},
         {"utf8_symbols_as_their_glyphs", bytes_of("\xE2\x96\x91\xE2\x98\xBA\xC3\xA9\xE2\x82\xAC"),
          {{0, 0, 0xB0, 0x07}, {0, 1, 0x01, 0x07}, {0, 2, 0x82, 0x07}, {0, 3, '?', 0x07}}, {"1 row", "1 symbol has no code page 437 glyph"}},
+        {"sauce_with_an_ibm_font_says_cp437", [] {
+             auto b = bytes_of("\xE2\x96\x93");
+             auto s = maker_tests::sauce_record(80, 1, 0);
+             const std::string font = "IBM VGA";
+             std::copy(font.begin(), font.end(), s.end() - 22);
+             b.insert(b.end(), s.begin(), s.end());
+             return b;
+         }(),
+         {{0, 0, 0xE2, 0x07}, {0, 1, 0x96, 0x07}, {0, 2, 0x93, 0x07}}, {"1 row"}},
         {"cp437_bytes_not_utf8", bytes_of("\xB0\xE9\x80"), {{0, 0, 0xB0, 0x07}, {0, 1, 0xE9, 0x07}, {0, 2, 0x80, 0x07}}, {"1 row"}},
         {"sauce_width_40_wraps_there", [] {
              auto b = bytes_of(std::string(50, 'w'));
