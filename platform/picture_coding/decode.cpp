@@ -15,6 +15,16 @@ struct StbPixels {
     void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
 };
 
+// Where a JPEG's data begins after its start marker, as stb finds it: FFh,
+// any fill bytes FFh, D8h.
+std::optional<std::size_t> jpeg_start(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty() || bytes[0] != 0xFF) return std::nullopt;
+    std::size_t at = 1;
+    while (at < bytes.size() && bytes[at] == 0xFF) ++at;
+    if (at < bytes.size() && bytes[at] == 0xD8) return at + 1;
+    return std::nullopt;
+}
+
 // The format a file's first bytes name, if they name one (TGA has no such
 // bytes).
 std::string format_of(std::span<const std::uint8_t> bytes) {
@@ -22,7 +32,7 @@ std::string format_of(std::span<const std::uint8_t> bytes) {
         return bytes.size() >= signature.size() && std::equal(signature.begin(), signature.end(), bytes.begin());
     };
     if (starts({0x89, 'P', 'N', 'G'})) return "PNG";
-    if (starts({0xFF, 0xD8})) return "JPEG";
+    if (jpeg_start(bytes)) return "JPEG";
     if (starts({'G', 'I', 'F', '8'})) return "GIF";
     if (starts({'B', 'M'})) return "BMP";
     if (starts({'8', 'B', 'P', 'S'})) return "PSD";
@@ -60,6 +70,34 @@ std::optional<Size> header_size(std::span<const std::uint8_t> bytes) {
     return std::nullopt;
 }
 
+// Whether every Huffman table of a JPEG holds at most 256 codes. Debian's
+// stb_image (2.27) builds a table without that check and writes past its
+// arrays for one that has more, so such a file is refused before it sees
+// it. The segments are walked as stb walks them: a marker's length, and
+// the entropy-coded data byte by byte to the next marker.
+bool jpeg_tables_fit(std::span<const std::uint8_t> bytes, std::size_t at) {
+    const auto at_or_zero = [&](std::size_t i) -> unsigned { return i < bytes.size() ? bytes[i] : 0; };
+    while (at + 1 < bytes.size()) {
+        const std::uint8_t marker = bytes[at + 1];
+        if (bytes[at] != 0xFF || marker == 0xFF || marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            ++at;  // data, a fill byte, a stuffed zero, a restart
+            continue;
+        }
+        if (marker == 0xD9) break;  // the end of the picture
+        const std::size_t end = at + 2 + (at_or_zero(at + 2) << 8 | at_or_zero(at + 3));
+        if (marker == 0xC4) {
+            for (std::size_t table = at + 4; table < end && table < bytes.size();) {
+                unsigned codes = 0;
+                for (std::size_t i = 1; i <= 16; ++i) codes += at_or_zero(table + i);
+                if (codes > 256) return false;
+                table += 17 + codes;
+            }
+        }
+        at = std::max(end, at + 2);
+    }
+    return true;
+}
+
 // The reasons stb gives, in a user's words. When a file begins as a known
 // format does, stb's last reason is another format's, so the format is said.
 std::string reason_of(std::span<const std::uint8_t> bytes, const char* stb_reason) {
@@ -88,6 +126,9 @@ std::variant<Pixels, Failure> decode(std::span<const std::uint8_t> bytes, const 
     if (bytes.empty()) return Failure{"is empty"};
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return Failure{"is too large a file"};
     const int length = static_cast<int>(bytes.size());
+    if (const auto start = jpeg_start(bytes); start && !jpeg_tables_fit(bytes, *start)) {
+        return Failure{"damaged: a JPEG Huffman table of more than 256 codes"};
+    }
     // The header first: a picture beyond the limits is refused before its
     // pixels are allocated.
     int width = 0;

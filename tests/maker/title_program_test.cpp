@@ -71,6 +71,18 @@ std::vector<std::uint8_t> jpeg_with_a_wrong_length() {
     return jpeg;
 }
 
+std::vector<std::uint8_t> jpeg_with_a_huffman_table_too_large() {
+    std::vector<std::uint8_t> jpeg = maker_tests::jpeg_of(maker_tests::gradient(64, 48));
+    // The first table's counts of codes by length add up to 16 x 20 = 320, beyond 256.
+    for (std::size_t i = 2; i + 21 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC4) {
+            std::fill(jpeg.begin() + static_cast<std::ptrdiff_t>(i + 5), jpeg.begin() + static_cast<std::ptrdiff_t>(i + 21), 20);
+            break;
+        }
+    }
+    return jpeg;
+}
+
 std::vector<BadInput> bad_inputs() {
     const auto png = maker_tests::png_of(maker_tests::gradient(40, 30));
     return {
@@ -80,6 +92,8 @@ std::vector<BadInput> bad_inputs() {
          {"kobalt-make title: cut.png: damaged"}},
         {"jpeg_with_a_wrong_length", [](const TempDir& d) { d.write("bad.jpg", jpeg_with_a_wrong_length()); }, {"bad.jpg", "out.ans"}, 1,
          {"kobalt-make title: bad.jpg: damaged"}},
+        {"jpeg_with_a_huffman_table_of_320_codes", [](const TempDir& d) { d.write("codes.jpg", jpeg_with_a_huffman_table_too_large()); },
+         {"codes.jpg", "out.bin"}, 1, {"kobalt-make title: codes.jpg: damaged: a JPEG Huffman table of more than 256 codes"}},
         {"not_a_picture", [](const TempDir& d) { d.write("notes.txt", "just words\n"); }, {"notes.txt", "out.bin"}, 1,
          {"kobalt-make title: notes.txt: not a picture in a format this program reads"}},
         {"png_of_30000_by_30000", [](const TempDir& d) { d.write("huge.png", test_support::png_claiming(30000, 30000)); },
