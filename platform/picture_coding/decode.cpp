@@ -98,6 +98,21 @@ bool jpeg_tables_fit(std::span<const std::uint8_t> bytes, std::size_t at) {
     return true;
 }
 
+// Whether every chunk of a PNG fits in the file. stb grows its buffer for
+// a chunk's data by the length the chunk claims before it reads the data,
+// so a short file claiming a chunk of a gigabyte would have it allocate one.
+bool png_chunks_fit(std::span<const std::uint8_t> bytes) {
+    constexpr std::size_t SIGNATURE = 8, HEADER = 8;
+    for (std::size_t at = SIGNATURE; at + HEADER <= bytes.size();) {
+        const std::size_t length = static_cast<std::size_t>(bytes[at]) << 24 | static_cast<std::size_t>(bytes[at + 1]) << 16 |
+                                   static_cast<std::size_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (length > bytes.size() - at - HEADER) return false;
+        if (std::equal(bytes.begin() + static_cast<std::ptrdiff_t>(at + 4), bytes.begin() + static_cast<std::ptrdiff_t>(at + 8), "IEND")) break;
+        at += HEADER + length + 4;  // and the CRC
+    }
+    return true;
+}
+
 // The reasons stb gives, in a user's words. When a file begins as a known
 // format does, stb's last reason is another format's, so the format is said.
 std::string reason_of(std::span<const std::uint8_t> bytes, const char* stb_reason) {
@@ -126,6 +141,7 @@ std::variant<Pixels, Failure> decode(std::span<const std::uint8_t> bytes, const 
     if (bytes.empty()) return Failure{"is empty"};
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return Failure{"is too large a file"};
     const int length = static_cast<int>(bytes.size());
+    if (format_of(bytes) == "PNG" && !png_chunks_fit(bytes)) return Failure{"damaged: a PNG chunk runs past the end of the file"};
     if (const auto start = jpeg_start(bytes); start && !jpeg_tables_fit(bytes, *start)) {
         return Failure{"damaged: a JPEG Huffman table of more than 256 codes"};
     }
