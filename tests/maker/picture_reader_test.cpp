@@ -58,3 +58,22 @@ TEST(PictureReader, ComposesTransparencyOnBlack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PictureReader, TakesAGifsFirstFrame) {
+    // 2 x 1, a palette of red and blue; the first frame red then blue, the
+    // second blue then red (LZW: clear, the two indices, end, in 3-bit codes).
+    const std::vector<std::uint8_t> gif = {
+        'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 0, 0, 0xFF, 0, 0, 0, 0, 0xFF,
+        0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0, 2, 2, 0x44, 0x0A, 0,
+        0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0, 2, 2, 0x0C, 0x0A, 0,
+        0x3B,
+    };
+    const maker::title::Picture read = maker_host::make_picture_reader()->read(gif, "two.gif");
+    EXPECT_EQ(read.width, 2);
+    EXPECT_EQ(read.height, 1);
+    EXPECT_EQ(read.rgb, (std::vector<std::uint8_t>{0xFF, 0, 0, 0, 0, 0xFF}));
+}
+
+}  // namespace
