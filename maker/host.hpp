@@ -35,6 +35,11 @@ public:
     // a part. A Refusal naming the path when it cannot be written; nothing
     // is left behind then.
     virtual void write_whole(const std::string& path, std::span<const std::uint8_t> bytes) = 0;
+    // A Refusal naming the path when write_whole could not write it now (its
+    // folder missing or not writable), so that a command that writes several
+    // files can refuse before it writes the first. Nothing is left behind.
+    // A home that cannot tell beforehand says nothing.
+    virtual void check_writable(const std::string& path) { (void)path; }
 };
 
 struct Host {
