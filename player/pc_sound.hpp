@@ -12,6 +12,8 @@
 #include <concepts>
 #include <cstdint>
 #include <source_location>
+#include <tuple>
+#include <utility>
 
 #include "platform/pc/speaker_ports.hpp"
 #include "player/conditions.hpp"
@@ -47,13 +49,37 @@ constexpr int duty_of(std::uint8_t code) { return std::popcount(LEVEL_PATTERNS[c
 // Row n holds the 16 values for port 61h that a pass of code n writes, in order.
 using LEVEL_ROW = std::array<std::uint8_t, 16>;
 
+// The shape of HOLD_LEVEL's pass, from which the engine makes it and which
+// a PC that computes whole passes reads (see RUNS_WHOLE_PASSES): the row's
+// first WRITES_BEFORE_LATCH writes one straight after the other; with
+// interrupts masked, the latch command, the row's other writes,
+// PAUSES_BEFORE_READS I/O pauses and the two reads of the count; then the
+// deadline test, the sign of the 16-bit difference count - deadline: the
+// hold ends when it is PASSED or more.
+struct PASS_SHAPE {
+    std::size_t WRITES_BEFORE_LATCH;
+    std::size_t PAUSES_BEFORE_READS;
+
+    static constexpr std::size_t WRITES = std::tuple_size_v<LEVEL_ROW>;
+    static constexpr std::size_t READS = 2;  // low byte, high byte
+    static constexpr std::uint16_t PASSED = 0x8000;
+
+    // Port accesses in a pass (an I/O pause takes the time of one), and
+    // where the latch and each write of the row fall among them.
+    constexpr std::size_t ACCESSES() const { return WRITES + 1 + PAUSES_BEFORE_READS + READS; }
+    constexpr std::size_t LATCH_ACCESS() const { return WRITES_BEFORE_LATCH; }
+    constexpr std::size_t WRITE_ACCESS(std::size_t j) const { return j < WRITES_BEFORE_LATCH ? j : j + 1; }
+};
+
+// The engine's pass: 15 writes, the latch, the 16th write standing between
+// the latch and the first read as the timer's recovery time, no pause.
+inline constexpr PASS_SHAPE PASS{.WRITES_BEFORE_LATCH = 15, .PAUSES_BEFORE_READS = 0};
+
 namespace body {
 
 inline constexpr std::uint8_t LATCH_CHANNEL_0 = 0x00;    // counter latch command
 inline constexpr std::uint8_t CHANNEL_0_MODE_2 = 0x34;   // low then high byte, rate generator, binary
 inline constexpr std::uint16_t START_TICKS_PER_SAMPLE = 149;  // about 8000 samples per second
-// The deadline test: the sign of the 16-bit difference count - deadline.
-inline constexpr std::uint16_t PASSED = 0x8000;
 
 // The package's state, set at start-up and by SET_RATE; nothing outside
 // PC_SOUND touches it.
@@ -76,11 +102,23 @@ constexpr LEVEL_ROW level_row(std::uint8_t saved, std::uint16_t pattern) {
     return row;
 }
 
-// A simulated PC may offer to run whole passes at once (see HOLD_LEVEL).
+// A simulated PC may offer to run whole passes of a shape at once (see HOLD_LEVEL).
 template <class Pc>
 concept RUNS_WHOLE_PASSES = requires(Pc& pc, const LEVEL_ROW& row, std::uint16_t deadline) {
-    { pc.run_passes(row, deadline) } -> std::same_as<bool>;  // true: the hold has ended
+    { pc.template run_passes<PASS>(row, deadline) } -> std::same_as<bool>;  // true: the hold has ended
 };
+
+// Writes entries FIRST, FIRST + 1, ... of the row, one straight after the other.
+template <std::size_t FIRST, SPEAKER_AND_TIMER Pc, std::size_t... J>
+[[gnu::always_inline]] inline void write_entries(Pc& pc, const LEVEL_ROW& row, std::index_sequence<J...>) {
+    (pc.write_speaker_port(row[FIRST + J]), ...);
+}
+
+// The I/O pauses of a pass.
+template <SPEAKER_AND_TIMER Pc, std::size_t... J>
+[[gnu::always_inline]] inline void pause(Pc& pc, std::index_sequence<J...>) {
+    ((static_cast<void>(J), pc.io_delay()), ...);
+}
 
 // Private operations.
 
@@ -97,44 +135,32 @@ std::uint16_t READ_TIMER(Pc& pc, Here call = Here::current()) {
     return static_cast<std::uint16_t>(high << 8 | low);
 }
 
-// Sounds CODE for whole passes until the timer count has gone past DEADLINE.
-template <SPEAKER_AND_TIMER Pc>
+// Sounds CODE for whole passes of SHAPE until the timer count has gone past DEADLINE.
+template <PASS_SHAPE SHAPE = PASS, SPEAKER_AND_TIMER Pc>
 void HOLD_LEVEL(Pc& pc, std::uint8_t CODE, std::uint16_t DEADLINE, Here call = Here::current()) {
+    static_assert(SHAPE.WRITES_BEFORE_LATCH <= PASS_SHAPE::WRITES);
     const conditions::Frame frame{"PC_SOUND.HOLD_LEVEL", call};
     const LEVEL_ROW& row = state.LEVEL_TABLE[CODE & 15];
     while (true) {
         // Only a simulation: it computes the passes that follow, up to the
         // one that ends the hold, exactly as the loop below would run them.
         if constexpr (RUNS_WHOLE_PASSES<Pc>) {
-            if (pc.run_passes(row, DEADLINE)) return;
+            if (pc.template run_passes<SHAPE>(row, DEADLINE)) return;
         }
-        // Straight-line: 15 writes with nothing computed in between.
-        pc.write_speaker_port(row[0]);
-        pc.write_speaker_port(row[1]);
-        pc.write_speaker_port(row[2]);
-        pc.write_speaker_port(row[3]);
-        pc.write_speaker_port(row[4]);
-        pc.write_speaker_port(row[5]);
-        pc.write_speaker_port(row[6]);
-        pc.write_speaker_port(row[7]);
-        pc.write_speaker_port(row[8]);
-        pc.write_speaker_port(row[9]);
-        pc.write_speaker_port(row[10]);
-        pc.write_speaker_port(row[11]);
-        pc.write_speaker_port(row[12]);
-        pc.write_speaker_port(row[13]);
-        pc.write_speaker_port(row[14]);
-        // The 16th write stands between the latch and the first read, and the
-        // step back to the row's start between the two reads: the timer's
-        // recovery time, with no idle pause.
+        // Straight-line: the writes before the latch with nothing computed in between.
+        write_entries<0>(pc, row, std::make_index_sequence<SHAPE.WRITES_BEFORE_LATCH>{});
+        // The writes after the latch stand between it and the first read,
+        // and the step back to the row's start between the two reads: the
+        // timer's recovery time, with no idle pause in the engine's shape.
         const auto flags = pc.mask_interrupts();
         pc.write_timer_control(LATCH_CHANNEL_0);
-        pc.write_speaker_port(row[15]);
+        write_entries<SHAPE.WRITES_BEFORE_LATCH>(pc, row, std::make_index_sequence<PASS_SHAPE::WRITES - SHAPE.WRITES_BEFORE_LATCH>{});
+        pause(pc, std::make_index_sequence<SHAPE.PAUSES_BEFORE_READS>{});
         const std::uint8_t low = pc.read_timer_count();
         const std::uint8_t high = pc.read_timer_count();
         pc.restore_interrupts(flags);
         const auto count = static_cast<std::uint16_t>(high << 8 | low);
-        if (static_cast<std::uint16_t>(count - DEADLINE) >= PASSED) return;
+        if (static_cast<std::uint16_t>(count - DEADLINE) >= PASS_SHAPE::PASSED) return;
     }
 }
 
@@ -180,7 +206,8 @@ void SET_RATE(std::uint16_t RATE, Here call = Here::current());
 // Plays the 2 x COUNT level codes of the packed buffer at LEVELS (high nibble
 // first) at the current rate, then leaves port 61h in its quiet state. Holds
 // the processor until the last sample's deadline has passed.
-template <SPEAKER_AND_TIMER Pc>
+// (A test may give passes of another SHAPE.)
+template <PASS_SHAPE SHAPE = PASS, SPEAKER_AND_TIMER Pc>
 void PLAY_LEVELS(Pc& pc, const std::uint8_t* LEVELS, std::uint16_t COUNT, Here call = Here::current()) {
     const conditions::Frame frame{"PC_SOUND.PLAY_LEVELS", call};
     // No bytes, no sound. (A loop that counted down before testing would
@@ -193,9 +220,9 @@ void PLAY_LEVELS(Pc& pc, const std::uint8_t* LEVELS, std::uint16_t COUNT, Here c
     for (std::uint16_t i = 0; i < COUNT; ++i) {
         const std::uint8_t byte = LEVELS[i];
         deadline = static_cast<std::uint16_t>(deadline - ticks);
-        body::HOLD_LEVEL(pc, static_cast<std::uint8_t>(byte >> 4), deadline);
+        body::HOLD_LEVEL<SHAPE>(pc, static_cast<std::uint8_t>(byte >> 4), deadline);
         deadline = static_cast<std::uint16_t>(deadline - ticks);
-        body::HOLD_LEVEL(pc, static_cast<std::uint8_t>(byte & 0x0F), deadline);
+        body::HOLD_LEVEL<SHAPE>(pc, static_cast<std::uint8_t>(byte & 0x0F), deadline);
     }
     pc.write_speaker_port(body::state.SAVED_PORT_VALUE);
 }

@@ -13,7 +13,7 @@
 
 namespace player {
 
-int start(VOC_PC::MACHINE& machine) {
+int start(VOC_PC::PLAYBACK& playback) {
     return conditions::handle(
         [&] {
             DOS_IO::initialise();
@@ -21,9 +21,9 @@ int start(VOC_PC::MACHINE& machine) {
             VOC_IO::initialise();
             COMMAND_LINE::initialise();
             const dos_services::KeystrokeInput keystrokes = RTEXT_IO::initialise();
-            machine.initialise_sound(std::source_location::current());
-            VOC_PC::initialise(machine);
-            return VOC_SHOW();
+            playback.initialise_sound(std::source_location::current());
+            VOC_PC::initialise(playback);
+            return voc_show::VOC_SHOW();
         },
         [](const conditions::Raised& raised) {
             conditions::write_unhandled_report(raised);

@@ -10,27 +10,26 @@ using conditions::Frame;
 using VOC_DATA::BLOCK_KIND;
 using VOC_DATA::PACK_KIND;
 using VOC_DATA::VOICE_BLOCK;
+using body::CLIP_PENALTY;
+using body::MAX_GAIN;
+using body::MIN_GAIN;
+using body::START_GAIN;
 
 // Set once at start-up.
-MACHINE* machine = nullptr;
-
-constexpr std::int16_t START_GAIN = 8;
-constexpr std::int16_t MIN_GAIN = 4;
-constexpr std::int16_t MAX_GAIN = 32;
-constexpr std::int16_t CLIP_PENALTY = 10;
+PLAYBACK* playback = nullptr;
 
 // DURATION counts 1/4096 s.
-MACHINE::Time duration_of(std::int32_t DURATION) {
-    return MACHINE::Time(static_cast<std::int64_t>(DURATION) * 1'000'000'000 / 4096);
+PLAYBACK::Time duration_of(std::int32_t DURATION) {
+    return PLAYBACK::Time(static_cast<std::int64_t>(DURATION) * 1'000'000'000 / 4096);
 }
 
 void wait_out_silence(const VOICE_BLOCK& BLOCK) {
-    const MACHINE::Time end = machine->now() + duration_of(BLOCK.DURATION);
-    while (machine->now() < end) {
+    const PLAYBACK::Time end = playback->now() + duration_of(BLOCK.DURATION);
+    while (playback->now() < end) {
         if (RTEXT_IO::KEYPRESS()) return;
         // Sleeps on the clock and standard input together, rather than
         // asking both over and over.
-        machine->wait_until(end);
+        playback->wait_until(end);
     }
 }
 
@@ -38,15 +37,15 @@ void sound_block(VOICE_BLOCK& BLOCK) {
     PC_SOUND::SET_RATE(static_cast<std::uint16_t>(BLOCK.RATE));
     if (BLOCK.PACK == PACK_KIND::UNPACKED) HALVE(BLOCK);
     // Blocks that came packed are sounded as they are, two codes per byte.
-    machine->play_levels(BLOCK.DATA.data(), static_cast<std::uint16_t>(BLOCK.LENGTH), Here::current());
-    machine->sound_played();
+    playback->play_levels(BLOCK.DATA.data(), static_cast<std::uint16_t>(BLOCK.LENGTH), Here::current());
+    playback->sound_played();
 }
 
 }  // namespace
 
-void initialise(MACHINE& host, Here call) {
+void initialise(PLAYBACK& host, Here call) {
     const Frame frame{"VOC_PC", call};
-    machine = &host;
+    playback = &host;
 }
 
 void PLAY(VOICE_BLOCK& BLOCK, Here call) {

@@ -7,16 +7,16 @@
 #include <source_location>
 
 #include "player/pc_sound.hpp"
-#include "player/sound_machine.hpp"
+#include "player/playback.hpp"
 #include "player/voc_data.hpp"
 
 namespace VOC_PC {
 
 using Here = std::source_location;
 
-// The package's start-up: the machine that PLAY sounds on and whose clock
+// The package's start-up: the playback that PLAY sounds on and whose clock
 // silences wait on, for the whole run.
-void initialise(MACHINE& machine, Here call = Here::current());
+void initialise(PLAYBACK& playback, Here call = Here::current());
 
 void PLAY(VOC_DATA::VOICE_BLOCK& BLOCK, Here call = Here::current());
 
@@ -43,6 +43,12 @@ inline constexpr std::array<std::uint8_t, 256> VALUE_CODES = [] {
 }();
 
 namespace body {
+
+// The gain's start, its bounds, and what a clipped value adds to the score.
+inline constexpr std::int16_t START_GAIN = 8;
+inline constexpr std::int16_t MIN_GAIN = 4;
+inline constexpr std::int16_t MAX_GAIN = 32;
+inline constexpr std::int16_t CLIP_PENALTY = 10;
 
 // The working state of one conversion, as it stands at its end.
 struct HALVING {

@@ -58,7 +58,7 @@ void voc_show::describe(const VOICE_BLOCK& BLOCK) {
 
 // The main procedure: HANDLE_BLOCK, nested in it, shares its FILE and
 // handles one block a call until the terminator.
-int VOC_SHOW(std::source_location call) {
+int voc_show::VOC_SHOW(std::source_location call) {
     const Frame frame{"VOC_SHOW", call};
     VOC_IO::VOC_FILE FILE;
 

@@ -23,6 +23,8 @@ void erase_one(text_screen::Console& console) {
 std::string InputLine(text_screen::Console& console, std::size_t max_length) {
     std::string text;
     for (;;) {
+        // A closed keyboard ends the entry as Enter would: the wait is over.
+        if (console.keyboard_closed()) return text;
         const std::uint8_t c = console.read_key();
         if (c == text_screen::code::ENTER) return text;
         if (c == text_screen::code::BACKSPACE) {

@@ -17,7 +17,7 @@
 #include "platform/dos_services/program_prefix.hpp"
 #include "player/command_line.hpp"
 #include "player/rtext_io.hpp"
-#include "player/sound_machine.hpp"
+#include "player/playback.hpp"
 #include "player/text_io.hpp"
 #include "player/voc_io.hpp"
 #include "player/voc_pc.hpp"
@@ -58,10 +58,10 @@ extern "C" int main() {
     dos::on_exit(dos::speaker_off);
     dos::SpeakerAndTimer ports;
     dos::PcClock clock;
-    VOC_PC::MACHINE_ON<dos::SpeakerAndTimer> machine(ports, clock);
+    VOC_PC::PLAYBACK_ON<dos::SpeakerAndTimer> playback(ports, clock);
     static_cast<void>(RTEXT_IO::initialise());
-    machine.initialise_sound(std::source_location::current());
-    VOC_PC::initialise(machine);
+    playback.initialise_sound(std::source_location::current());
+    VOC_PC::initialise(playback);
 
     const dos::FarAddress old_trap = dos::interrupt_vector(1);
     dos::set_interrupt_vector(1, {dos::offset_of(reinterpret_cast<const void*>(&trap_count_step)), dos::code_segment()});

@@ -25,7 +25,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/simulated_pc/simulated_pc.hpp"
+#include "platform/simulated_pc/speaker_and_timer.hpp"
 #include "platform/simulated_pc/small_speaker.hpp"
 #include "platform/simulated_pc/speaker_audio.hpp"
 #include "player/pc_sound.hpp"
@@ -74,7 +74,7 @@ void rendering_speed(int rate, double seconds) {
     Discard out;
     simulated_pc::SmallSpeaker model;
     simulated_pc::SpeakerAudio audio(out, model, false);
-    simulated_pc::SimulatedPc pc({}, &audio);
+    simulated_pc::SpeakerAndTimer pc({}, &audio);
     PC_SOUND::initialise(pc);
     PC_SOUND::SET_RATE(static_cast<std::uint16_t>(rate));
     const auto start = Clock::now();
@@ -104,7 +104,7 @@ void speaker_model_speed() {
     Discard out;
     Keep keep;
     simulated_pc::SpeakerAudio audio(out, keep, false);
-    simulated_pc::SimulatedPc pc({}, &audio);
+    simulated_pc::SpeakerAndTimer pc({}, &audio);
     PC_SOUND::initialise(pc);
     PC_SOUND::SET_RATE(8000);
     for (const auto& b : chunks) PC_SOUND::PLAY_LEVELS(pc, b.DATA.data(), static_cast<std::uint16_t>(b.LENGTH));

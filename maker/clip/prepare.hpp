@@ -22,7 +22,11 @@ ClipRate clip_rate(std::optional<double> asked_hz);
 
 struct PreparedClip {
     ClipRate rate;
-    std::vector<std::uint8_t> samples;  // 8-bit unsigned, as the sound block holds them
+    // 8-bit unsigned, as the sound block holds them: one sound block (with
+    // continuation blocks only where its 24-bit length asks), since HALVE
+    // starts afresh at every 20000 samples from a block's start and the
+    // samples were chosen for exactly those chunks.
+    std::vector<std::uint8_t> samples;
     int levels_used = 0;                // of the speaker's 16
     double clipped_share = 0.0;         // of the samples, 0 to 1
 };

@@ -9,12 +9,14 @@
 
 #include "platform/simulated_pc/audio_output.hpp"
 #include "platform/simulated_pc/band_limited_step.hpp"
-#include "platform/simulated_pc/simulated_pc.hpp"
+#include "platform/simulated_pc/speaker_and_timer.hpp"
 #include "platform/simulated_pc/speaker_model.hpp"
 
 namespace simulated_pc {
 
+namespace step_placing {
 class StepWindow;
+}  // namespace step_placing
 
 class SpeakerAudio final : public SpeakerLine {
 public:
@@ -46,9 +48,16 @@ private:
     // The steps of `changes` added in one go, when they all fit; false otherwise.
     bool add_steps_batched(std::span<const LineChange> changes);
     void follow_runs(std::span<const PassRun> runs);
+    // Each processor's versions of add_steps_batched and follow_runs, and
+    // the two entry points that call them, are in the build's file for the
+    // processor (step_placing_*.cpp), made of these bodies (step_placing.hpp).
+    bool place_batched(std::span<const LineChange> changes);
+    void place_runs(std::span<const PassRun> runs);
+    // follow's work once add_steps_batched has `placed` the changes, or not.
+    void follow_changes(std::span<const LineChange> changes, bool placed, Tick known_until);
     // The passes of the run, which fit, through the window, from its start
     // scaled (see the code); returns its end scaled.
-    std::uint64_t add_passes(StepWindow& window, const PassRun& run, std::uint64_t scaled);
+    std::uint64_t add_passes(step_placing::StepWindow& window, const PassRun& run, std::uint64_t scaled);
     // The position of a tick in 1/PHASES of a sample from the sums' start:
     // a step there reaches from sum position / PHASES on.
     std::int64_t sum_position(Tick tick) const { return position_of(tick) - (base_ + BandLimitedStep::LEAD) * BandLimitedStep::PHASES; }

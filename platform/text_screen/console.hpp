@@ -51,6 +51,8 @@ public:
     std::uint8_t read_key();
     // True when a code waits, also a scan code kept for the next read.
     bool key_pending();
+    // The keyboard is closed (see Keyboard::closed) and no code is kept.
+    bool keyboard_closed() { return !kept_scan_code_.has_value() && keyboard_.closed(); }
 
 private:
     void advance();

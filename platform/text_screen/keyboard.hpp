@@ -60,6 +60,12 @@ public:
     virtual Key read_key() = 0;
     // Whether a key waits; the key is not taken (INT 16h function 01h).
     virtual bool key_pending() = 0;
+    // True once the keyboard is gone for good (a window closed) and every
+    // key typed before has been read. From then on a key is always pending
+    // and every read gives Esc at once, so that each wait of the programs
+    // ends as it ends on Esc; a reader that takes Esc as text (a line
+    // entry) asks here.
+    virtual bool closed() { return false; }
 
 protected:
     Keyboard() = default;

@@ -40,7 +40,10 @@ Key MemoryScreen::read_key() {
     show();
     type_due_bursts();
     while (waiting_.empty()) {
-        if (bursts_.empty()) throw KeysExhausted();
+        if (bursts_.empty()) {
+            if (closing_) return ordinary_key(code::ESC);
+            throw KeysExhausted();
+        }
         Burst& next = bursts_.front();
         if (next.timed) now_ = std::max(now_, next.at);
         waiting_.insert(waiting_.end(), next.keys.begin(), next.keys.end());
@@ -54,8 +57,10 @@ Key MemoryScreen::read_key() {
 bool MemoryScreen::key_pending() {
     show();
     type_due_bursts();
-    return !waiting_.empty();
+    return !waiting_.empty() || closed();
 }
+
+bool MemoryScreen::closed() { return closing_ && !keys_left(); }
 
 void MemoryScreen::pause(std::chrono::milliseconds duration) {
     show();

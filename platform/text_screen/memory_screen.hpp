@@ -10,7 +10,8 @@
 // moment on the simulated clock, whether or not the program is waiting
 // (a read that waits moves the clock on to it). When the script has no key left
 // for a waiting "read key", it throws KeysExhausted, so a test can stop a
-// program anywhere and look at its screen.
+// program anywhere and look at its screen; or, once `close` is called, the
+// keyboard is closed after the script (as a window that is closed).
 #include <chrono>
 #include <deque>
 #include <initializer_list>
@@ -48,10 +49,13 @@ public:
     void type_text(std::string_view text);
     void type_at(std::chrono::milliseconds moment, std::vector<Key> burst);
     bool keys_left() const { return !waiting_.empty() || !bursts_.empty(); }
+    // The keyboard closes once the script's keys are all read.
+    void close() { closing_ = true; }
 
     void show() override;
     Key read_key() override;
     bool key_pending() override;
+    bool closed() override;
     void pause(std::chrono::milliseconds duration) override;
 
     std::chrono::milliseconds now() const { return now_; }
@@ -70,6 +74,7 @@ private:
     std::deque<Key> waiting_;   // typed, not yet taken
     std::deque<Burst> bursts_;  // not yet typed
     std::chrono::milliseconds now_{0};
+    bool closing_ = false;
     int shows_ = 0;
     bool recording_ = false;
     std::vector<Frame> frames_;

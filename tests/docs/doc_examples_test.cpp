@@ -1,6 +1,8 @@
 // The examples of the README and the doc pages, run: each block marked
 // `<!-- example -->` is a shell block followed by the output it gives, which
-// must be what the programs write today, so that the pages cannot go stale.
+// must be what the programs write today and fit an 80-column terminal, so
+// that the pages cannot go stale; and the README's line for the message alone
+// pasted at a shell prompt.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +13,7 @@
 
 #include "tests/support/run_program.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/tmux_session.hpp"
 
 namespace {
 
@@ -83,6 +86,18 @@ std::string as_shown(const std::string& out) {
     return shown;
 }
 
+// The lines of `out` wider than a terminal of 80 columns: each would wrap
+// onto further rows, and the screen would not be what the page shows.
+std::string lines_wider_than_80(const std::string& out) {
+    std::istringstream in(out);
+    std::string wide;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() > 80) wide += std::to_string(line.size()) + " columns: " + line.substr(0, 40) + "...\n";
+    }
+    return wide;
+}
+
 TEST(DocExamples, ThereAreSome) { EXPECT_FALSE(all_examples().empty()); }
 
 TEST(DocExamples, GiveTheOutputTheyShow) {
@@ -97,7 +112,36 @@ TEST(DocExamples, GiveTheOutputTheyShow) {
         options.env = {{"VORPA_AUDIO", "file:" + (dir / "sound.wav").string()}};
         const auto result = test_support::run("/bin/sh", {"-c", e.commands}, options);
         EXPECT_EQ(as_shown(result.out), e.output) << "from:\n" << e.commands << result.err;
+        EXPECT_EQ(lines_wider_than_80(result.out), "") << "from:\n" << e.commands;
     }
+}
+
+// The README's line for the message alone, as a user pastes it at a shell
+// prompt at the top of the tree, twice: what it leaves is what the README
+// says (the message on the screen, the key typed after the prompt), and the
+// second paste works as the first did.
+TEST(ReadmeShow, MessageLineLeavesWhatTheReadmeSaysAndPastesTwice) {
+    std::ifstream in(fs::path(KOBALT_SOURCE_DIR) / "README.md");
+    std::string message_line;
+    for (std::string l; std::getline(in, l);) {
+        if (l.find("./kobalt a)") != std::string::npos && l.rfind("(cd build/show", 0) == 0) message_line = l.substr(0, l.find(')') + 1);
+    }
+    ASSERT_FALSE(message_line.empty()) << "the README gives no (cd build/show && ./kobalt a) line";
+    const test_support::TempDir dir;
+    fs::create_directory_symlink(fs::path(KOBALT_BIN_DIR).parent_path(), dir / "build");
+    const test_support::TmuxSession terminal("cd " + test_support::shell_quoted(dir.path().string()) +
+                                             " && PS1='$ ' exec bash --norc --noprofile -i");
+    const std::string message = "Look for more coming soon from ... Kobalt! - ZUX";
+    for (int paste = 1; paste <= 2; ++paste) {
+        SCOPED_TRACE("paste " + std::to_string(paste));
+        terminal.send_keys({"clear; " + message_line, "Enter"});
+        ASSERT_TRUE(terminal.wait_for_text(message)) << terminal.screen();
+        terminal.send_keys({"x"});
+        ASSERT_TRUE(terminal.wait_for([](const std::string& screen) { return screen.rfind("$ x\n", 0) == 0; })) << terminal.screen();
+        EXPECT_NE(terminal.screen().find(message), std::string::npos) << "the message is gone:\n" << terminal.screen();
+        terminal.send_keys({"BSpace"});
+    }
+    EXPECT_EQ(terminal.screen().find("No such file"), std::string::npos) << terminal.screen();
 }
 
 }  // namespace

@@ -195,7 +195,9 @@ Dosbox::Dosbox(const DosDrive& drive, DosboxOptions options) : drive_(drive), op
 
 Dosbox::~Dosbox() {
     end_group(dosbox_);
+    const pid_t server = xvfb_;
     end_group(xvfb_);
+    if (!display_.empty()) test_support::remove_server_files(display_, server);
     std::error_code ignored;
     fs::remove_all(home_, ignored);
 }
@@ -222,11 +224,14 @@ void Dosbox::start_display() {
         char c = 0;
         while (::poll(&ready, 1, 30000) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
         ::close(fds[0]);
+        if (number == std::to_string(n)) test_support::note_server_started(":" + number);
         if (number == std::to_string(n) && display_answers(":" + number)) {
             display_ = ":" + number;
             return;
         }
+        const pid_t server = xvfb_;
         end_group(xvfb_);
+        if (number == std::to_string(n)) test_support::remove_server_files(":" + number, server);
     }
     throw std::runtime_error("Xvfb did not start: " + read_text(home_ / "xvfb.log"));
 }

@@ -12,7 +12,7 @@
 
 #include "platform/dos_services/program_prefix.hpp"
 #include "platform/simulated_pc/audio_output.hpp"
-#include "platform/simulated_pc/machine.hpp"
+#include "platform/simulated_pc/audible_pc.hpp"
 #include "platform/simulated_pc/speaker_model.hpp"
 #include "player/start_up.hpp"
 
@@ -46,10 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string name = "/proc/self/fd/" + std::to_string(fd);
     const char* argv[] = {"vorpa", name.c_str()};
     dos_services::set_command_tail(dos_services::make_command_tail(2, argv));
-    simulated_pc::Machine machine(std::make_unique<Discard>(), simulated_pc::make_speaker_model(simulated_pc::SpeakerKind::pc));
-    VOC_PC::MACHINE_ON<simulated_pc::SimulatedPc> player_machine(machine.pc(), machine);
-    const int exit_code = player::start(player_machine);
-    machine.finish();
+    simulated_pc::AudiblePc audible_pc(std::make_unique<Discard>(), simulated_pc::make_speaker_model(simulated_pc::SpeakerKind::pc));
+    VOC_PC::PLAYBACK_ON<simulated_pc::SpeakerAndTimer> playback(audible_pc.speaker_and_timer(), audible_pc);
+    const int exit_code = player::start(playback);
+    audible_pc.finish();
     // The player leaves the file to the system on a failure; so does this.
     ::close(fd);
     for (int other = fd + 1; other < fd + 8; ++other) {

@@ -189,6 +189,9 @@ TEST(DebianPackage, DependsOnTheSharedLibrariesAndHoldsTheInstall) {
     if (!fs::exists("/usr/bin/lintian")) GTEST_SKIP() << "lintian is not installed (tools/setup installs it)";
     test_support::RunOptions linting;
     linting.timeout = std::chrono::seconds(120);
+    // lintian leaves a folder of its own in TMPDIR (mldbm-elf-*): it gets one of the test's.
+    const TempDir lintian_tmp;
+    linting.env = {{"TMPDIR", lintian_tmp.path().string()}};
     const test_support::RunResult linted = test_support::run("/usr/bin/lintian", {"--fail-on", "none", debs[0].string()}, linting);
     ASSERT_EQ(linted.exit_code, 0) << linted.out << linted.err;
     std::istringstream tags(linted.out);

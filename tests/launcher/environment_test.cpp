@@ -15,6 +15,7 @@ struct LookupCase {
     std::string asked;
     std::string expected;
 };
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.name; }
 
 class EnvironmentLookup : public ::testing::TestWithParam<LookupCase> {};
 

@@ -15,6 +15,7 @@ struct ParameterCase {
     std::string first;
     bool short_path;
 };
+void PrintTo(const ParameterCase& c, std::ostream* os) { *os << c.name; }
 
 class ParameterTest : public ::testing::TestWithParam<ParameterCase> {};
 

@@ -135,6 +135,7 @@ struct FailingStep {
     bool picture_shown;
     std::set<std::string> files_after;
 };
+void PrintTo(const FailingStep& c, std::ostream* os) { *os << c.name; }
 
 class HandOffFailure : public ::testing::TestWithParam<FailingStep> {};
 

@@ -262,6 +262,7 @@ struct BreakCase {
     const char* key;
     int exit_code;
 };
+void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.name; }
 
 class KobaltBreak : public ::testing::TestWithParam<BreakCase> {};
 

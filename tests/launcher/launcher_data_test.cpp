@@ -120,6 +120,7 @@ struct BadSource {
     std::string source;
     std::string complaint;
 };
+void PrintTo(const BadSource& c, std::ostream* os) { *os << c.name; }
 
 class TitlePictureToolRefuses : public ::testing::TestWithParam<BadSource> {};
 

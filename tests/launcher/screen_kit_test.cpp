@@ -85,6 +85,7 @@ struct QuietCase {
     int restore_slot;
     int direction;
 };
+void PrintTo(const QuietCase& c, std::ostream* os) { *os << c.name; }
 
 class KitQuietFailure : public KitTest, public ::testing::WithParamInterface<QuietCase> {};
 
@@ -116,6 +117,7 @@ struct CentredCase {
     int first_column;
     int length_shown;
 };
+void PrintTo(const CentredCase& c, std::ostream* os) { *os << c.name; }
 
 class KitCentred : public KitTest, public ::testing::WithParamInterface<CentredCase> {};
 

@@ -190,6 +190,7 @@ struct PathCase {
     const char* parameter;
     bool full_show;
 };
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
 
 class ShowPath : public ShowTest, public ::testing::WithParamInterface<PathCase> {};
 

@@ -71,6 +71,7 @@ struct Planted {
     const char* text;
     const char* header;  // the header that must be named, or "" for none
 };
+void PrintTo(const Planted& c, std::ostream* os) { *os << c.name; }
 
 class PlantedTree : public testing::TestWithParam<Planted> {};
 

@@ -348,14 +348,14 @@ TEST(ClipReport, GivesTheClipsLengthRateSizeLevelsClippingAndEstimate) {
     EXPECT_TRUE(estimate >= 0 && estimate <= 1) << estimate;
 }
 
-// At 22222 Hz a slow PC's pauses between chunks stretch the clip by 14 %; at 8000 Hz by 5 %.
+// Near 22 kHz a slow PC's pauses between chunks stretch the clip by 14 %; at 8000 Hz by 5 %.
 TEST(ClipReport, WarnsWhenASlowPcFallsBehind) {
     const TempDir dir;
     speech_wav(dir, "in.wav");
     for (const auto& [rate, warns] : {std::pair{"22050", true}, std::pair{"15625", false}, std::pair{"8000", false}}) {
         const auto r = make_clip({"in.wav", "out.voc", "--rate", rate}, dir.path());
         ASSERT_EQ(r.exit_code, 0) << r.err;
-        EXPECT_EQ(r.err.find("warning: at 22222 Hz the DOS player falls behind on a slow PC") != std::string::npos, warns)
+        EXPECT_EQ(r.err.find("Hz the DOS player falls behind on a slow PC") != std::string::npos, warns)
             << rate << ": " << r.err;
         EXPECT_EQ(r.err.find("falls behind") != std::string::npos, warns) << rate;
     }

@@ -15,11 +15,12 @@ void set_tail(const std::string& text) {
 }
 
 struct TailCase {
+    const char* name;
     std::string tail;
     std::vector<std::string> parameters;
 };
 
-void PrintTo(const TailCase& c, std::ostream* os) { *os << '"' << c.tail << '"'; }
+void PrintTo(const TailCase& c, std::ostream* os) { *os << c.name; }
 
 class CommandLineSplit : public testing::TestWithParam<TailCase> {};
 
@@ -34,10 +35,13 @@ TEST_P(CommandLineSplit, CountsAndReturnsEachParameter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tails, CommandLineSplit,
-                         testing::Values(TailCase{"", {}}, TailCase{"   ", {}}, TailCase{"A.VOC", {"A.VOC"}},
-                                         TailCase{"   A.VOC   ", {"A.VOC"}}, TailCase{"A.VOC\tX", {"A.VOC\tX"}},
-                                         TailCase{"A.VOC B.VOC", {"A.VOC", "B.VOC"}},
-                                         TailCase{" a  bb   ccc ", {"a", "bb", "ccc"}}));
+                         testing::Values(TailCase{"empty", "", {}}, TailCase{"blanks_only", "   ", {}},
+                                         TailCase{"one", "A.VOC", {"A.VOC"}},
+                                         TailCase{"one_between_blanks", "   A.VOC   ", {"A.VOC"}},
+                                         TailCase{"tab_stays_inside", "A.VOC\tX", {"A.VOC\tX"}},
+                                         TailCase{"two", "A.VOC B.VOC", {"A.VOC", "B.VOC"}},
+                                         TailCase{"three_among_runs_of_blanks", " a  bb   ccc ", {"a", "bb", "ccc"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLineTail, ArgumentsAreJoinedBySingleSpacesAndCutTo127) {
     const std::string long_arg(130, 'z');

@@ -24,6 +24,18 @@ struct FixedCase {
 
 void PrintTo(const FixedCase& c, std::ostream* os) { *os << c.numerator << " / " << c.denominator << ", " << c.decimals; }
 
+// A test name that says the case: "minus_1_by_20000_to_4", "max_by_min_to_4".
+std::string number_name(std::int64_t n) {
+    if (n == MAX) return "max";
+    if (n == MAX - 1) return "max_less_1";
+    if (n == MIN) return "min";
+    return n < 0 ? "minus_" + std::to_string(-n) : std::to_string(n);
+}
+std::string fixed_case_name(const testing::TestParamInfo<FixedCase>& info) {
+    const FixedCase& c = info.param;
+    return number_name(c.numerator) + "_by_" + number_name(c.denominator) + "_to_" + std::to_string(c.decimals);
+}
+
 class FixedImage : public testing::TestWithParam<FixedCase> {};
 
 TEST_P(FixedImage, IsRoundedToTheNearestWithHalvesAwayFromZero) {
@@ -40,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Values, FixedImage,
                                          FixedCase{1, 3, 0, " 0"}, FixedCase{MAX, 1, 0, " 9223372036854775807"},
                                          FixedCase{MIN, 1, 2, "-9223372036854775808.00"},
                                          FixedCase{MAX, MIN, 4, "-1.0000"}, FixedCase{MAX - 1, MAX, 16, " 1.0000000000000000"},
-                                         FixedCase{1, MAX, 4, " 0.0000"}));
+                                         FixedCase{1, MAX, 4, " 0.0000"}),
+                         fixed_case_name);
 
 TEST(IntegerImage, HasABlankOrASignBeforeTheDigits) {
     EXPECT_EQ(text_io::integer_image(0).view(), " 0");

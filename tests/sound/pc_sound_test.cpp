@@ -162,7 +162,7 @@ TEST(SpeakerEngine, PlayingTimeIsTwiceTheCountInSamplesPlusAtMostOnePass) {
 
 TEST(SpeakerEngine, DeadlinesThatWrapThroughZeroBehaveLikeAnyOther) {
     Engine engine;
-    simulated_pc::SimulatedPc& machine = engine.pc.machine();
+    simulated_pc::SpeakerAndTimer& machine = engine.pc.machine();
     // The count falls by one per tick: wait for it to read 100 at the latch.
     machine.idle_until(machine.now() + static_cast<std::uint16_t>(machine.timer_count() - 100));
     ASSERT_EQ(machine.timer_count(), 100);

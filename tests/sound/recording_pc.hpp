@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/simulated_pc/simulated_pc.hpp"
+#include "platform/simulated_pc/speaker_and_timer.hpp"
 
 namespace simulated_pc {
 
@@ -23,9 +23,9 @@ public:
         bool write;
         std::uint8_t value;  // the byte written or read (the low byte of the BIOS word)
     };
-    using InterruptState = SimulatedPc::InterruptState;
+    using InterruptState = SpeakerAndTimer::InterruptState;
 
-    explicit RecordingPc(const SimulatedPc::Start& start = {}) : pc_(start) {}
+    explicit RecordingPc(const SpeakerAndTimer::Start& start = {}) : pc_(start) {}
 
     std::uint8_t read_speaker_port() {
         const Tick at = pc_.now();
@@ -57,7 +57,7 @@ public:
     }
     void io_delay() { pc_.io_delay(); }
 
-    SimulatedPc& machine() { return pc_; }
+    SpeakerAndTimer& machine() { return pc_; }
     const std::vector<Access>& log() const { return log_; }
     void clear_log() { log_.clear(); }
 
@@ -68,7 +68,7 @@ private:
         return v;
     }
 
-    SimulatedPc pc_;
+    SpeakerAndTimer pc_;
     std::vector<Access> log_;
 };
 

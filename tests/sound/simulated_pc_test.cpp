@@ -5,22 +5,22 @@
 
 #include <vector>
 
-#include "platform/simulated_pc/simulated_pc.hpp"
+#include "platform/simulated_pc/speaker_and_timer.hpp"
 
 namespace {
 
 using simulated_pc::LineChange;
 using simulated_pc::PcStart;
-using simulated_pc::SimulatedPc;
+using simulated_pc::SpeakerAndTimer;
 using simulated_pc::Tick;
 
-std::uint16_t read_count(SimulatedPc& pc) {
+std::uint16_t read_count(SpeakerAndTimer& pc) {
     const std::uint8_t low = pc.read_timer_count();
     const std::uint8_t high = pc.read_timer_count();
     return static_cast<std::uint16_t>(high << 8 | low);
 }
 
-void program(SimulatedPc& pc, std::uint8_t control, std::uint16_t count) {
+void program(SpeakerAndTimer& pc, std::uint8_t control, std::uint16_t count) {
     pc.write_timer_control(control);
     pc.write_timer_count(static_cast<std::uint8_t>(count & 0xFF));
     pc.write_timer_count(static_cast<std::uint8_t>(count >> 8));
@@ -34,7 +34,7 @@ TEST(SimulatedTimer, CountFallsByTwoPerTickInModeThreeAndByOneInModeTwo) {
     };
     for (const Case& c : {Case{"BIOS mode 3", 0, 2}, Case{"mode 2", 0x34, 1}, Case{"mode 3", 0x36, 2}}) {
         SCOPED_TRACE(c.name);
-        SimulatedPc pc;
+        SpeakerAndTimer pc;
         if (c.control != 0) program(pc, c.control, 0);
         std::vector<std::uint16_t> counts;
         for (int i = 0; i < 4; ++i) {
@@ -51,7 +51,7 @@ TEST(SimulatedTimer, CountFallsByTwoPerTickInModeThreeAndByOneInModeTwo) {
 }
 
 TEST(SimulatedTimer, ModeTwoRunsThroughAll65536CountsAndWrapsThroughZero) {
-    SimulatedPc pc;
+    SpeakerAndTimer pc;
     program(pc, 0x34, 0);
     // Loaded with 65536 (read as 0) at the last write, one access ago.
     EXPECT_EQ(pc.timer_count(), 65535);
@@ -64,7 +64,7 @@ TEST(SimulatedTimer, ModeTwoRunsThroughAll65536CountsAndWrapsThroughZero) {
 }
 
 TEST(SimulatedTimer, ALatchHoldsTheCountForTheNextLowAndHighRead) {
-    SimulatedPc pc;
+    SpeakerAndTimer pc;
     program(pc, 0x34, 0);
     pc.idle_until(pc.now() + 300);
     const std::uint16_t at_latch = pc.timer_count();
@@ -87,7 +87,7 @@ TEST(SimulatedPcClock, EveryPortAccessTakesItsTime) {
     for (const Tick cost : {Tick{1}, Tick{3}}) {
         PcStart start;
         start.ticks_per_access = cost;
-        SimulatedPc pc(start);
+        SpeakerAndTimer pc(start);
         pc.write_speaker_port(0x32);
         pc.read_speaker_port();
         pc.write_timer_control(0x00);
@@ -102,14 +102,14 @@ TEST(BiosTicks, TheWordRisesEvery65536TicksAndWaitsWhileInterruptsAreMasked) {
     PcStart start;
     start.bios_ticks = 0xFFFF;
     start.next_bios_tick_in = 100;
-    SimulatedPc pc(start);
+    SpeakerAndTimer pc(start);
     EXPECT_EQ(pc.read_bios_ticks(), 0xFFFF);
     pc.idle_until(100);
     EXPECT_EQ(pc.read_bios_ticks(), 0x0000);  // a word: it wraps
     pc.idle_until(100 + 65000);
     EXPECT_EQ(pc.read_bios_ticks(), 0x0000);
 
-    const SimulatedPc::InterruptState was = pc.mask_interrupts();
+    const SpeakerAndTimer::InterruptState was = pc.mask_interrupts();
     EXPECT_FALSE(pc.interrupts_enabled());
     pc.idle_until(100 + 65536 + 10);
     EXPECT_EQ(pc.read_bios_ticks(), 0x0000);  // due, but masked
@@ -138,7 +138,7 @@ struct Listener final : simulated_pc::SpeakerLine {
 
 TEST(SpeakerLine, OnlyBitOneOfPort61hMovesItAndEachChangeKeepsItsTick) {
     Listener listener;
-    SimulatedPc pc({}, &listener);
+    SpeakerAndTimer pc({}, &listener);
     pc.write_speaker_port(0x31);  // timer 2 gate: not the speaker
     pc.write_speaker_port(0x33);
     pc.write_speaker_port(0x33);
@@ -155,7 +155,7 @@ TEST(SpeakerLine, OnlyBitOneOfPort61hMovesItAndEachChangeKeepsItsTick) {
 
 TEST(SpeakerLine, TheListenerHearsALineThatHoldsStillToo) {
     Listener listener;
-    SimulatedPc pc({}, &listener);
+    SpeakerAndTimer pc({}, &listener);
     for (int i = 0; i < 100000; ++i) pc.io_delay();
     // Not only at the end: a real-time output keeps pace meanwhile.
     EXPECT_GT(listener.known_until, 90000);

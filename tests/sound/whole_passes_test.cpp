@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/simulated_pc/exact_line.hpp"
-#include "platform/simulated_pc/simulated_pc.hpp"
+#include "platform/simulated_pc/speaker_and_timer.hpp"
 #include "platform/simulated_pc/speaker_audio.hpp"
 #include "player/pc_sound.hpp"
 #include "player/voc_pc.hpp"
@@ -63,12 +63,14 @@ struct Rendered {
     std::int64_t whole_passes = 0;
 };
 
+// The engine makes its passes by SHAPE.
+template <PC_SOUND::PASS_SHAPE SHAPE = PC_SOUND::PASS>
 Rendered render(const std::vector<Piece>& pieces, simulated_pc::PcStart start) {
     Capture out;
     simulated_pc::ExactLine model;
     simulated_pc::SpeakerAudio audio(out, model, (start.speaker_port & pc::SPEAKER_DATA) != 0);
     Tee tee(audio);
-    simulated_pc::SimulatedPc pc(start, &tee);
+    simulated_pc::SpeakerAndTimer pc(start, &tee);
     PC_SOUND::initialise(pc);
     const auto block = std::make_unique<VOC_DATA::VOICE_BLOCK>();
     for (const Piece& piece : pieces) {
@@ -84,7 +86,7 @@ Rendered render(const std::vector<Piece>& pieces, simulated_pc::PcStart start) {
         block->LENGTH = static_cast<std::int16_t>(piece.data.size());
         std::copy(piece.data.begin(), piece.data.end(), block->DATA.begin());
         if (block->PACK == PACK_KIND::UNPACKED) VOC_PC::HALVE(*block);
-        PC_SOUND::PLAY_LEVELS(pc, block->DATA.data(), static_cast<std::uint16_t>(block->LENGTH));
+        PC_SOUND::PLAY_LEVELS<SHAPE>(pc, block->DATA.data(), static_cast<std::uint16_t>(block->LENGTH));
     }
     pc.flush();
     audio.finish(pc.now());
@@ -183,6 +185,20 @@ std::vector<Case> cases() {
     return all;
 }
 
+// The same line changes at the same ticks, the same samples, and the
+// machine left in the same state.
+void expect_the_same(const Rendered& fast, const Rendered& reference) {
+    ASSERT_EQ(fast.changes.size(), reference.changes.size());
+    for (std::size_t i = 0; i < reference.changes.size(); ++i) {
+        ASSERT_EQ(fast.changes[i].tick, reference.changes[i].tick) << "change " << i;
+        ASSERT_EQ(fast.changes[i].high, reference.changes[i].high) << "change " << i;
+    }
+    EXPECT_EQ(fast.samples, reference.samples);
+    EXPECT_EQ(fast.end, reference.end);
+    EXPECT_EQ(fast.bios_ticks, reference.bios_ticks);
+    EXPECT_EQ(fast.timer_count, reference.timer_count);
+}
+
 TEST(WholePasses, GiveExactlyTheLineChangesAndSamplesOfTheAccessByAccessPc) {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
@@ -195,16 +211,55 @@ TEST(WholePasses, GiveExactlyTheLineChangesAndSamplesOfTheAccessByAccessPc) {
         ASSERT_GT(reference.changes.size(), 0u);
         EXPECT_EQ(reference.whole_passes, 0);
         // Most passes go whole: all but the last of each hold, and those cut by a flush.
-        EXPECT_GT(fast.whole_passes * 4, static_cast<std::int64_t>(fast.end / (19 * c.start.ticks_per_access)));
-        ASSERT_EQ(fast.changes.size(), reference.changes.size());
-        for (std::size_t i = 0; i < reference.changes.size(); ++i) {
-            ASSERT_EQ(fast.changes[i].tick, reference.changes[i].tick) << "change " << i;
-            ASSERT_EQ(fast.changes[i].high, reference.changes[i].high) << "change " << i;
+        EXPECT_GT(fast.whole_passes * 4, static_cast<std::int64_t>(fast.end / (static_cast<Tick>(PC_SOUND::PASS.ACCESSES()) * c.start.ticks_per_access)));
+        ASSERT_NO_FATAL_FAILURE(expect_the_same(fast, reference));
+    }
+}
+
+// The shape of a pass is the engine's alone: made by another shape, the
+// passes are computed whole as that shape makes them access by access.
+struct ShapeCase {
+    const char* name;
+    PC_SOUND::PASS_SHAPE shape;
+    Rendered (*render)(const std::vector<Piece>&, simulated_pc::PcStart);
+};
+
+// The latch after the whole row, and an I/O pause in place of the 16th write before the reads.
+constexpr PC_SOUND::PASS_SHAPE LATCH_AFTER_THE_ROW{.WRITES_BEFORE_LATCH = 16, .PAUSES_BEFORE_READS = 1};
+
+const ShapeCase SHAPES[] = {
+    {"the_engines", PC_SOUND::PASS, render<PC_SOUND::PASS>},
+    {"latch_after_the_row", LATCH_AFTER_THE_ROW, render<LATCH_AFTER_THE_ROW>},
+};
+
+// The ticks from one rising edge of the line to the next in the middle of
+// a long hold of code 0 (one high run per pass): the length of a pass.
+Tick carrier_period(const std::vector<LineChange>& changes) {
+    std::vector<Tick> rises;
+    for (const LineChange& change : changes) {
+        if (change.high) rises.push_back(change.tick);
+    }
+    return rises.size() < 3 ? 0 : rises[rises.size() / 2 + 1] - rises[rises.size() / 2];
+}
+
+TEST(WholePasses, FollowTheShapeTheEngineMakesItsPassesBy) {
+    for (const ShapeCase& shape : SHAPES) {
+        SCOPED_TRACE(shape.name);
+        for (const Tick ticks_per_access : {1, 3}) {
+            const std::vector<Piece> held{sound_piece(3906, PACK_KIND::HALVED, std::vector<std::uint8_t>(500, 0x00))};
+            simulated_pc::PcStart start = start_with(8, ticks_per_access);
+            start.whole_passes = false;
+            EXPECT_EQ(carrier_period(shape.render(held, start).changes), static_cast<Tick>(shape.shape.ACCESSES()) * ticks_per_access);
         }
-        EXPECT_EQ(fast.samples, reference.samples);
-        EXPECT_EQ(fast.end, reference.end);
-        EXPECT_EQ(fast.bios_ticks, reference.bios_ticks);
-        EXPECT_EQ(fast.timer_count, reference.timer_count);
+        for (const Case& c : cases()) {
+            SCOPED_TRACE(c.name);
+            simulated_pc::PcStart reference_start = c.start;
+            reference_start.whole_passes = false;
+            const Rendered reference = shape.render(c.pieces, reference_start);
+            const Rendered fast = shape.render(c.pieces, c.start);
+            EXPECT_GT(fast.whole_passes * 4, static_cast<std::int64_t>(fast.end / (static_cast<Tick>(shape.shape.ACCESSES()) * c.start.ticks_per_access)));
+            ASSERT_NO_FATAL_FAILURE(expect_the_same(fast, reference));
+        }
     }
 }
 

@@ -28,37 +28,32 @@ std::string unique_socket() {
     return "kobalt-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
 }
 
+// Every tmux command of a session finds its server's socket in the
+// session's own folder, so that the socket's folder (tmux-UID) goes with it.
+RunOptions tmux_options(const TempDir& socket_folder) {
+    RunOptions options;
+    options.timeout = std::chrono::seconds(10);
+    options.env = {{"TMUX_TMPDIR", socket_folder.path().string()}};
+    return options;
+}
+
 }  // namespace
 
 TmuxSession::TmuxSession(const std::string& shell_command, int columns, int rows) : socket_(unique_socket()) {
-    RunOptions options;
-    options.timeout = std::chrono::seconds(10);
     const RunResult started =
         run(tmux_program(),
             {"-L", socket_, "-f", "/dev/null", "new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows),
              "-s", "test", shell_command},
-            options);
+            tmux_options(socket_folder_));
     if (started.exit_code != 0) throw std::runtime_error("tmux new-session failed: " + started.err);
 }
 
-TmuxSession::~TmuxSession() {
-    RunOptions options;
-    options.timeout = std::chrono::seconds(10);
-    run(tmux_program(), {"-L", socket_, "kill-server"}, options);
-    // The server leaves its socket file behind.
-    const char* base = std::getenv("TMUX_TMPDIR");
-    std::error_code ignored;
-    std::filesystem::remove(std::filesystem::path(base != nullptr && *base != '\0' ? base : "/tmp") /
-                                ("tmux-" + std::to_string(::getuid())) / socket_,
-                            ignored);
-}
+TmuxSession::~TmuxSession() { run(tmux_program(), {"-L", socket_, "kill-server"}, tmux_options(socket_folder_)); }
 
 std::string TmuxSession::tmux(const std::vector<std::string>& args) const {
     std::vector<std::string> all{"-L", socket_};
     all.insert(all.end(), args.begin(), args.end());
-    RunOptions options;
-    options.timeout = std::chrono::seconds(10);
-    return run(tmux_program(), all, options).out;
+    return run(tmux_program(), all, tmux_options(socket_folder_)).out;
 }
 
 std::string TmuxSession::screen() const { return tmux({"capture-pane", "-p", "-t", "test"}); }

@@ -1,12 +1,15 @@
 #pragma once
 // A program in a real terminal: a tmux session of 80 x 25 on a server of
-// its own (own socket), which the session kills when it goes. Tests type
+// its own (own socket, in a folder of its own given as TMUX_TMPDIR), which
+// the session kills when it goes, removing the folder. Tests type
 // with send_keys and read the screen with capture-pane, polling for what
 // they expect instead of sleeping.
 #include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "tests/support/temp_dir.hpp"
 
 namespace test_support {
 
@@ -46,6 +49,7 @@ public:
 private:
     std::string tmux(const std::vector<std::string>& args) const;
 
+    TempDir socket_folder_;
     std::string socket_;
 };
 

@@ -17,6 +17,7 @@ struct MoveCase {
     viewer::LineNumber top;
     const char* page;
 };
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 
 class Moves : public ::testing::TestWithParam<MoveCase> {};
 

@@ -329,7 +329,8 @@ int child_of(int parent) {
 TEST_P(KviewInTerminal, ASignalThatEndsItPutsTheTerminalBack) {
     for (const int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
         start_shell();
-        const std::string before = shell_quoted((dir / "before").string());
+        use_short_commands();  // a line that wraps would move the rows
+        const std::string before = "before";
         type_line("stty -g > " + before + "; echo MARKER-BEFORE");
         ASSERT_TRUE(shell_printed("MARKER-BEFORE\nP$"));
         type_line(kview() + " " + file("notes.txt", viewer_test::numbered_text(60)));

@@ -37,6 +37,7 @@ struct PromptCase {
     Script keys;
     viewer::LineNumber top;
 };
+void PrintTo(const PromptCase& c, std::ostream* os) { *os << c.name; }
 
 class PagePrompt : public ::testing::TestWithParam<PromptCase> {};
 

@@ -57,6 +57,32 @@ TEST_F(ViewDocumentTest, EscGivesBackRows1To24AndTheCursorWithRow25Blank) {
     EXPECT_EQ(screen.cursor(), (text_screen::CursorPosition{5, 7}));
 }
 
+// A closed keyboard (the window closed) ends the viewer as Esc does, from
+// the command loop and from within each prompt, what was typed in a prompt
+// taken as entered; the user's screen comes back.
+struct ClosedAt {
+    const char* name;
+    Script script;
+};
+
+class ViewDocumentClosed : public ViewDocumentTest, public ::testing::WithParamInterface<ClosedAt> {};
+
+TEST_P(ViewDocumentClosed, EndsTheViewerAsEsc) {
+    const auto file = dir.write("doc.txt", numbered_text(60));
+    screen.close();
+    ASSERT_EQ(view(file.string(), GetParam().script), viewer::ViewEnd::quit);
+    for (int r = 1; r <= 24; ++r) EXPECT_EQ(screen.cells().row(r), users_screen.row(r)) << "row " << r;
+    EXPECT_EQ(screen.cursor(), (text_screen::CursorPosition{5, 7}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, ViewDocumentClosed,
+                         ::testing::Values(ClosedAt{"at_a_command", one_by_one({k::PAGE_DOWN})}, ClosedAt{"in_the_find_prompt", one_by_one({k::F1}) + typed("line 3")},
+                                           ClosedAt{"in_an_empty_page_prompt", one_by_one({k::F3})},
+                                           ClosedAt{"in_a_page_prompt_with_a_number", one_by_one({k::F3}) + typed("2")},
+                                           ClosedAt{"in_a_page_prompt_out_of_range", one_by_one({k::F3}) + typed("99")},
+                                           ClosedAt{"in_a_full_find_prompt", one_by_one({k::F1}) + typed(std::string(80, 'x'))}),
+                         [](const ::testing::TestParamInfo<ClosedAt>& info) { return std::string(info.param.name); });
+
 TEST_F(ViewDocumentTest, AFileThatCannotBeOpenedChangesNothing) {
     for (const std::string& name : {(dir / "missing.txt").string(), dir.path().string()}) {
         EXPECT_EQ(view(name, {}), viewer::ViewEnd::file_not_found) << name;

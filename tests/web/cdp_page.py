@@ -59,7 +59,12 @@ class Page:
         # The sandbox cannot start as root; anyone else keeps it.
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")
-        self.browser = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Chromium makes folders of its own in TMPDIR (org.chromium.Chromium.*)
+        # and leaves some: its TMPDIR is a folder in the profile, removed with it.
+        browser_tmp = os.path.join(self.profile, "tmp")
+        os.mkdir(browser_tmp)
+        self.browser = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        env=dict(os.environ, TMPDIR=browser_tmp))
         port_file = os.path.join(self.profile, "DevToolsActivePort")
         deadline = time.time() + 30
         while not os.path.exists(port_file) or len(open(port_file).read().split()) < 2:

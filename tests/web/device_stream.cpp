@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/dos_services/program_prefix.hpp"
-#include "platform/simulated_pc/machine.hpp"
+#include "platform/simulated_pc/audible_pc.hpp"
 #include "platform/simulated_pc/speaker_model.hpp"
 #include "player/start_up.hpp"
 
@@ -41,10 +41,10 @@ int main(int argc, char** argv) {
     std::vector<std::int16_t> samples;
     int exit_code = 0;
     {
-        simulated_pc::Machine machine(std::make_unique<Recorder>(samples), simulated_pc::make_speaker_model(*speaker));
-        VOC_PC::MACHINE_ON<simulated_pc::SimulatedPc> player_machine(machine.pc(), machine);
-        exit_code = player::start(player_machine);
-        machine.finish();
+        simulated_pc::AudiblePc audible_pc(std::make_unique<Recorder>(samples), simulated_pc::make_speaker_model(*speaker));
+        VOC_PC::PLAYBACK_ON<simulated_pc::SpeakerAndTimer> playback(audible_pc.speaker_and_timer(), audible_pc);
+        exit_code = player::start(playback);
+        audible_pc.finish();
     }
     std::FILE* out = std::fopen(argv[1], "wb");
     if (out == nullptr) return 2;

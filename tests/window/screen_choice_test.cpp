@@ -2,11 +2,11 @@
 // and without a terminal and a display.
 #include <gtest/gtest.h>
 
-#include "platform/text_screen/screen_choice.hpp"
+#include "platform/linux/host_screen/screen_choice.hpp"
 
 namespace {
 
-using text_screen::ScreenKind;
+using host_screen::ScreenKind;
 
 struct Case {
     const char* name;
@@ -23,7 +23,7 @@ class ScreenChoice : public testing::TestWithParam<Case> {};
 
 TEST_P(ScreenChoice, FollowsTheSettingThenTheTerminalThenTheDisplay) {
     const Case& c = GetParam();
-    const text_screen::ScreenChoice choice = text_screen::choose_screen(c.setting, c.terminal, c.display);
+    const host_screen::ScreenChoice choice = host_screen::choose_screen(c.setting, c.terminal, c.display);
     EXPECT_EQ(choice.kind, c.kind);
     if (c.kind) {
         EXPECT_EQ(choice.refusal, "");

@@ -208,6 +208,7 @@ XSession::XSession() : scratch_(scratch_file("display")) {
         if (number.empty()) continue;
         server_ = server;
         display_ = ":" + number;
+        test_support::note_server_started(display_);
     }
     if (display_.empty()) throw std::runtime_error("Xvfb did not start");
     x_ = XOpenDisplay(display_.c_str());
@@ -267,6 +268,7 @@ void XSession::end_server() {
         ::kill(server_, SIGKILL);
         int status = 0;
         ::waitpid(server_, &status, 0);
+        test_support::remove_server_files(display_, server_);
     }
     server_ = -1;
 }
@@ -282,6 +284,7 @@ XSession::~XSession() {
         ::kill(server_, SIGTERM);
         int status = 0;
         ::waitpid(server_, &status, 0);
+        test_support::remove_server_files(display_, server_);
     }
 }
 

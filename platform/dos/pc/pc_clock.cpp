@@ -31,7 +31,7 @@ std::uint64_t timer_ticks() {
 
 }  // namespace
 
-pc::SoundHost::Time PcClock::now() {
+pc::SoundClock::Time PcClock::now() {
     dos::end_if_break_pressed();
     std::uint64_t t = timer_ticks() + past_midnights_;
     // Only the BIOS's midnight sets the count back by much.

@@ -2,11 +2,11 @@
 // The clock that silences wait on: the BIOS tick count (one per timer
 // period, 65536 timer ticks once the player has set the timer to mode 2)
 // joined with timer channel 0's count, so it resolves a timer tick.
-#include "platform/pc/sound_host.hpp"
+#include "platform/pc/sound_clock.hpp"
 
 namespace dos {
 
-class PcClock final : public pc::SoundHost {
+class PcClock final : public pc::SoundClock {
 public:
     Time now() override;
     // The PC has nothing to sleep on: the caller's loop asks again at once.

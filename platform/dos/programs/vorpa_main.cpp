@@ -8,7 +8,7 @@
 #include "platform/dos/services/program_prefix.hpp"
 #include "platform/dos/runtime/program_exit.hpp"
 #include "platform/dos/pc/speaker_timer.hpp"
-#include "player/sound_machine.hpp"
+#include "player/playback.hpp"
 #include "player/start_up.hpp"
 
 namespace {
@@ -23,6 +23,6 @@ extern "C" int main() {
     dos::catch_ctrl_break();
     dos::SpeakerAndTimer ports;
     dos::PcClock clock;
-    VOC_PC::MACHINE_ON<dos::SpeakerAndTimer> machine(ports, clock);
-    return player::start(machine);
+    VOC_PC::PLAYBACK_ON<dos::SpeakerAndTimer> playback(ports, clock);
+    return player::start(playback);
 }

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "platform/text_screen/screen_choice.hpp"
+#include "platform/linux/host_screen/screen_choice.hpp"
 #include "platform/linux/terminal/terminal.hpp"
 #include "platform/linux/window/window_screen.hpp"
 
@@ -31,9 +31,9 @@ bool display_present() { return variable("DISPLAY") || variable("WAYLAND_DISPLAY
 }  // namespace
 
 std::unique_ptr<text_screen::HostScreen> open_host_screen(const text_screen::ScreenOptions& options) {
-    const text_screen::ScreenChoice choice = text_screen::choose_screen(variable(text_screen::SCREEN_VARIABLE), terminal_present(), display_present());
+    const host_screen::ScreenChoice choice = host_screen::choose_screen(variable(host_screen::SCREEN_VARIABLE), terminal_present(), display_present());
     if (!choice.kind) throw text_screen::ScreenRefused(choice.refusal);
-    if (*choice.kind == text_screen::ScreenKind::window) return std::make_unique<window::Window>(options, program_invocation_short_name);
+    if (*choice.kind == host_screen::ScreenKind::window) return std::make_unique<window::Window>(options, program_invocation_short_name);
     return std::make_unique<terminal::Terminal>(options);
 }
 

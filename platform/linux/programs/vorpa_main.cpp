@@ -13,7 +13,7 @@
 #include "platform/dos_services/program_prefix.hpp"
 #include "platform/dos_services/standard_input.hpp"
 #include "platform/linux/sound_output/audio_setting.hpp"
-#include "platform/simulated_pc/machine.hpp"
+#include "platform/simulated_pc/audible_pc.hpp"
 #include "platform/simulated_pc/speaker_model.hpp"
 #include "player/start_up.hpp"
 #include "player/unhandled_report.hpp"
@@ -78,15 +78,15 @@ int main(int argc, char** argv) {
         say(problem);
         return 1;
     }
-    simulated_pc::Machine machine(std::move(output), simulated_pc::make_speaker_model(*speaker));
-    VOC_PC::MACHINE_ON<simulated_pc::SimulatedPc> player_machine(machine.pc(), machine);
+    simulated_pc::AudiblePc audible_pc(std::move(output), simulated_pc::make_speaker_model(*speaker));
+    VOC_PC::PLAYBACK_ON<simulated_pc::SpeakerAndTimer> playback(audible_pc.speaker_and_timer(), audible_pc);
 
     catch_signal(SIGINT, end_on_ctrl_break);
     for (const int s : {SIGTERM, SIGHUP, SIGQUIT}) catch_signal(s, end_on_signal);
 
     int exit_code = 0;
     try {
-        exit_code = player::start(player_machine);
+        exit_code = player::start(playback);
     } catch (const std::bad_alloc&) {
         // The host's sound layers take memory; the player's own logic takes none.
         conditions::write_unhandled_report(
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
         exit_code = conditions::UNHANDLED_EXIT_CODE;
     }
     // The sound ends as it was made: heard to its end, or stored.
-    problem = machine.finish();
+    problem = audible_pc.finish();
     if (!problem.empty()) {
         say(problem);
         if (exit_code == 0) exit_code = 1;

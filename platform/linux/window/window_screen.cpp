@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -39,9 +38,8 @@ struct Window::Shared {
     bool ready = false;
     std::string failure;
     std::deque<text_screen::Key> keys;
-    bool closed = false;
-    bool display_lost = false;  // the window's thread is stopped for good
-    std::size_t closing_keys_read = 0;
+    bool closed = false;  // for good: the window went, or its display
+    bool display_lost = false;
 
     // The child run the keys are lent to, or none.
     text_screen::ChildKeys* child = nullptr;
@@ -56,15 +54,6 @@ using SteadyClock = std::chrono::steady_clock;
 // How often the window's thread looks for the display's events: keys and
 // the window's changes are taken within this time.
 constexpr std::chrono::milliseconds EVENT_INTERVAL{5};
-
-// What the keyboard gives, over and over, once the window is closed: Esc
-// twice ends the viewer's command loop (and any key the launcher's waits);
-// in a prompt the two are typed, taken back and the entry ended, so that an
-// empty or unchanged entry leads back to the command loop.
-constexpr std::array<text_screen::Key, 5> CLOSING_KEYS{{
-    text_screen::ordinary_key(text_screen::code::ESC), text_screen::ordinary_key(text_screen::code::ESC), text_screen::ordinary_key(text_screen::code::BACKSPACE), text_screen::ordinary_key(text_screen::code::BACKSPACE),
-    text_screen::ordinary_key(text_screen::code::ENTER),
-}};
 
 // The largest whole scale at which the picture fits the display, at most 2.
 int first_scale() {
@@ -123,29 +112,33 @@ void present(SDL_Window* window, const text_picture::TextPicture& picture) {
     SDL_UpdateWindowSurface(window);
 }
 
-// Xlib ends the program when the X server goes away (its I/O error
-// handler may not return), which during the player's run would leave the
-// player with its run name. The window counts as closed instead, and the
-// window's thread, in which Xlib calls this, waits for the program's end.
-// Xlib's handler is the process's own, so the window it speaks for is too.
-Window::Shared* window_on_x = nullptr;
+// Xlib ends the program when the X server goes away, which during the
+// player's run would leave the player with its run name. The window counts
+// as closed instead: Xlib's I/O error handler (the process's own) says
+// nothing, and the display's exit handler, told which window it speaks
+// for, closes it and returns, after which Xlib leaves the display alone
+// and the window's thread runs on to the program's end. (SDL is not shut
+// down then: it would close a second connection of its own to the display,
+// and Xlib would end the program there.)
+int say_nothing(Display*) { return 0; }
 
-int display_lost(Display*) {
-    Window::Shared& s = *window_on_x;
-    std::unique_lock hold(s.lock);
-    s.closed = true;
-    s.display_lost = true;
-    if (s.child != nullptr) s.child->key_came();
+void display_lost(Display*, void* shared) {
+    Window::Shared& s = *static_cast<Window::Shared*>(shared);
+    {
+        const std::lock_guard hold(s.lock);
+        s.closed = true;
+        s.display_lost = true;
+        if (s.child != nullptr) s.child->key_came();
+    }
     s.changed.notify_all();
-    for (;;) s.wake.wait(hold);
 }
 
 void watch_x_display(SDL_Window* window, Window::Shared& shared) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
-    window_on_x = &shared;
-    XSetIOErrorHandler(display_lost);
+    XSetIOErrorHandler(say_nothing);
+    XSetIOErrorExitHandler(info.info.x11.display, display_lost, &shared);
 }
 
 class WindowThread {
@@ -172,6 +165,10 @@ public:
         }
         s_.changed.notify_all();
         loop();
+        {
+            const std::lock_guard hold(s_.lock);
+            if (s_.display_lost) return;
+        }
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_Quit();
@@ -338,18 +335,10 @@ Window::Window(text_screen::ScreenOptions options, const std::string& title) : s
 
 Window::~Window() {
     Shared& s = *shared_;
-    bool lost = false;
     {
         const std::lock_guard hold(s.lock);
         s.stop = true;
         s.wake.notify_all();
-        lost = s.display_lost;
-    }
-    // A thread stopped in Xlib's handler ends with the program.
-    if (lost) {
-        s.thread.detach();
-        (void)shared_.release();
-        return;
     }
     s.thread.join();
 }
@@ -369,7 +358,8 @@ text_screen::Key Window::read_key() {
     Shared& s = *shared_;
     std::unique_lock hold(s.lock);
     s.changed.wait(hold, [&s] { return !s.keys.empty() || s.closed; });
-    if (s.keys.empty()) return CLOSING_KEYS[s.closing_keys_read++ % CLOSING_KEYS.size()];
+    // Closed, once its keys are read: Esc, every time.
+    if (s.keys.empty()) return text_screen::ordinary_key(text_screen::code::ESC);
     const text_screen::Key key = s.keys.front();
     s.keys.pop_front();
     return key;
@@ -380,6 +370,12 @@ bool Window::key_pending() {
     Shared& s = *shared_;
     const std::lock_guard hold(s.lock);
     return !s.keys.empty() || s.closed;
+}
+
+bool Window::closed() {
+    Shared& s = *shared_;
+    const std::lock_guard hold(s.lock);
+    return s.closed && s.keys.empty();
 }
 
 void Window::pause(std::chrono::milliseconds duration) {

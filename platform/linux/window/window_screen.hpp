@@ -8,9 +8,11 @@
 // A thread of its own keeps the window drawn, blinking and answering while
 // the program works or waits for a child.
 //
-// Closing the window is Esc: the window goes at once, every later "key
-// pending" is true, reads give Esc (and what leaves a prompt) and pauses
-// end at once, so that the program runs to its end with nothing to show.
+// Closing the window closes its keyboard (text_screen::Keyboard::closed):
+// the window goes at once; once the keys typed before are read, every
+// "key pending" is true, reads give Esc and pauses end at once, so that the
+// program runs to its end as on Esc, with nothing to show. The X display
+// going away closes it too.
 //
 // Lent to a child run (the launcher's player), the window tells the child
 // of every key it takes, and keeps the key; a closed window is a key for
@@ -39,6 +41,7 @@ public:
     void show() override;
     text_screen::Key read_key() override;
     bool key_pending() override;
+    bool closed() override;
     void pause(std::chrono::milliseconds duration) override;
     text_screen::KeyLender* key_lender() override { return this; }
     void lend_keys(text_screen::ChildKeys& child) override;

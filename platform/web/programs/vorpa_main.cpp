@@ -7,7 +7,7 @@
 
 #include "platform/dos_services/program_prefix.hpp"
 #include "platform/dos_services/standard_output.hpp"
-#include "platform/simulated_pc/machine.hpp"
+#include "platform/simulated_pc/audible_pc.hpp"
 #include "platform/simulated_pc/speaker_model.hpp"
 #include "platform/web/sound_output/worklet_output.hpp"
 #include "player/start_up.hpp"
@@ -25,19 +25,19 @@ int run(int argc, char** argv) {
         dos_services::new_line();
         return 1;
     }
-    simulated_pc::Machine machine(std::make_unique<sound_output::WorkletOutput>(), simulated_pc::make_speaker_model(*speaker));
-    VOC_PC::MACHINE_ON<simulated_pc::SimulatedPc> player_machine(machine.pc(), machine);
+    simulated_pc::AudiblePc audible_pc(std::make_unique<sound_output::WorkletOutput>(), simulated_pc::make_speaker_model(*speaker));
+    VOC_PC::PLAYBACK_ON<simulated_pc::SpeakerAndTimer> playback(audible_pc.speaker_and_timer(), audible_pc);
 
     int exit_code = 0;
     try {
-        exit_code = player::start(player_machine);
+        exit_code = player::start(playback);
     } catch (const std::bad_alloc&) {
         conditions::write_unhandled_report(
             {&conditions::STORAGE_ERROR, __LINE__, {"   Out of memory", false, 0, {}}, conditions::Trace{}});
         exit_code = conditions::UNHANDLED_EXIT_CODE;
     }
     // The sound ends as it was made: heard to its end.
-    machine.finish();
+    audible_pc.finish();
     return exit_code;
 }
 

@@ -1,16 +1,18 @@
 #pragma once
-// A PC as the speaker engine meets it: timer channel 0 (ports 40h and 43h),
-// the system control port 61h whose bit 1 is the speaker line, the
-// interrupt flag and the BIOS timer-tick word at 0040:006Ch. Time is counted
-// in ticks of the timer's input clock, and every port access takes
-// simulated time, so that a pass of port writes is a real carrier and
-// deadlines fall as they would on the hardware.
+// A simulated PC as the speaker engine meets it: timer channel 0 (ports 40h
+// and 43h, the TimerChip), the system control port 61h whose bit 1 is the
+// speaker line, the interrupt flag and the BIOS timer-tick word at
+// 0040:006Ch. Time is counted in ticks of the timer's input clock, and
+// every port access takes simulated time, so that a pass of port writes is
+// a real carrier and deadlines fall as they would on the hardware.
 #include <array>
 #include <cstdint>
 #include <span>
 
 #include "platform/pc/speaker_ports.hpp"
 #include "platform/simulated_pc/speaker_line.hpp"
+#include "platform/simulated_pc/timer_chip.hpp"
+#include "platform/simulated_pc/whole_passes.hpp"
 
 namespace simulated_pc {
 
@@ -29,12 +31,12 @@ struct PcStart {
     bool whole_passes = true;
 };
 
-class SimulatedPc final {
+class SpeakerAndTimer final {
 public:
     using Start = PcStart;
     using InterruptState = bool;  // the interrupt flag as found
 
-    explicit SimulatedPc(const Start& start = {}, SpeakerLine* line = nullptr);
+    explicit SpeakerAndTimer(const Start& start = {}, SpeakerLine* line = nullptr);
 
     // Port 61h.
     std::uint8_t read_speaker_port() {
@@ -49,10 +51,21 @@ public:
     }
 
     // Port 43h: a control word for channel 0 (mode and access) or its latch command.
-    void write_timer_control(std::uint8_t value);
+    void write_timer_control(std::uint8_t value) {
+        if (TimerChip::reprograms(value)) take_interrupts();
+        timer_.write_control(value, now_);
+        access();
+    }
     // Port 40h: channel 0's count, a byte at a time in the order its access mode gives.
-    std::uint8_t read_timer_count();
-    void write_timer_count(std::uint8_t value);
+    std::uint8_t read_timer_count() {
+        const std::uint8_t byte = timer_.read_count(now_);
+        access();
+        return byte;
+    }
+    void write_timer_count(std::uint8_t value) {
+        timer_.write_count(value, now_);
+        access();
+    }
 
     InterruptState mask_interrupts() {
         take_interrupts();
@@ -71,17 +84,21 @@ public:
     // A short pause for the timer's I/O recovery, as long as one access.
     void io_delay() { access(); }
 
-    // The speaker engine's pass (PC_SOUND's HOLD_LEVEL: 15 writes of `row`,
-    // the latch, the 16th write, the two reads of the count, the deadline
+    // The speaker engine's pass of SHAPE (PC_SOUND's HOLD_LEVEL: the
+    // writes of `row`, the latch, the reads of the count, the deadline
     // test), computed for whole passes at once up to the one that ends the
     // hold, or fewer where a timer interrupt would fall inside: their line
     // changes and time exactly as access by access, held for the listener
-    // as one run (see runs_). True when the hold has ended. Runs nothing
-    // where the timer is not as the player sets it; the engine then runs its
-    // next pass access by access, and asks again.
-    bool run_passes(const std::array<std::uint8_t, 16>& row, std::uint16_t deadline);
+    // as one run. True when the hold has ended. Runs nothing where the timer
+    // is not as the player sets it; the engine then runs its next pass
+    // access by access, and asks again.
+    template <auto SHAPE>
+    bool run_passes(const PassRow& row, std::uint16_t deadline) {
+        static constexpr PassShape shape = PassShape::of(SHAPE);
+        return run_passes_of(shape, row, deadline);
+    }
     // How many passes run_passes has computed so far.
-    std::int64_t whole_passes_run() const { return whole_passes_run_; }
+    std::int64_t whole_passes_run() const { return passes_.run(); }
 
     // The simulation's own controls, not the PC's.
     Tick now() const { return now_; }
@@ -92,8 +109,8 @@ public:
     bool speaker_high() const { return (speaker_port_ & pc::SPEAKER_DATA) != 0; }
     std::uint8_t speaker_port() const { return speaker_port_; }
     // What a latch command would capture now.
-    std::uint16_t timer_count() const { return count_at(now_); }
-    std::uint8_t timer_mode() const { return mode_; }
+    std::uint16_t timer_count() const { return timer_.count_at(now_); }
+    std::uint8_t timer_mode() const { return timer_.mode(); }
     bool interrupts_enabled() const { return interrupts_enabled_; }
 
 private:
@@ -101,63 +118,36 @@ private:
     // output keeps pace while the line holds still.
     static constexpr Tick FLUSH_INTERVAL = 4096;
 
+    bool run_passes_of(const PassShape& shape, const PassRow& row, std::uint16_t deadline);
     void access() {
         now_ += ticks_per_access_;
         if (now_ >= next_flush_) flush();
     }
     void note_change(bool high) {
         // The listener hears everything in order: runs of passes before the change.
-        if (run_count_ != 0) hand_runs();
+        if (passes_.holds_runs()) passes_.hand_runs(line_);
         changes_[change_count_++] = {now_, high};
         if (change_count_ == changes_.size()) flush();
     }
-    std::uint16_t count_at(Tick tick) const;
-    void load_count(std::uint32_t reload);
-    void take_interrupts();
+    // Timer interrupts (IRQ 0) that fell due while masked are taken now,
+    // each advancing the BIOS word.
+    void take_interrupts() {
+        if (interrupts_enabled_) bios_ticks_ = static_cast<std::uint16_t>(bios_ticks_ + timer_.take_interrupts_due(now_));
+    }
 
     Tick now_ = 0;
     Tick ticks_per_access_;
     bool whole_passes_;
-    std::uint64_t pass_reciprocal_;  // for dividing by a pass's ticks
-    std::int64_t whole_passes_run_ = 0;
     Tick next_flush_ = FLUSH_INTERVAL;
     std::uint8_t speaker_port_;
     SpeakerLine* line_;
+    // Changes not yet handed on (while some are held, no run of passes is,
+    // and the other way round).
     std::array<LineChange, 512> changes_{};
     std::size_t change_count_ = 0;
-    // Runs of passes not yet handed on, told a batch at a time (while some
-    // are held, no change is logged, and the other way round).
-    std::array<PassRun, 64> runs_{};
-    std::size_t run_count_ = 0;
-    void hand_runs();
-
-    struct KnownRow {
-        std::array<std::uint8_t, 16> row{};
-        bool holds_a_row = false;
-        std::array<bool, 2> worked_out{};  // after low, after high
-        std::array<PassChanges, 2> changes;
-    };
-    // The changes of a pass of `row` after the line was high or low.
-    const PassChanges& pass_changes(const std::array<std::uint8_t, 16>& row, bool before_high);
-    [[gnu::noinline]] const PassChanges& work_out(KnownRow& known, const std::array<std::uint8_t, 16>& row, bool before_high);
-    std::array<KnownRow, 64> known_rows_{};
-
-    // Channel 0 of the 8253/8254.
-    std::uint8_t mode_ = 3;            // as the BIOS leaves it: square wave
-    std::uint8_t access_mode_ = 3;     // 1 low byte, 2 high byte, 3 low then high
-    std::uint32_t reload_ = 65536;     // a count of 0 stands for 65536
-    Tick origin_ = 0;                  // when counting from reload_ began
-    bool counting_ = true;             // false from a control word until its count
-    std::uint16_t frozen_count_ = 0;   // the count shown while not counting
-    bool latched_ = false;
-    std::uint16_t latch_ = 0;
-    bool read_high_next_ = false;
-    bool write_high_next_ = false;
-    std::uint8_t low_written_ = 0;
-
-    // Timer interrupt (IRQ 0) and the BIOS word it advances.
+    WholePasses passes_;
+    TimerChip timer_;
     bool interrupts_enabled_ = true;
-    Tick next_interrupt_;
     std::uint16_t bios_ticks_;
 };
 

@@ -1,6 +1,6 @@
-#include "platform/text_screen/screen_choice.hpp"
+#include "platform/linux/host_screen/screen_choice.hpp"
 
-namespace text_screen {
+namespace host_screen {
 
 ScreenChoice choose_screen(const std::optional<std::string>& setting, bool terminal_present, bool display_present) {
     if (!setting) {
@@ -15,4 +15,4 @@ ScreenChoice choose_screen(const std::optional<std::string>& setting, bool termi
     return {std::nullopt, std::string(SCREEN_VARIABLE) + " must be \"terminal\" or \"window\", not \"" + *setting + "\""};
 }
 
-}  // namespace text_screen
+}  // namespace host_screen

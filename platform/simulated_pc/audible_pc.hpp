@@ -1,6 +1,7 @@
 #pragma once
-// The machine the player runs on: a simulated PC whose speaker line is
-// heard through the chosen output, and the clock that silences wait on. In
+// The PC the player runs on where there are no real ports: a simulated
+// speaker and timer whose speaker line is heard through the chosen output,
+// and the clock that silences wait on. In
 // real time that clock is the host's and a silence also watches standard
 // input; for a sound file it is the simulated machine's, and a silence is
 // written as silence of its length.
@@ -8,27 +9,27 @@
 #include <memory>
 #include <string>
 
-#include "platform/pc/sound_host.hpp"
+#include "platform/pc/sound_clock.hpp"
 #include "platform/simulated_pc/audio_output.hpp"
-#include "platform/simulated_pc/simulated_pc.hpp"
+#include "platform/simulated_pc/speaker_and_timer.hpp"
 #include "platform/simulated_pc/speaker_audio.hpp"
 #include "platform/simulated_pc/speaker_model.hpp"
 
 namespace simulated_pc {
 
-class Machine final : public pc::SoundHost {
+class AudiblePc final : public pc::SoundClock {
 public:
-    Machine(std::unique_ptr<AudioOutput> output, std::unique_ptr<SpeakerModel> model);
-    ~Machine();
-    Machine(const Machine&) = delete;
-    Machine& operator=(const Machine&) = delete;
+    AudiblePc(std::unique_ptr<AudioOutput> output, std::unique_ptr<SpeakerModel> model);
+    ~AudiblePc();
+    AudiblePc(const AudiblePc&) = delete;
+    AudiblePc& operator=(const AudiblePc&) = delete;
 
     // The PC state the player finds: port 61h quiet, and a BIOS tick about
     // due, so that the timer set-up's wait for the next tick (up to 55 ms on
     // a PC) does not open every sound file with a silence of its own.
-    static SimulatedPc::Start player_start();
+    static SpeakerAndTimer::Start player_start();
 
-    SimulatedPc& pc() { return pc_; }
+    SpeakerAndTimer& speaker_and_timer() { return pc_; }
     bool real_time() const { return output_->real_time(); }
 
     // In real time a key is a byte waiting on standard input.
@@ -42,7 +43,7 @@ private:
     std::unique_ptr<AudioOutput> output_;
     std::unique_ptr<SpeakerModel> model_;
     SpeakerAudio audio_;
-    SimulatedPc pc_;
+    SpeakerAndTimer pc_;
     std::chrono::steady_clock::time_point started_;
     bool finished_ = false;
 };

@@ -1,4 +1,4 @@
-#include "platform/simulated_pc/machine.hpp"
+#include "platform/simulated_pc/audible_pc.hpp"
 
 #include "platform/dos_services/standard_input.hpp"
 #include "platform/pc/speaker_ports.hpp"
@@ -9,13 +9,13 @@ namespace {
 constexpr std::int64_t NS_PER_S = 1'000'000'000;
 
 // Rounded up, so that the machine's clock reads `time` or later afterwards.
-Tick ticks_for(Machine::Time time) {
+Tick ticks_for(AudiblePc::Time time) {
     const auto ns = static_cast<__int128>(time.count());
     return static_cast<Tick>((ns * pc::TIMER_INPUT_HZ + NS_PER_S - 1) / NS_PER_S);
 }
 
-Machine::Time time_of(Tick ticks) {
-    return Machine::Time(static_cast<std::int64_t>(static_cast<__int128>(ticks) * NS_PER_S / pc::TIMER_INPUT_HZ));
+AudiblePc::Time time_of(Tick ticks) {
+    return AudiblePc::Time(static_cast<std::int64_t>(static_cast<__int128>(ticks) * NS_PER_S / pc::TIMER_INPUT_HZ));
 }
 
 // A step of the line reaches this far past its own sample.
@@ -23,28 +23,28 @@ constexpr Tick SETTLE_TICKS = (BandLimitedStep::TAPS - BandLimitedStep::LEAD + 1
 
 }  // namespace
 
-SimulatedPc::Start Machine::player_start() {
-    SimulatedPc::Start start;
+SpeakerAndTimer::Start AudiblePc::player_start() {
+    SpeakerAndTimer::Start start;
     // Due a few accesses in: after the reads that come before the wait.
     start.next_bios_tick_in = 8;
     return start;
 }
 
-Machine::Machine(std::unique_ptr<AudioOutput> output, std::unique_ptr<SpeakerModel> model)
+AudiblePc::AudiblePc(std::unique_ptr<AudioOutput> output, std::unique_ptr<SpeakerModel> model)
     : output_(std::move(output)),
       model_(std::move(model)),
       audio_(*output_, *model_, (player_start().speaker_port & pc::SPEAKER_DATA) != 0),
       pc_(player_start(), &audio_),
       started_(std::chrono::steady_clock::now()) {}
 
-Machine::~Machine() { finish(); }
+AudiblePc::~AudiblePc() { finish(); }
 
-Machine::Time Machine::now() {
+AudiblePc::Time AudiblePc::now() {
     if (real_time()) return std::chrono::duration_cast<Time>(std::chrono::steady_clock::now() - started_);
     return time_of(pc_.now());
 }
 
-void Machine::wait_until(Time end) {
+void AudiblePc::wait_until(Time end) {
     if (real_time()) {
         dos_services::wait_for_input(0, started_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(end));
     } else {
@@ -52,13 +52,13 @@ void Machine::wait_until(Time end) {
     }
 }
 
-void Machine::sound_played() {
+void AudiblePc::sound_played() {
     if (!real_time()) return;
     pc_.idle_until(pc_.now() + SETTLE_TICKS);
     audio_.send();
 }
 
-std::string Machine::finish() {
+std::string AudiblePc::finish() {
     if (!finished_) {
         finished_ = true;
         pc_.flush();

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace text_screen {
+namespace host_screen {
 
 inline constexpr const char* SCREEN_VARIABLE = "KOBALT_SCREEN";
 
@@ -22,4 +22,4 @@ struct ScreenChoice {
 // `setting` is the variable's value, or nothing when it is unset or empty.
 ScreenChoice choose_screen(const std::optional<std::string>& setting, bool terminal_present, bool display_present);
 
-}  // namespace text_screen
+}  // namespace host_screen

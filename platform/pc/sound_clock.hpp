@@ -1,13 +1,13 @@
 #pragma once
-// The host's side of the player's sound, apart from the speaker port and
-// timer: the clock that silences wait on, and what follows a piece of
-// sound. Each platform implements it: on Linux the simulated machine and its
-// output, on DOS the PC's own clock.
+// The clock of the player's sound, apart from the speaker port and timer:
+// the time that silences wait on, and what follows a piece of sound. Each
+// platform gives it: where there are no real ports the simulated PC and its
+// output (simulated_pc::AudiblePc), on DOS the PC's own clock.
 #include <chrono>
 
 namespace pc {
 
-class SoundHost {
+class SoundClock {
 public:
     using Time = std::chrono::nanoseconds;  // from the machine's start
 
@@ -20,10 +20,10 @@ public:
     virtual void sound_played() = 0;
 
 protected:
-    SoundHost() = default;
-    SoundHost(const SoundHost&) = default;
-    SoundHost& operator=(const SoundHost&) = default;
-    ~SoundHost() = default;
+    SoundClock() = default;
+    SoundClock(const SoundClock&) = default;
+    SoundClock& operator=(const SoundClock&) = default;
+    ~SoundClock() = default;
 };
 
 }  // namespace pc
