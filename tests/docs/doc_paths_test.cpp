@@ -21,8 +21,12 @@
 //    system files (`/usr/share/kobalt`, `../../bin/vorpa`);
 //  - build outputs, whose first part is `build` or begins `build-` or
 //    `build*` (`build/bin/vorpa`, `build-dos/`, `build*/`);
-//  - placeholders in capitals, a part of capital letters only (`DIR/show/`,
-//    `PREFIX/share/kobalt/`; `launcher/KOBALT.DAT` is a path);
+//  - words whose first part begins with a capital letter, as no folder of
+//    the tree does (its folders are in lower case): placeholders
+//    (`DIR/show/`, `PREFIX/share/kobalt/`) and ctest's test names
+//    (`Viewer/Moves.Step/page_down`); and words with a part of capital
+//    letters only, a placeholder further in (`tests/NAME/`;
+//    `launcher/KOBALT.DAT` is a path);
 //  - media types (`application/wasm`, `text/plain`).
 #include <gtest/gtest.h>
 
@@ -77,6 +81,7 @@ bool names_a_tree_path(std::string_view word) {
     if (first == "build" || first.rfind("build-", 0) == 0 || first.rfind("build*", 0) == 0) return false;
     static constexpr std::string_view MEDIA_TYPES[] = {"application", "audio", "font", "image", "model", "multipart", "text", "video"};
     if (parts.size() == 2 && std::find(std::begin(MEDIA_TYPES), std::end(MEDIA_TYPES), first) != std::end(MEDIA_TYPES)) return false;
+    if (first.front() >= 'A' && first.front() <= 'Z') return false;
     return std::none_of(parts.begin(), parts.end(), [](const std::string& p) { return p == ".." || is_capitals(p); });
 }
 
@@ -227,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "`build/bin/vorpa` `build-dos/` `build*/` `<build>/show` `platform/<home>` `<sys/*>` `DIR/bin/VORPA.EXE` "
                             "`PREFIX/share/kobalt/` `/usr/share/kobalt` `~/.local` `../../bin/vorpa` `application/wasm` "
                             "`cmake --install build --prefix ~/.local` `http://127.0.0.1:8000/` [site](http://127.0.0.1:8000/x.md) "
-                            "`KOBALT_SCREEN=window`",
+                            "`KOBALT_SCREEN=window` `Viewer/Moves.LeaveTheWindowAndPageNumberInStep/page_down` `tests/NAME/`",
                             {}}),
     [](const testing::TestParamInfo<Planted>& info) { return std::string(info.param.name); });
 
