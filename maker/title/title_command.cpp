@@ -110,7 +110,9 @@ int title_command(std::span<const std::string_view> arguments, Host& host) {
         return 0;
     }
 
-    // Everything is read, made and checked before the first OUT is written.
+    // Everything is read, made and checked before the first OUT is written;
+    // an OUT that cannot be written is said at once, before the picture is read.
+    for (const Out& out : request.outs) host.files.check_writable(out.path);
     Made made = made_from(request, host);
     const bool has_ans = std::any_of(request.outs.begin(), request.outs.end(), [](const Out& o) { return o.kind == OutKind::ans; });
     if (has_ans) {
@@ -123,7 +125,6 @@ int title_command(std::span<const std::string_view> arguments, Host& host) {
     if (request.aspect && !has_png) made.warnings.push_back("--aspect changes nothing without a .png OUT");
     std::vector<std::vector<std::uint8_t>> contents;
     for (const Out& out : request.outs) contents.push_back(bytes_of(out, made.screen, request));
-    for (const Out& out : request.outs) host.files.check_writable(out.path);
     for (std::size_t i = 0; i < request.outs.size(); ++i) host.files.write_whole(request.outs[i].path, contents[i]);
 
     for (const std::string& warning : made.warnings) host.report << "kobalt-make title: warning: " << warning << "\n";
