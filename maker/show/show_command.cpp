@@ -87,9 +87,17 @@ std::vector<std::uint8_t> zip_of(const std::vector<FolderFile>& files, const std
     return stored_zip(entries);
 }
 
+constexpr std::string_view USAGE =
+    "usage: kobalt-make show [--title SCREEN.bin] [--clip SOUND] [--message TEXT] [--credit TEXT]... [--from DIR] [--force] "
+    "FOLDER";
+
 }  // namespace
 
 int show_command(std::span<const std::string_view> arguments, Host& host) {
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+        host.report << USAGE << "\n";
+        return 0;
+    }
     const ShowOptions options = parse(arguments);
 
     // Every input is read and checked before anything is written.
