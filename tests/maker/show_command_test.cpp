@@ -28,15 +28,9 @@ using maker_tests::ShowMaker;
 using test_support::read_file;
 using test_support::RunResult;
 
-const fs::path BUILD = fs::path(KOBALT_BIN_DIR).parent_path();
-const fs::path DOS_BIN = BUILD / "dos" / "bin";
-
-// Where kobalt-make looks for the site of this build.
-fs::path built_site() {
-    for (const fs::path& site : {BUILD / "site", BUILD / "web" / "site"})
-        if (fs::exists(site / "kobalt.wasm")) return site;
-    return BUILD.parent_path() / "build-web" / "site";
-}
+using maker_tests::BUILD;
+using maker_tests::built_site;
+using maker_tests::DOS_BIN;
 
 std::size_t marks_in(const std::vector<std::uint8_t>& bytes) {
     const auto mark = launcher::show_block_mark();
@@ -64,14 +58,14 @@ bool zip_tests_clean(const fs::path& zip) {
 }
 
 TEST(BuiltPrograms, HoldTheShowBlockMarkExactlyOnce) {
-    for (const fs::path& program : {test_support::program("kobalt"), DOS_BIN / "KOBALT.EXE"}) {
-        EXPECT_EQ(marks_in(read_file(program)), 1u) << program;
-    }
-    if (!fs::exists(built_site())) GTEST_SKIP() << "no web site built (tools/web)";
+    EXPECT_EQ(marks_in(read_file(test_support::program("kobalt"))), 1u);
+    if (const auto why = maker_tests::show_programs_missing()) GTEST_SKIP() << *why;
+    EXPECT_EQ(marks_in(read_file(DOS_BIN / "KOBALT.EXE")), 1u);
     EXPECT_EQ(marks_in(read_file(built_site() / "kobalt.wasm")), 1u);
 }
 
 TEST(ShowMakerDefault, MakesTheBuildsOwnShowByteForByte) {
+    SKIP_WITHOUT_SHOW_PROGRAMS();
     ShowMaker maker;
     const RunResult made = maker.make({"myshow"});
     ASSERT_EQ(made.exit_code, 0) << made.err;
@@ -95,6 +89,7 @@ TEST(ShowMakerDefault, MakesTheBuildsOwnShowByteForByte) {
 }
 
 TEST(ShowMakerUserShow, PutsTheUsersShowInEveryLauncherAndTheClipBesideIt) {
+    SKIP_WITHOUT_SHOW_PROGRAMS();
     ShowMaker maker;
     const RunResult made = maker.make_user_show("myshow");
     ASSERT_EQ(made.exit_code, 0) << made.err;
@@ -131,6 +126,7 @@ std::pair<std::uint32_t, std::uint32_t> png_size(const std::vector<std::uint8_t>
 }
 
 TEST(ShowMakerPreviews, AreTheTitleAsAVgaShowsItAndTheClipAsThePlayerSoundsIt) {
+    SKIP_WITHOUT_SHOW_PROGRAMS();
     ShowMaker maker;
     ASSERT_EQ(maker.make_user_show("myshow").exit_code, 0);
     const std::vector<std::uint8_t> png = read_file(maker / "myshow" / "preview.png");
@@ -145,6 +141,7 @@ TEST(ShowMakerPreviews, AreTheTitleAsAVgaShowsItAndTheClipAsThePlayerSoundsIt) {
 }
 
 TEST(ShowMakerClip, ASoundIsMadeIntoTheClipAsKobaltMakeClipMakesIt) {
+    SKIP_WITHOUT_SHOW_PROGRAMS();
     ShowMaker maker;
     clip_tests::write_sound(maker / "hello.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 22050,
                             [](std::size_t frame, int) { return clip_tests::speechlike(frame, 22050); });
@@ -169,6 +166,7 @@ struct Refused {
 class ShowMakerRefuses : public ::testing::TestWithParam<Refused> {};
 
 TEST_P(ShowMakerRefuses, WithOneLineAndLeavesEverythingAsItWas) {
+    SKIP_WITHOUT_SHOW_PROGRAMS();
     ShowMaker maker;
     if (GetParam().setup) GetParam().setup(maker);
     const std::set<std::string> before = tree(maker.path());
@@ -210,6 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShowMakerForce, ReplacesTheFolderWhole) {
+    SKIP_WITHOUT_SHOW_PROGRAMS();
     ShowMaker maker;
     fs::create_directories(maker / "myshow" / "old");
     maker.dir().write("myshow/old/left.txt", "from before");
@@ -240,6 +239,7 @@ private:
 };
 
 TEST(ShowMakerDisks, AReadOnlyParentFolderIsRefusedNamingTheFolder) {
+    SKIP_WITHOUT_SHOW_PROGRAMS();
     ShowMaker maker;
     const SmallDisk disk(maker / "ro", "ro,size=1m");
     if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (not root, or no mount namespace)";
@@ -250,6 +250,7 @@ TEST(ShowMakerDisks, AReadOnlyParentFolderIsRefusedNamingTheFolder) {
 }
 
 TEST(ShowMakerDisks, ADiskThatFillsDuringTheWriteLeavesNothing) {
+    SKIP_WITHOUT_SHOW_PROGRAMS();
     ShowMaker maker;
     const SmallDisk disk(maker / "small", "size=2m");
     if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (not root, or no mount namespace)";
@@ -263,6 +264,7 @@ TEST(ShowMakerDisks, ADiskThatFillsDuringTheWriteLeavesNothing) {
 // Ctrl-C at many moments of a run: each leaves either nothing or, once the
 // show was in place, the whole show; never a part of one, nothing beside.
 TEST(ShowMakerInterrupted, CtrlCInTheMiddleLeavesNothingButWhatWasThereBefore) {
+    SKIP_WITHOUT_SHOW_PROGRAMS();
     ShowMaker maker;
     fs::create_directory(maker / "before");
     maker.dir().write("before/keep.txt", "mine");
@@ -304,6 +306,7 @@ struct Damage {
 class DamagedLauncher : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedLauncher, StopsBeforeTheShowSayingWhatIsWrong) {
+    SKIP_WITHOUT_SHOW_PROGRAMS();
     ShowMaker maker;
     ASSERT_EQ(maker.make({"myshow"}).exit_code, 0);
     const fs::path program = maker / "myshow" / "linux" / "kobalt";
@@ -333,6 +336,7 @@ namespace {
 // A data folder laid out as install.cmake lays out P/share/kobalt, with the
 // launcher in P/libexec/kobalt and the viewer in P/bin.
 TEST(ShowMakerFrom, AnInstalledDataFolderGivesTheSameShowAsTheBuild) {
+    SKIP_WITHOUT_SHOW_PROGRAMS();
     ShowMaker maker;
     const fs::path prefix = maker / "prefix";
     const fs::path data = prefix / "share" / "kobalt";

@@ -41,6 +41,7 @@ std::string shown(const std::string& cells) {
 }
 
 TEST(MadeShowInTerminal, PutsOnTheUsersTitleMessageAndCredits) {
+    SKIP_WITHOUT_SHOW_PROGRAMS();
     maker_tests::ShowMaker maker;
     const test_support::RunResult made = maker.make_user_show("myshow");
     ASSERT_EQ(made.exit_code, 0) << made.err;
@@ -67,6 +68,7 @@ TEST(MadeShowInTerminal, PutsOnTheUsersTitleMessageAndCredits) {
 }
 
 TEST(MadeShowInTerminal, ShowsTheUsersTitleWhileTheClipPlays) {
+    SKIP_WITHOUT_SHOW_PROGRAMS();
     maker_tests::ShowMaker maker;
     ASSERT_EQ(maker.make_user_show("myshow").exit_code, 0);
     const fs::path linux_show = maker / "myshow" / "linux";

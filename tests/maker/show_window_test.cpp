@@ -27,6 +27,7 @@ CellCheck wait_for(const window_test::XSession& x, unsigned long window, const t
 }
 
 TEST(MadeShowInAWindow, PutsOnTheUsersTitleMessageAndCredits) {
+    SKIP_WITHOUT_SHOW_PROGRAMS();
     maker_tests::ShowMaker maker;
     const test_support::RunResult made = maker.make_user_show("myshow");
     ASSERT_EQ(made.exit_code, 0) << made.err;
