@@ -55,8 +55,8 @@ ShowOptions parse(std::span<const std::string_view> arguments) {
                 options.credits.push_back(*value);
                 continue;
             }
-            std::optional<std::string>* slot = name == "--title" ? &options.title
-                                               : name == "--clip"  ? &options.clip
+            std::optional<std::string>* slot = name == "--title"     ? &options.title
+                                               : name == "--clip"    ? &options.clip
                                                : name == "--message" ? &options.message
                                                                      : nullptr;
             if (slot == nullptr) {
@@ -102,8 +102,7 @@ int show_command(std::span<const std::string_view> arguments, Host& host) {
 
     // Every input is read and checked before anything is written.
     const std::string message = options.message ? show_text(*options.message, "--message") : std::string(launcher::MESSAGE);
-    std::array<std::string, launcher::SHOW_CREDIT_COUNT> credits{std::string(launcher::FIRST_CREDIT),
-                                                                 std::string(launcher::SECOND_CREDIT)};
+    std::array<std::string, launcher::SHOW_CREDIT_COUNT> credits{std::string(launcher::FIRST_CREDIT), std::string(launcher::SECOND_CREDIT)};
     if (!options.credits.empty()) {
         for (std::size_t c = 0; c < credits.size(); ++c)
             credits[c] = c < options.credits.size() ? show_text(options.credits[c], "--credit") : std::string();
@@ -115,8 +114,7 @@ int show_command(std::span<const std::string_view> arguments, Host& host) {
         std::copy(launcher::TITLE_PICTURE.begin(), launcher::TITLE_PICTURE.end(), title.begin());
     }
     const BuiltPrograms programs = host.files.built_programs(options.from);
-    const std::vector<std::uint8_t> clip =
-        options.clip ? voice_clip_of(*options.clip, host) : host.files.read_whole(programs.clip);
+    const std::vector<std::uint8_t> clip = options.clip ? voice_clip_of(*options.clip, host) : host.files.read_whole(programs.clip);
 
     const launcher::ShowBlockBytes block = launcher::make_show_block(title, message, {credits[0], credits[1]});
     const auto launcher_of = [&](const std::string& path) { return with_show_block(host.files.read_whole(path), block, path); };

@@ -28,8 +28,7 @@ title::Screen title_screen_of(const std::string& path, Host& host) {
 
 std::vector<std::uint8_t> voice_clip_of(const std::string& path, Host& host) {
     std::vector<std::uint8_t> bytes = host.files.read_whole(path);
-    if (bytes.size() >= VOICE_FILE_SIGNATURE.size() &&
-        std::equal(VOICE_FILE_SIGNATURE.begin(), VOICE_FILE_SIGNATURE.end(), bytes.begin()))
+    if (bytes.size() >= VOICE_FILE_SIGNATURE.size() && std::equal(VOICE_FILE_SIGNATURE.begin(), VOICE_FILE_SIGNATURE.end(), bytes.begin()))
         return bytes;
     // Any other sound as kobalt-make clip makes it into a clip, at its
     // default rate.

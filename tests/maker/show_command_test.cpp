@@ -49,7 +49,8 @@ std::set<std::string> tree(const fs::path& folder) {
 
 launcher::ShowTexts texts_in(const std::vector<std::uint8_t>& program) {
     const std::size_t at = maker::show::find_show_block(program, "program");
-    return launcher::show_texts_of(std::span<const std::uint8_t, launcher::SHOW_BLOCK_SIZE>(program.data() + at, launcher::SHOW_BLOCK_SIZE));
+    return launcher::show_texts_of(
+        std::span<const std::uint8_t, launcher::SHOW_BLOCK_SIZE>(program.data() + at, launcher::SHOW_BLOCK_SIZE));
 }
 
 bool zip_tests_clean(const fs::path& zip) {
@@ -184,23 +185,34 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const ShowMaker& m) { m.dir().write("hello.wav", "this is a letter, not a sound\n"); },
                 {"--clip", "hello.wav", "myshow"},
                 "hello.wav: not a sound file that can be read (Format not recognised)"},
-        Refused{"message_of_81", nullptr, {"--message", std::string(81, 'a'), "myshow"}, "--message: 81 characters, more than the 80 of a row"},
+        Refused{
+            "message_of_81", nullptr, {"--message", std::string(81, 'a'), "myshow"}, "--message: 81 characters, more than the 80 of a row"},
         Refused{"message_outside_code_page_437",
                 nullptr,
                 {"--message", "Happy birthday, Ada! \u2764", "myshow"},
                 "--message: \"\u2764\" (U+2764) at column 22 is not in code page 437"},
-        Refused{"three_credits", nullptr, {"--credit", "a", "--credit", "b", "--credit", "c", "myshow"},
+        Refused{"three_credits",
+                nullptr,
+                {"--credit", "a", "--credit", "b", "--credit", "c", "myshow"},
                 "--credit: given three times; a show has two credit lines"},
-        Refused{"target_is_a_file", [](const ShowMaker& m) { m.dir().write("myshow", "a file"); }, {"myshow"},
+        Refused{"target_is_a_file",
+                [](const ShowMaker& m) { m.dir().write("myshow", "a file"); },
+                {"myshow"},
                 "myshow: there is a file of that name, not a show folder"},
-        Refused{"target_is_a_file_even_forced", [](const ShowMaker& m) { m.dir().write("myshow", "a file"); }, {"--force", "myshow"},
+        Refused{"target_is_a_file_even_forced",
+                [](const ShowMaker& m) { m.dir().write("myshow", "a file"); },
+                {"--force", "myshow"},
                 "myshow: there is a file of that name, not a show folder"},
-        Refused{"existing_folder", [](const ShowMaker& m) {
+        Refused{"existing_folder",
+                [](const ShowMaker& m) {
                     fs::create_directory(m / "myshow");
                     m.dir().write("myshow/mine.txt", "keep");
                 },
-                {"myshow"}, "myshow: there already (--force replaces it whole)"},
-        Refused{"title_not_a_screen", [](const ShowMaker& m) { m.dir().write("t.bin", "short"); }, {"--title", "t.bin", "myshow"},
+                {"myshow"},
+                "myshow: there already (--force replaces it whole)"},
+        Refused{"title_not_a_screen",
+                [](const ShowMaker& m) { m.dir().write("t.bin", "short"); },
+                {"--title", "t.bin", "myshow"},
                 "t.bin: not a title screen (a .bin of 4000 bytes; this one has 5)"},
         Refused{"no_folder", nullptr, {"--message", "hi"}, "no show folder given (kobalt-make show [OPTION]... FOLDER)"},
         Refused{"unknown_option", nullptr, {"--colour", "red", "myshow"}, "no option --colour (see kobalt-make(1))"},

@@ -37,9 +37,9 @@ inline std::optional<std::string> show_programs_missing() {
 }
 
 // Skips a test that makes a show in a build that cannot.
-#define SKIP_WITHOUT_SHOW_PROGRAMS()                                                                   \
-    do {                                                                                               \
-        if (const auto why = maker_tests::show_programs_missing()) GTEST_SKIP() << *why;              \
+#define SKIP_WITHOUT_SHOW_PROGRAMS()                                                     \
+    do {                                                                                 \
+        if (const auto why = maker_tests::show_programs_missing()) GTEST_SKIP() << *why; \
     } while (false)
 
 inline std::array<std::uint8_t, 4000> user_title() {
@@ -88,8 +88,8 @@ public:
 
     // The user's whole show in FOLDER.
     test_support::RunResult make_user_show(const std::string& folder) const {
-        return make({"--title", "title.bin", "--clip", "hello.voc", "--message", USER_MESSAGE, "--credit", USER_FIRST_CREDIT,
-                     "--credit", USER_SECOND_CREDIT, folder});
+        return make({"--title", "title.bin", "--clip", "hello.voc", "--message", USER_MESSAGE, "--credit", USER_FIRST_CREDIT, "--credit",
+                     USER_SECOND_CREDIT, folder});
     }
 
 private:

@@ -47,8 +47,8 @@ TEST(MadeShowInTerminal, PutsOnTheUsersTitleMessageAndCredits) {
     ASSERT_EQ(made.exit_code, 0) << made.err;
     const fs::path linux_show = maker / "myshow" / "linux";
     // The clip's sound goes to a file, so that the title stays up for it.
-    const test_support::TmuxSession terminal("cd " + test_support::shell_quoted(linux_show.string()) + " && VORPA_AUDIO=" +
-                                             test_support::shell_quoted("file:" + (maker / "clip.wav").string()) +
+    const test_support::TmuxSession terminal("cd " + test_support::shell_quoted(linux_show.string()) +
+                                             " && VORPA_AUDIO=" + test_support::shell_quoted("file:" + (maker / "clip.wav").string()) +
                                              " ./kobalt; echo \"[exit $?]\"; sleep 600");
 
     // The message row shows the user's text once the clip is over.

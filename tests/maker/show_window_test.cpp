@@ -33,10 +33,9 @@ TEST(MadeShowInAWindow, PutsOnTheUsersTitleMessageAndCredits) {
     ASSERT_EQ(made.exit_code, 0) << made.err;
     const fs::path linux_show = maker / "myshow" / "linux";
     const window_test::XSession x;
-    window_test::BackgroundProgram kobalt(linux_show / "kobalt", {},
-                                          {{"DISPLAY", x.display()}, {"LSAN_OPTIONS", window_test::LEAKS_SUPPRESSED},
-                                           {"VORPA_AUDIO", "none"}},
-                                          {"KOBALT_SCREEN", "WAYLAND_DISPLAY"}, linux_show);
+    window_test::BackgroundProgram kobalt(
+        linux_show / "kobalt", {}, {{"DISPLAY", x.display()}, {"LSAN_OPTIONS", window_test::LEAKS_SUPPRESSED}, {"VORPA_AUDIO", "none"}},
+        {"KOBALT_SCREEN", "WAYLAND_DISPLAY"}, linux_show);
     const std::optional<unsigned long> window = x.wait_for_window(kobalt.pid(), 30s);
     ASSERT_TRUE(window) << kobalt.err();
 

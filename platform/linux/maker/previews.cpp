@@ -61,8 +61,7 @@ std::vector<std::uint8_t> LinuxFiles::speaker_render(const std::string& player, 
         ::_exit(127);
     }
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     if (held.interrupted()) throw maker::Refusal("interrupted; nothing was made");
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw maker::Refusal(player + ": the player could not sound the clip (its exit code " +
