@@ -25,6 +25,7 @@ void copy_made_show(const fs::path& dos, const DosDrive& drive) {
 }
 
 TEST(MadeShowInDosbox, PutsOnTheUsersTitleMessageAndCredits) {
+    SKIP_WITHOUT_SHOW_PROGRAMS();
     maker_tests::ShowMaker maker;
     const test_support::RunResult made = maker.make_user_show("myshow");
     ASSERT_EQ(made.exit_code, 0) << made.err;
@@ -57,6 +58,7 @@ TEST(MadeShowInDosbox, PutsOnTheUsersTitleMessageAndCredits) {
 }
 
 TEST(MadeShowInDosbox, ADamagedShowBlockStopsBeforeTheShow) {
+    SKIP_WITHOUT_SHOW_PROGRAMS();
     maker_tests::ShowMaker maker;
     ASSERT_EQ(maker.make({"myshow"}).exit_code, 0);
     DosDrive drive;
