@@ -49,7 +49,7 @@ void Show::ShowTitlePicture() {
 void Show::PulseMessage() {
     MessageColour colour;
     while (true) {
-        colour = next_message_colour(colour);
+        colour = steady_message_ ? MessageColour{WHITE, false} : next_message_colour(colour);
         kit_.write_centred(MESSAGE_ROW, colour.colour, BLACK, texts_.message);
         clock_.pause(MESSAGE_FRAME);
         // The key that ends the animation stays pending.

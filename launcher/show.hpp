@@ -65,12 +65,17 @@ public:
 
     ScreenKit& kit() { return kit_; }
 
+    // The message stands in white instead of pulsing (for a user who asks
+    // for less motion); it still waits for its key a frame at a time.
+    void steady_message(bool steady) { steady_message_ = steady; }
+
 private:
     text_screen::Console& console_;
     text_screen::Clock& clock_;
     ScreenKit kit_;
     HandOff hand_off_;
     ShowTexts texts_;
+    bool steady_message_ = false;
 };
 
 }  // namespace launcher

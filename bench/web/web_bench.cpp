@@ -116,15 +116,31 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     std::printf("web_bench: the site in %s, %d runs each (medians)\n", KOBALT_SITE_DIR, runs);
 
-    // The site as a server sends it: each file compressed on its own.
-    std::size_t plain = 0, compressed = 0;
+    // The machine's load: other work on it moves the CPU figures.
+    std::printf("load average at the start: %s", read_all("/proc/loadavg").c_str());
+
+    // The site as a server sends it: each file compressed on its own, as
+    // its precompressed copies beside it (gzip's best, brotli's), or at
+    // gzip's best here where a copy is missing. The downloads (the sources,
+    // the DOS folder) are counted apart: no visit fetches them.
+    std::size_t plain = 0, gzipped = 0, brotli = 0, downloads = 0;
     for (const auto& entry : fs::recursive_directory_iterator(KOBALT_SITE_DIR)) {
         if (!entry.is_regular_file()) continue;
-        const std::string data = read_all(entry.path());
+        const fs::path file = entry.path();
+        if (file.filename() == "source.tar.gz" || file.parent_path().filename() == "dos") {
+            downloads += fs::file_size(file);
+            continue;
+        }
+        const std::string extension = file.extension().string();
+        if (extension == ".gz" || extension == ".br" || file.filename() == ".stamp") continue;
+        const std::string data = read_all(file);
         plain += data.size();
-        compressed += gzipped_size(data);
+        const fs::path gz = file.string() + ".gz", br = file.string() + ".br";
+        gzipped += fs::exists(gz) ? fs::file_size(gz) : gzipped_size(data);
+        brotli += fs::exists(br) ? fs::file_size(br) : fs::exists(gz) ? fs::file_size(gz) : gzipped_size(data);
     }
-    std::printf("site: %zu KB, %zu KB gzipped (goal: at most 400 KB)\n", plain / 1024, compressed / 1024);
+    std::printf("site: %zu KB, %zu KB gzipped, %zu KB brotli (goal: at most 400 KB); its downloads apart: %zu KB\n", plain / 1024,
+                gzipped / 1024, brotli / 1024, downloads / 1024);
 
     // From navigation to the first picture the page draws, as the page
     // itself measures it (performance.now() counts from navigation).
@@ -161,7 +177,7 @@ int main(int argc, char** argv) {
         page_share.push_back(share.page);
         browser_share.push_back(share.browser);
     }
-    std::printf("clip on the page: %.1f %% of a core (goal: at most 10); the whole browser: %.1f %%\n", median(page_share), median(browser_share));
+    std::printf("clip on the page: %.1f %% of a core (goal: at most 4); the whole browser: %.1f %%\n", median(page_share), median(browser_share));
 
     // The page at rest, for the share the browser takes anyway: on its black
     // screen before any run, and after the runs above (the sound stage
@@ -202,5 +218,6 @@ int main(int argc, char** argv) {
         linux_share.push_back(100.0 * (children_cpu() - before) / r.elapsed.count());
     }
     std::printf("clip from the Linux player in real time (the terminal show's): %.1f %% of a core\n", median(linux_share));
+    std::printf("load average at the end: %s", read_all("/proc/loadavg").c_str());
     return 0;
 }

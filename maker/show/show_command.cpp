@@ -123,19 +123,20 @@ int show_command(std::span<const std::string_view> arguments, Host& host) {
     add(files, "dos/KOBALT.EXE", launcher_of(programs.dos_launcher));
     add(files, "dos/KOBALT.OVR", host.files.read_whole(programs.dos_player));
     add(files, "dos/KOBALT.DAT", clip);
-    add(files, "dos/KOBALT.ZIP", zip_of(files, "dos/"));
+    const std::vector<std::uint8_t> dos_zip = zip_of(files, "dos/");
+    add(files, "dos/KOBALT.ZIP", dos_zip);
 
     add(files, "linux/kobalt", launcher_of(programs.linux_launcher), true);
     add(files, "linux/KOBALT.OVR", host.files.read_whole(programs.linux_player), true);
     add(files, "linux/KOBALT.DAT", clip);
     add(files, "linux/kview", host.files.read_whole(programs.linux_viewer), true);
 
-    for (FolderFile& file : site_files(programs.site, block, title, clip, host)) {
+    for (FolderFile& file : site_files(programs.site, block, title, clip, dos_zip, host)) {
         file.path = "web/" + file.path;
         files.push_back(std::move(file));
     }
     add(files, "web.zip", zip_of(files, "web/"));
-    add(files, "preview.png", title_preview(title, host));
+    add(files, "preview.png", title_preview(title));
     add(files, "preview.wav", clip_preview(programs.linux_player, clip, host));
 
     host.files.write_folder(options.folder, files, options.force);

@@ -1,6 +1,7 @@
 #include "maker/show/site_files.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string_view>
 
@@ -8,6 +9,11 @@
 
 namespace maker::show {
 namespace {
+
+// The files of the site that another show changes.
+constexpr std::array<std::string_view, 5> CHANGED = {"kobalt.wasm", "KOBALT.DAT", "TITLE.BIN", "sw.js", "dos/kobalt-dos.zip"};
+// The DOS show the page offers for download, as a ZIP.
+constexpr std::string_view DOS_DOWNLOAD = "dos/kobalt-dos.zip";
 
 // The line of sw.js that names the kept files' version: 16 hexadecimal digits.
 constexpr std::string_view VERSION_LEAD = "const VERSION = 'kobalt-";
@@ -32,13 +38,23 @@ std::vector<std::uint8_t> with_new_version(std::vector<std::uint8_t> worker, std
 }  // namespace
 
 std::vector<FolderFile> site_files(const std::string& site, const launcher::ShowBlockBytes& block, const title::Screen& title,
-                                   std::span<const std::uint8_t> clip, Host& host) {
+                                   std::span<const std::uint8_t> clip, std::span<const std::uint8_t> dos_zip, Host& host) {
     std::vector<FolderFile> files;
     bool has_launcher = false;
     bool has_worker = false;
     for (const std::string& name : host.files.list_files(site)) {
         // The build's own marks (.stamp) are not the site's.
         if (name.starts_with('.') || name.find("/.") != std::string::npos) continue;
+        // A precompressed copy of a file this show changes would give a
+        // server's visitors the built-in show: the file is sent as it is.
+        if (name.ends_with(".gz") || name.ends_with(".br")) {
+            const std::string_view plain = std::string_view(name).substr(0, name.size() - 3);
+            if (std::find(CHANGED.begin(), CHANGED.end(), plain) != CHANGED.end()) continue;
+        }
+        if (name == DOS_DOWNLOAD) {
+            files.push_back({name, {dos_zip.begin(), dos_zip.end()}});
+            continue;
+        }
         const std::string path = site + "/" + name;
         if (name == "kobalt.wasm") {
             files.push_back({name, with_show_block(host.files.read_whole(path), block, path)});

@@ -19,6 +19,7 @@
 #include "launcher/show_block.hpp"
 #include "maker/show/show_block_writer.hpp"
 #include "tests/maker/clip_fixtures.hpp"
+#include "tests/maker/picture_files.hpp"
 #include "tests/maker/show_fixture.hpp"
 
 namespace {
@@ -108,6 +109,14 @@ TEST(ShowMakerUserShow, PutsTheUsersShowInEveryLauncherAndTheClipBesideIt) {
     for (const char* home : {"dos", "linux", "web"}) EXPECT_EQ(read_file(show / home / "KOBALT.DAT"), maker_tests::user_clip()) << home;
     EXPECT_EQ(read_file(show / "web" / "TITLE.BIN"), std::vector<std::uint8_t>(title.begin(), title.end()));
     EXPECT_NE(read_file(show / "web" / "sw.js"), read_file(built_site() / "sw.js")) << "a browser would keep the built-in show";
+    // No precompressed copy of the built-in show for a server to send, and
+    // the page's DOS download is this show's.
+    for (const char* changed : {"kobalt.wasm", "KOBALT.DAT", "TITLE.BIN", "sw.js"}) {
+        for (const char* packed : {".gz", ".br"}) EXPECT_FALSE(fs::exists(show / "web" / (std::string(changed) + packed))) << changed << packed;
+    }
+    if (fs::exists(built_site() / "dos" / "kobalt-dos.zip")) {
+        EXPECT_EQ(read_file(show / "web" / "dos" / "kobalt-dos.zip"), read_file(show / "dos" / "KOBALT.ZIP"));
+    }
     // The ZIP holds the folder's own three files.
     const RunResult listed = test_support::run("/usr/bin/unzip", {"-Z1", (show / "dos" / "KOBALT.ZIP").string()});
     EXPECT_EQ(listed.out, "KOBALT.EXE\nKOBALT.OVR\nKOBALT.DAT\n");
@@ -139,6 +148,22 @@ TEST(ShowMakerPreviews, AreTheTitleAsAVgaShowsItAndTheClipAsThePlayerSoundsIt) {
     rendering.env = {{"VORPA_AUDIO", "file:" + (maker / "clip.wav").string()}, {"VORPA_SPEAKER", "pc"}};
     ASSERT_EQ(test_support::run(test_support::program("vorpa"), {(maker / "hello.voc").string()}, rendering).exit_code, 0);
     EXPECT_EQ(read_file(maker / "myshow" / "preview.wav"), read_file(maker / "clip.wav"));
+}
+
+TEST(ShowMakerTitle, APictureIsMadeIntoTheTitleAsKobaltMakeTitleMakesIt) {
+    SKIP_WITHOUT_SHOW_PROGRAMS();
+    ShowMaker maker;
+    maker.dir().write("photo.png", maker_tests::png_of(maker_tests::colour_bars(320, 200)));
+    const RunResult made = maker.make({"--title", "photo.png", "myshow"});
+    ASSERT_EQ(made.exit_code, 0) << made.err;
+    test_support::RunOptions in_folder;
+    in_folder.cwd = maker.path();
+    const RunResult titled = test_support::run(test_support::program("kobalt-make"), {"title", "photo.png", "photo.bin"}, in_folder);
+    ASSERT_EQ(titled.exit_code, 0) << titled.err;
+    EXPECT_EQ(read_file(maker / "myshow" / "web" / "TITLE.BIN"), read_file(maker / "photo.bin"));
+    const launcher::ShowTexts texts = texts_in(read_file(maker / "myshow" / "dos" / "KOBALT.EXE"));
+    const std::vector<std::uint8_t> bin = read_file(maker / "photo.bin");
+    EXPECT_TRUE(std::equal(texts.title.begin(), texts.title.end(), bin.begin(), bin.end()));
 }
 
 TEST(ShowMakerClip, ASoundIsMadeIntoTheClipAsKobaltMakeClipMakesIt) {
@@ -213,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"title_not_a_screen",
                 [](const ShowMaker& m) { m.dir().write("t.bin", "short"); },
                 {"--title", "t.bin", "myshow"},
-                "t.bin: not a title screen (a .bin of 4000 bytes; this one has 5)"},
+                "t.bin: is 5 bytes, not whole rows of 80 cells (160 bytes a row; a full screen is 4000)"},
         Refused{"no_folder", nullptr, {"--message", "hi"}, "no show folder given (kobalt-make show [OPTION]... FOLDER)"},
         Refused{"unknown_option", nullptr, {"--colour", "red", "myshow"}, "no option --colour (see kobalt-make(1))"},
         Refused{"from_no_folder", nullptr, {"--from", "nowhere", "myshow"}, "nowhere: --from names no folder"}),

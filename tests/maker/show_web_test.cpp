@@ -24,11 +24,11 @@ TEST(MadeShowOnTheWeb, ThePagePutsOnTheUsersShowFirst) {
     const text_screen::VideoMemory title = launcher_tests::title_picture_screen(maker_tests::user_title());
     {
         // The opening: the title until the visitor acts.
-        web_test::WebPage opening("", site);
+        web_test::WebPage opening("", web_test::Autoplay::allowed, site);
         EXPECT_TRUE(opening.shows(title));
     }
     // The launcher itself, from its own show block.
-    web_test::WebPage page("?run=kobalt", site);
+    web_test::WebPage page("?run=kobalt", web_test::Autoplay::allowed, site);
     EXPECT_TRUE(page.shows(title));
     EXPECT_TRUE(page.shows(launcher_tests::message_screen(text_screen::WHITE, maker_tests::USER_MESSAGE_CELLS), 30s));
     page.key("x");
@@ -44,7 +44,7 @@ TEST(MadeShowOnTheWeb, ADamagedShowBlockStopsTheLauncherBeforeTheShow) {
     const std::size_t at = maker::show::find_show_block(bytes, "kobalt.wasm");
     bytes[at + launcher::SHOW_BLOCK_LENGTH_AT] ^= 0x01;
     maker.dir().write("myshow/web/kobalt.wasm", bytes);
-    web_test::WebPage page("?run=none", (maker / "myshow" / "web").string());
+    web_test::WebPage page("?run=none", web_test::Autoplay::allowed, (maker / "myshow" / "web").string());
     page.text("(window.code = null, kobaltPage.run('kobalt', [], {}).then(c => window.code = c), 'started')");
     std::string code = "null";
     for (int i = 0; i < 1500 && code == "null"; ++i) {

@@ -34,16 +34,18 @@ export JOBS=$(( ($(nproc) + 2) / 3 ))
 pids=()
 for copy in "${copies[@]}"; do
   copy_tree "$copy"
-  for build in dos web package; do
-    (cd "$copy" && "tools/$build" >"$copy/$build.log" 2>&1) &
-    pids+=("$!:$copy/$build.log")
-  done
+  # The site takes the DOS show folder's ZIP when it is there: the DOS
+  # programs first, then the site; the package beside them.
+  (cd "$copy" && tools/dos >"$copy/dos.log" 2>&1 && tools/web >"$copy/web.log" 2>&1) &
+  pids+=("$!:$copy/dos.log and $copy/web.log")
+  (cd "$copy" && tools/package >"$copy/package.log" 2>&1) &
+  pids+=("$!:$copy/package.log")
 done
 failed=0
 for entry in "${pids[@]}"; do
   if ! wait "${entry%%:*}"; then
     echo "reproducible: a build failed; its log ${entry#*:}:" >&2
-    tail -30 "${entry#*:}" >&2
+    for log in ${entry#*:}; do [ -f "$log" ] && tail -30 "$log" >&2; done
     failed=1
   fi
 done

@@ -7,13 +7,21 @@ array a line; each answer is one JSON line:
   ["open", "?run=none"]          navigate; answers when the page's kobaltPage is ready
   ["eval", "js expression"]      the value (promises awaited), or {"error": ...}
   ["key", "PageDown"]            a key event, as a user's key press gives it
+  ["key", "c", 2]                the same with modifiers (1 Alt, 2 Ctrl, 4 Meta, 8 Shift)
   ["file", "selector", "path"]   sets a file input's file
   ["shot", "path.png", w, h, s]  a screenshot of a w x h view, s device pixels a pixel (1 unless given)
   ["viewport", w, h]             the view w x h from now on, a phone's (touch, coarse pointer) below 600
   ["click", "selector"]          a click (a tap) at the middle of the element
   ["drop", "path"]               the file dragged onto the middle of the page and dropped
   ["offline", true]              the network cut off (or back)
+  ["media", "reduce"]            prefers-reduced-motion as given ("" for the browser's own)
+  ["script", "path.js"]          the script at path run in the page (a library for the test)
+  ["errors"]                     the errors the page's console has shown so far: uncaught
+                                 exceptions and console.error, as a list of texts
   ["quit"]
+Started with a second argument "gesture", Chromium keeps its usual rule that
+a page sounds only once the user has acted on it; otherwise it lets the page
+sound at once.
 """
 import base64, functools, http.server, json, os, shutil, socket, subprocess, sys, tempfile, threading, time
 import websocket
@@ -47,15 +55,17 @@ def chromium():
 
 
 class Page:
-    def __init__(self, site):
+    def __init__(self, site, gesture=False):
         handler = functools.partial(Quiet, directory=site)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.base = "http://127.0.0.1:%d/" % self.server.server_address[1]
         self.profile = tempfile.mkdtemp(prefix="kobalt-chromium-")
         args = [chromium(), "--headless=new", "--remote-debugging-port=0", "--user-data-dir=" + self.profile,
-                "--autoplay-policy=no-user-gesture-required", "--no-first-run", "--disable-gpu",
+                "--no-first-run", "--disable-gpu",
                 "--disable-background-timer-throttling", "--disable-renderer-backgrounding", "--window-size=1000,800", "about:blank"]
+        if not gesture:
+            args.insert(1, "--autoplay-policy=no-user-gesture-required")
         # The sandbox cannot start as root; anyone else keeps it.
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")
@@ -78,6 +88,7 @@ class Page:
         self.ws = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=120, suppress_origin=True)
         self.next_id = 0
         self.phone = False  # a phone's view: taps are touches
+        self.console_errors = []
         self.call("Page.enable")
         self.call("Runtime.enable")
         # The page's file input takes its files from the test (DOM.setFileInputFiles), never from a dialog.
@@ -88,10 +99,32 @@ class Page:
         self.ws.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
         while True:
             message = json.loads(self.ws.recv())
+            self.note(message)
             if message.get("id") == self.next_id:
                 if "error" in message:
                     raise RuntimeError(message["error"].get("message"))
                 return message.get("result", {})
+
+    # The console's errors among the browser's events.
+    def note(self, message):
+        method, params = message.get("method"), message.get("params", {})
+        if method == "Runtime.exceptionThrown":
+            details = params.get("exceptionDetails", {})
+            self.console_errors.append(details.get("exception", {}).get("description") or details.get("text", "exception"))
+        elif method == "Runtime.consoleAPICalled" and params.get("type") in ("error", "assert"):
+            self.console_errors.append(" ".join(str(a.get("value", a.get("description", ""))) for a in params.get("args", [])))
+
+    def errors(self):
+        self.call("Runtime.evaluate", expression="0")  # the events sent before this one read
+        return {"value": list(self.console_errors)}
+
+    def media(self, reduced):
+        self.call("Emulation.setEmulatedMedia", features=[{"name": "prefers-reduced-motion", "value": reduced}])
+        return {"value": True}
+
+    def script(self, path):
+        with open(path) as source:
+            return self.eval(source.read() + "\n;'loaded'")
 
     def eval(self, expression):
         result = self.call("Runtime.evaluate", expression=expression, awaitPromise=True, returnByValue=True)
@@ -110,11 +143,13 @@ class Page:
             time.sleep(0.05)
         return {"error": "the page did not become ready"}
 
-    def key(self, name):
+    def key(self, name, modifiers=0):
         text, code = KEYS.get(name, (name, ord(name.upper()[0]) if len(name) == 1 else 0))
-        common = {"key": name, "windowsVirtualKeyCode": code, "nativeVirtualKeyCode": code}
-        if len(name) == 1:
+        common = {"key": name, "windowsVirtualKeyCode": code, "nativeVirtualKeyCode": code, "modifiers": modifiers}
+        if len(name) == 1 and not modifiers & 7:
             self.call("Input.dispatchKeyEvent", type="keyDown", text=name, **common)
+        elif text:
+            self.call("Input.dispatchKeyEvent", type="keyDown", text=text, **common)
         else:
             self.call("Input.dispatchKeyEvent", type="rawKeyDown", **common)
         self.call("Input.dispatchKeyEvent", type="keyUp", **common)
@@ -183,7 +218,7 @@ class Page:
 
 
 def main():
-    page = Page(sys.argv[1])
+    page = Page(sys.argv[1], gesture=len(sys.argv) > 2 and sys.argv[2] == "gesture")
     print(json.dumps({"value": "ready"}), flush=True)
     try:
         for text in sys.stdin:

@@ -47,7 +47,7 @@ std::string bytes_literal(const std::string& bytes) {
     return out + "])";
 }
 
-WebPage::WebPage(const std::string& query, const std::string& site) {
+WebPage::WebPage(const std::string& query, Autoplay autoplay, const std::string& site) {
     int in[2], out[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0) throw std::runtime_error("no pipe");
     pid_ = ::fork();
@@ -56,7 +56,8 @@ WebPage::WebPage(const std::string& query, const std::string& site) {
         ::dup2(out[1], 1);
         ::close(in[1]);
         ::close(out[0]);
-        ::execl("/usr/bin/python3", "python3", KOBALT_WEB_DRIVER, site.c_str(), static_cast<char*>(nullptr));
+        ::execl("/usr/bin/python3", "python3", KOBALT_WEB_DRIVER, site.c_str(),
+                autoplay == Autoplay::allowed ? "sound" : "gesture", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(in[0]);
@@ -92,7 +93,16 @@ std::string WebPage::text(const std::string& expression) { return value_text(com
 
 long long WebPage::number(const std::string& expression) { return std::stoll(text(expression)); }
 
+std::string WebPage::console_errors() {
+    const std::string answer = command("[\"errors\"]");
+    const std::string key = "{\"value\": ";
+    if (answer.rfind(key, 0) != 0) throw std::runtime_error("the page answered " + answer);
+    return answer.substr(key.size(), answer.size() - key.size() - 1);
+}
+
 void WebPage::key(const std::string& name) { command("[\"key\", " + quoted(name) + "]"); }
+
+void WebPage::key(const std::string& name, int modifiers) { command("[\"key\", " + quoted(name) + ", " + std::to_string(modifiers) + "]"); }
 
 void WebPage::pick_file(const std::string& selector, const std::string& path) {
     const std::string answer = command("[\"file\", " + quoted(selector) + ", " + quoted(path) + "]");

@@ -10,10 +10,15 @@
 
 namespace web_test {
 
+// How the browser lets the page sound: at once (as the tests want it), or
+// only once the user has acted on the page (a browser's usual rule).
+enum class Autoplay { allowed, after_a_gesture };
+
 class WebPage {
 public:
     // The site at `site` (by default the build's own), opened with `query`.
-    explicit WebPage(const std::string& query = "?run=none", const std::string& site = KOBALT_SITE_DIR);
+    explicit WebPage(const std::string& query = "?run=none", Autoplay autoplay = Autoplay::allowed,
+                     const std::string& site = KOBALT_SITE_DIR);
     ~WebPage();
     WebPage(const WebPage&) = delete;
     WebPage& operator=(const WebPage&) = delete;
@@ -24,10 +29,14 @@ public:
     std::string text(const std::string& expression);
     long long number(const std::string& expression);
     void key(const std::string& name);
+    // With modifiers, as the protocol counts them: 1 Alt, 2 Ctrl, 4 Meta, 8 Shift.
+    void key(const std::string& name, int modifiers);
     // The page's file input `selector` given the file at `path`, as a user picks it.
     void pick_file(const std::string& selector, const std::string& path);
     // The file at `path` dragged onto the page and dropped, as a user drops it.
     void drop_file(const std::string& path);
+    // What the page's console has shown as errors so far (a JSON list).
+    std::string console_errors();
     // The 2000 cells now on the page.
     text_screen::VideoMemory cells();
     // Polls until the page shows `expected`; false at the deadline.

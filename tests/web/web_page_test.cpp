@@ -17,13 +17,15 @@
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/voc_builder.hpp"
 #include "tests/viewer/viewer_screens.hpp"
+#include "tests/web/page_steps.hpp"
 #include "tests/web/web_page.hpp"
 #include "viewer/view_document.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
-using web_test::WebPage;
+using namespace web_steps;
+
 
 // The page's name for a key of the walks (tmux names them otherwise).
 std::string page_key_name(text_screen::Key key) {
@@ -35,22 +37,8 @@ std::string page_key_name(text_screen::Key key) {
     return tmux;
 }
 
-std::string as_text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
-// Starts a run and leaves it running; its exit code lands in window.code.
-std::string started(const std::string& program, const std::string& args, const std::string& files = "{}") {
-    return "(window.code = null, kobaltPage.run('" + program + "', " + args + ", " + files + ").then(c => window.code = c), 'started')";
-}
 
-long long wait_for_exit(WebPage& page, std::chrono::seconds within = 30s) {
-    const auto deadline = std::chrono::steady_clock::now() + within;
-    while (std::chrono::steady_clock::now() < deadline) {
-        const std::string code = page.text("window.code");
-        if (code != "null") return std::stoll(code);
-        std::this_thread::sleep_for(20ms);
-    }
-    return -1;
-}
 
 TEST(WebShow, TitleWhileTheClipPlaysThenTheMessageInTwoColoursThenTheCredits) {
     WebPage page;
@@ -79,8 +67,6 @@ TEST(WebShow, AKeyDuringTheClipEndsItsSilencesAndStaysForTheMessage) {
     EXPECT_EQ(wait_for_exit(page), 0);
 }
 
-// The line under the screen, where the page says what it says itself.
-std::string page_line(WebPage& page) { return page.text("document.getElementById('line').textContent"); }
 
 // The launcher does not look at how its player's run went (as on DOS): a
 // stored player that cannot be started is said on the page, and the show
@@ -111,21 +97,6 @@ TEST_P(WebViewerWalk, ShowsEachStepsScreen) {
 INSTANTIATE_TEST_SUITE_P(Walks, WebViewerWalk, ::testing::ValuesIn(viewer_test::screen_walks()),
                          [](const auto& info) { return info.param.name; });
 
-// A page opened on the message alone (MENU_AFTER_THE_MESSAGE) led on to
-// the menu with a key.
-const std::string MENU_AFTER_THE_MESSAGE = "?run=kobalt&a";
-void go_to_the_menu(WebPage& page) {
-    const auto shows_text = [&](const std::string& text) {
-        for (int i = 0; i < 1000; ++i) {
-            if (page.cells().text(1).find(text) != std::string::npos || page.cells().text(13).find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(20ms);
-        }
-        return false;
-    };
-    EXPECT_TRUE(shows_text("Kobalt"));
-    page.key("x");
-    EXPECT_TRUE(shows_text(" kobalt "));
-}
 
 TEST(WebViewer, AFilePickedThroughThePagesFileInputIsViewed) {
     const viewer_test::ScreenWalk& walk = viewer_test::screen_walks().front();
@@ -185,20 +156,12 @@ TEST(WebViewer, AFileDroppedOnTheMenuIsViewedAndOneDroppedWhileItRunsIsRefused) 
     std::this_thread::sleep_for(300ms);
     EXPECT_TRUE(page.cells() == first);
     EXPECT_EQ(page.text("kobaltPage.running()"), "true");
+    // The refusal goes when the program it waited for ends.
+    page.key("Escape");
+    EXPECT_TRUE(screen_shows(page, "Press 1 to 4"));
+    EXPECT_EQ(page_line(page), "");
 }
 
-// Polls until some row of the page holds `text`; false after 20 s.
-bool screen_shows(WebPage& page, const std::string& text) {
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (std::chrono::steady_clock::now() < deadline) {
-        const text_screen::VideoMemory cells = page.cells();
-        for (int row = 1; row <= text_screen::ROWS; ++row) {
-            if (cells.text(row).find(text) != std::string::npos) return true;
-        }
-        std::this_thread::sleep_for(20ms);
-    }
-    return false;
-}
 
 // Dropped while the report of a player run from the menu waits for a key,
 // a file ends that wait and is viewed next; the drop is no key: none is
@@ -392,13 +355,13 @@ TEST_P(WebProgramThatCannotStart, IsSaidOnThePageAndEndsWith126) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WebProgramThatCannotStart,
     ::testing::Values(
-        // The site lacks the player's module (a server that lost it, a network gone): a
+        // The site lacks the viewer's module (a server that lost it, a network gone): a
         // program run through the scripting interface.
         CannotStart{"module_missing_from_the_site",
-                    "(window.siteFetch = window.fetch, window.fetch = (url) => String(url).endsWith('vorpa.wasm')"
+                    "(window.siteFetch = window.fetch, window.fetch = (url) => String(url).endsWith('kview.wasm')"
                     " ? Promise.resolve(new Response('', {status: 404, statusText: 'Not Found'})) : window.siteFetch(url), 'planted')",
-                    "kobaltPage.run('vorpa', ['KOBALT.DAT'], {})", "vorpa could not be started: Error: vorpa.wasm: 404 Not Found",
-                    "(window.fetch = window.siteFetch, kobaltPage.run('vorpa', ['KOBALT.DAT'], {}))"},
+                    "kobaltPage.run('kview', ['SHOW.TXT'], {})", "kview could not be started: Error: kview.wasm: 404 Not Found",
+                    "(window.fetch = window.siteFetch, setTimeout(() => kobaltHost.keys.push(27), 500), kobaltPage.run('kview', ['SHOW.TXT'], {}))"},
         // The command interpreter handed a program file that is no module.
         CannotStart{"child_that_is_no_module", "'nothing planted'",
                     "kobaltPage.ready.then(() => kobaltHost.runChild('VORPA.EXE', new Uint8Array([1, 2, 3, 4]), ['KOBALT.DAT'], {}))",
@@ -477,6 +440,24 @@ TEST(WebPage, OnAPhoneThePictureTakesTheWidthAndTheKeysUnderItSendTheirKeys) {
     EXPECT_GE(tapped, 5);
     page.command("[\"click\", \"#keys [data-key='Escape']\"]");
     EXPECT_EQ(wait_for_exit(page), 0);
+}
+
+
+// The player's module is the stored player of the launcher's folder too:
+// the page fetches it once, for the player run on its own and for the
+// player the show runs.
+TEST(WebPage, FetchesThePlayersModuleOnceForThePlayerAndTheShow) {
+    const std::vector<std::uint8_t> clip = test_support::VocBuilder().silence(400, 6).terminator().bytes();
+    WebPage page;
+    page.text(started("vorpa", "['KOBALT.DAT']", "{'KOBALT.DAT': " + web_test::bytes_literal(as_text(clip)) + "}"));
+    EXPECT_EQ(wait_for_exit(page), 0);
+    page.text(started("kobalt", "[]", "{'KOBALT.DAT': " + web_test::bytes_literal(as_text(clip)) + "}"));
+    EXPECT_TRUE(page.shows(launcher_tests::message_screen(15)));
+    page.key("x");
+    EXPECT_EQ(wait_for_exit(page), 0);
+    EXPECT_EQ(page.text("performance.getEntriesByType('resource').map(e => e.name.split('/').pop())"
+                        ".filter(n => n === 'vorpa.wasm' || n === 'KOBALT.OVR').join(' ')"),
+              "vorpa.wasm");
 }
 
 }  // namespace

@@ -3,6 +3,19 @@
 // command interpreter); each program's module carries the callbacks of its
 // run (its standard output).
 mergeInto(LibraryManager.library, {
+  // A suspended run woken: its own exit (ExitStatus, which emscripten
+  // throws to unwind the program once it has called onExit) ends here, not
+  // in the browser's console; a run the page has stopped (Module.kobaltStopped)
+  // is never woken again, and goes with its module.
+  $kobaltWake: function (wakeUp, value) {
+    runtimeKeepalivePop();
+    if (Module.kobaltStopped) return;
+    try {
+      wakeUp(value);
+    } catch (e) {
+      if (!(e instanceof ExitStatus)) throw e;
+    }
+  },
   kobalt_page_key_waiting: function () {
     return kobaltHost.keys.waiting() ? 1 : 0;
   },
@@ -11,16 +24,18 @@ mergeInto(LibraryManager.library, {
   },
   // Each wait keeps the module's run alive until it wakes, so that its
   // main is not taken to have ended while it is suspended.
+  kobalt_page_wait_for_key__deps: ['$kobaltWake'],
   kobalt_page_wait_for_key: function (milliseconds) {
     return Asyncify.handleSleep(function (wakeUp) {
       runtimeKeepalivePush();
-      kobaltHost.keys.wait(milliseconds).then(function () { runtimeKeepalivePop(); wakeUp(); });
+      kobaltHost.keys.wait(milliseconds).then(function () { kobaltWake(wakeUp); });
     });
   },
+  kobalt_page_sleep__deps: ['$kobaltWake'],
   kobalt_page_sleep: function (milliseconds) {
     return Asyncify.handleSleep(function (wakeUp) {
       runtimeKeepalivePush();
-      setTimeout(function () { runtimeKeepalivePop(); wakeUp(); }, milliseconds);
+      setTimeout(function () { kobaltWake(wakeUp); }, milliseconds);
     });
   },
   kobalt_page_show: function (cells, column, row, cursorVisible) {
@@ -38,6 +53,7 @@ mergeInto(LibraryManager.library, {
   kobalt_page_audio_burst: function () {
     return kobaltHost.audio.burst();
   },
+  kobalt_page_run__deps: ['$kobaltWake'],
   kobalt_page_run: function (program, parameter) {
     return Asyncify.handleSleep(function (wakeUp) {
       var name = UTF8ToString(program);
@@ -57,7 +73,7 @@ mergeInto(LibraryManager.library, {
       // The child's exit code; one that cannot be started is said on the
       // page and ends with a code of its own (site/programs.js).
       runtimeKeepalivePush();
-      kobaltHost.runChild(name, bytes, [argument], files).then(function (code) { runtimeKeepalivePop(); wakeUp(code); });
+      kobaltHost.runChild(name, bytes, [argument], files).then(function (code) { kobaltWake(wakeUp, code); });
     });
   },
 });

@@ -37,6 +37,8 @@ int run(int argc, char** argv) {
     launcher::Show show(console, *host, [&system](const std::function<void()>& ShowTitlePicture) {
         return launcher::RunPlayer(system, ShowTitlePicture);
     }, program_show.texts);
+    // The page asks for a steady message when its user asks for less motion.
+    show.steady_message(std::getenv("KOBALT_STEADY") != nullptr);
     launcher::ShowOutcome outcome;
     try {
         outcome = show.run(first);

@@ -17,6 +17,9 @@ export function joined(parts, Type) {
 export class AudioStage {
   #context = null;
   #node = null;
+  #gain = null;   // the volume: after the samples, which stay as handed over
+  #volume = 1;
+  #handed = 0;
   #recorded = [];
   #played = [];
   #origin = 0;   // when the sound written since it began is heard from (seconds, on now()'s clock)
@@ -38,7 +41,8 @@ export class AudioStage {
       await this.#context.audioWorklet.addModule('worklet.js');
       this.#node = new AudioWorkletNode(this.#context, 'kobalt-speaker', { outputChannelCount: [1] });
       this.#node.port.onmessage = (event) => this.#played.push(event.data);
-      this.#node.connect(this.#context.destination);
+      this.#gain = new GainNode(this.#context, { gain: this.#volume });
+      this.#node.connect(this.#gain).connect(this.#context.destination);
       await this.#resume();
     } catch (e) {
       console.warn('kobalt: no sound:', e);
@@ -67,16 +71,28 @@ export class AudioStage {
   }
 
   #sounding() { return this.#node !== null && this.#context.state === 'running'; }
+  // Whether the browser lets the page sound (it does once the user has acted on it).
+  get sounding() { return this.#sounding(); }
+
+  // The volume, 0 (silent) to 1, of what is heard.
+  get volume() { return this.#volume; }
+  set volume(value) {
+    this.#volume = value;
+    if (this.#gain) this.#gain.gain.value = value;
+  }
   // Seconds on the clock the sound is heard by: the context's, else the wall clock's.
   #now() { return this.#sounding() ? this.#context.currentTime : performance.now() / 1000; }
 
-  newRun() { this.#recorded = []; this.#played = []; }
+  newRun() { this.#recorded = []; this.#played = []; this.#handed = 0; }
+  // How many samples were handed over since the run began.
+  handed() { return this.#handed; }
   // The samples handed over, and those the worklet reported played, since the run began.
   recorded() { return joined(this.#recorded, Int16Array); }
   played() { return joined(this.#played, Int16Array); }
 
   write(samples) {
     this.#recorded.push(samples);
+    this.#handed += samples.length;
     const now = this.#now();
     // Run dry (or never started): the new sound is heard from now on.
     if (this.#origin + this.#written / RATE < now) { this.#origin = now; this.#written = 0; }

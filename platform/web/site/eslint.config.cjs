@@ -11,7 +11,8 @@ const PROGRAM_FACTORIES = { createDisplay: 'readonly', createKobalt: 'readonly',
 const EMSCRIPTEN_LIBRARY = {
   mergeInto: 'readonly', LibraryManager: 'readonly', Asyncify: 'readonly', Module: 'readonly', FS: 'readonly',
   HEAPU8: 'readonly', HEAP16: 'readonly', UTF8ToString: 'readonly', setTimeout: 'readonly',
-  runtimeKeepalivePush: 'readonly', runtimeKeepalivePop: 'readonly',
+  runtimeKeepalivePush: 'readonly', runtimeKeepalivePop: 'readonly', ExitStatus: 'readonly',
+  kobaltWake: 'readonly',  // the library's own helper ($kobaltWake), in the module's scope
   kobaltHost: 'readonly',  // the page's own object (page.js)
 };
 

@@ -49,29 +49,55 @@ export class KeyQueue {
   }
 }
 
-// The page's keyboard: key presses, and taps on the keys under the screen,
-// turned into BIOS keys by the display module and put into the programs'
-// shared queue.
+// Keys the browser keeps for itself whatever runs: moving between the
+// page's controls (Tab), reloading (F5), full screen (F11), its tools
+// (F12), and every combination with Ctrl, Alt or Meta (the address bar,
+// finding, zooming, ...), but for the few a program takes (`taken`).
+function browserKey(event) {
+  return event.key === 'Tab' || event.key === 'F5' || event.key === 'F11' || event.key === 'F12' ||
+         event.ctrlKey || event.altKey || event.metaKey;
+}
+
+// The page's keyboard: key presses while the screen has the focus, and taps
+// on the keys under the screen, turned into BIOS keys by the display module
+// and put into the programs' shared queue. Keys the browser keeps pass to
+// it; `control(event)` may take a key for the page itself first (a stop).
 export class Keyboard {
   #display;
   #queue;
+  #screenArea;
+  #control;
   #claim = null;  // the page's own wait for the user, which takes the next action
 
-  constructor(display, queue, canvas, keysBar) {
+  // `screenArea` is the element whose keys go to the programs (the screen
+  // and the menu's entries over it); `control(event)` answers true for a
+  // key the page takes for itself.
+  constructor(display, queue, screenArea, keysBar, control = () => false) {
     this.#display = display;
     this.#queue = queue;
+    this.#screenArea = screenArea;
+    this.#control = control;
     document.addEventListener('keydown', (event) => {
-      if (this.#claimed()) { event.preventDefault(); return; }
+      if (event.defaultPrevented) return;
+      if (this.#claim && !browserKey(event)) { event.preventDefault(); this.#claimed(); return; }
+      if (!screenArea.contains(event.target)) return;
+      // Enter on one of the menu's entries is that entry's click.
+      if (event.key === 'Enter' && event.target.tagName === 'BUTTON') return;
+      if (this.#control(event)) { event.preventDefault(); return; }
+      if (browserKey(event)) return;
       if (this.send(event.key, event.shiftKey, event.ctrlKey, event.altKey)) event.preventDefault();
     });
     keysBar.addEventListener('click', (event) => {
       const name = event.target.dataset && event.target.dataset.key;
       if (!name || this.#claimed()) return;
       this.send(name, false, false, false);
-      canvas.focus();
+      this.focus();
     });
-    canvas.addEventListener('click', () => this.#claimed());
+    screenArea.addEventListener('click', () => this.#claimed());
   }
+
+  // The screen takes the keys from now on (and shows that it has them).
+  focus() { this.#screenArea.querySelector('canvas').focus(); }
 
   // The page key `name` (a key event's name: "a", "Enter", "ArrowUp", ...)
   // as the BIOS gives it, into the queue; false for a key the PC lacks.
@@ -87,8 +113,9 @@ export class Keyboard {
     return true;
   }
 
-  // Resolves at the user's next key press, tap on a key or click on the
-  // screen, which the page takes for itself: no program gets it.
+  // Resolves at the user's next key press (but for the browser's keys),
+  // tap on a key or click on the screen, which the page takes for itself:
+  // no program gets it.
   nextAction() {
     return new Promise((resolve) => { this.#claim = resolve; });
   }

@@ -2,75 +2,104 @@
 // alone, the viewer and the player, on files of the site or of the user's
 // (picked, or dropped on the page); and a program's standard output shown
 // after it, as a terminal shows it once the program is gone.
+import { RATE } from './audio_stage.js';
+import { STOPPED_BY_USER } from './programs.js';
 import { Teletype, blank, put } from './screen.js';
 
-const CHOICES = [
-  ['1', 'The show again'],
-  ['2', 'The message alone  (kobalt a)'],
-  ['3', 'View a text  (kview: a file picked or dropped, else the show\'s text)'],
-  ['4', 'Play a voice file  (vorpa: a file picked or dropped)'],
+// The menu's entries, in the order shown: the key that picks each, its
+// text, and what it does (with the menu it runs in). One more entry is one
+// more element here.
+export const MENU_ENTRIES = [
+  { key: '1', text: 'The show again', action: (menu) => menu.programs.run('kobalt', [], {}) },
+  { key: '2', text: 'The message alone  (kobalt a)', action: (menu) => menu.programs.run('kobalt', ['a'], {}) },
+  { key: '3', text: 'View a text  (kview: a file picked or dropped, else the show\'s text)', action: (menu) => menu.viewPicked() },
+  { key: '4', text: 'Play a voice file  (vorpa: a file picked or dropped)', action: (menu) => menu.playPicked() },
 ];
+const FIRST_ENTRY_ROW = 6;  // each entry two rows below the one before
+const KEY_COLUMN = 8, TEXT_COLUMN = 11;
 
 export class Menu {
   #screen;
   #keys;
   #programs;
+  #audio;
   #say;
+  #unsay;
+  #mode;
   #picker;
+  #choices;
   #active = false;
   #dropped = null;  // a file dropped for the menu to open next
+  #note = '';       // said on the menu's next screen
 
-  // `say` puts a line under the screen; `picker` is the page's file input.
-  constructor({ screen, keys, programs, say, picker }) {
+  // `say` puts a line under the screen and `unsay` takes it away if it is
+  // still there; `mode` is told what the page waits for (the menu, or a
+  // key after a report); `picker` is the page's file input; `choices` the
+  // list of the menu's entries as the page's controls, over the picture.
+  constructor({ screen, keys, programs, audio, say, unsay, mode, picker, choices }) {
     this.#screen = screen;
     this.#keys = keys;
     this.#programs = programs;
+    this.#audio = audio;
     this.#say = say;
+    this.#unsay = unsay;
+    this.#mode = mode;
     this.#picker = picker;
+    this.#choices = choices;
+    this.#makeChoices();
   }
+
+  get programs() { return this.#programs; }
 
   // The menu, from now on.
   async run() {
     this.#active = true;
-    let note = '';
     for (;;) {
       const file = this.#takeDropped();
       if (file) {
         await this.#open(file);
         continue;
       }
-      this.#draw(note);
-      note = '';
+      this.#draw(this.#note);
+      this.#note = '';
+      this.#mode('menu');
+      this.#choices.hidden = false;
       const choice = await this.#nextKey();
+      this.#choices.hidden = true;
       if (choice === null) continue;
       const c = String.fromCharCode(choice & 0xFF);
-      if (c === '1') await this.#programs.run('kobalt', [], {});
-      else if (c === '2') await this.#programs.run('kobalt', ['a'], {});
-      else if (c === '3') {
-        // Any file is viewed as its bytes; with none picked, the site's own text.
-        const picked = await pick(this.#picker);
-        if (picked) {
-          const { name, bytes } = await userFile(picked);
-          await this.afterScreenProgram(await this.view(name, bytes));
-        } else {
-          await this.afterScreenProgram(await this.view('SHOW.TXT'));
-        }
-      } else if (c === '4') {
-        const picked = await pick(this.#picker);
-        if (picked) await this.#open(picked); else note = 'No file picked.';
-      }
+      const entry = MENU_ENTRIES.find((e) => e.key === c);
+      if (entry) await entry.action(this);
     }
   }
 
-  // A file dropped on the page: opened by the menu next, or refused while
-  // a program runs (it keeps the screen and the keys meanwhile).
+  // Any file is viewed as its bytes; with none picked, the site's own text.
+  async viewPicked() {
+    const picked = await pick(this.#picker);
+    if (!picked) { await this.afterScreenProgram(await this.view('SHOW.TXT')); return; }
+    const { name, bytes } = await userFile(picked);
+    if (bytes.length === 0) { this.#empty(name); return; }
+    await this.afterScreenProgram(await this.view(name, bytes));
+  }
+
+  async playPicked() {
+    const picked = await pick(this.#picker);
+    if (picked) await this.#open(picked, true); else this.#note = 'No file picked.';
+  }
+
+  // A file dropped on the page, or opened through the page's control:
+  // opened by the menu next (after the show, when it comes before the
+  // menu), or refused while a program runs (it keeps the screen and the
+  // keys meanwhile; the refusal goes when the program ends).
   offer(file) {
     if (this.#programs.running) {
-      this.#say('A program is running: ' + file.name + ' was not opened. Drop it again when it has ended.');
+      const refusal = 'A program is running: ' + file.name + ' was not opened. Drop it again when it has ended.';
+      this.#say(refusal);
+      this.#programs.idle().then(() => this.#unsay(refusal));
       return;
     }
-    if (!this.#active) return;
     this.#dropped = file;
+    if (!this.#active) this.#say(file.name + ' will be opened after the show.');
     this.#keys.wake();
   }
 
@@ -79,24 +108,44 @@ export class Menu {
     return this.#programs.run('kview', [name], bytes ? { [name]: bytes } : {});
   }
 
-  // The player on `name` (`bytes`), its lines on the screen as they come.
+  // The player on `name` (`bytes`): the file's name, its lines on the
+  // screen as they come, and under them how much of it has sounded.
   async play(name, bytes) {
-    const tty = new Teletype(this.#screen);
-    this.#screen.show(tty.cells, 1, 1, true);
-    const code = await this.#programs.run('vorpa', [name], { [name]: bytes }, (b) => tty.write(b));
+    const tty = new Teletype(this.#screen, this.#screen.rows - 1);
+    const progress = () => tty.status(' vorpa ' + name + '   ' + (this.#audio.handed() / RATE).toFixed(1) + ' s sounded   Esc stops');
+    tty.write(new TextEncoder().encode('vorpa ' + name + '\r\n'));
+    progress();
+    const timer = setInterval(progress, 500);
+    let code;
+    try {
+      code = await this.#programs.run('vorpa', [name], { [name]: bytes }, (b) => tty.write(b));
+    } finally {
+      clearInterval(timer);
+    }
+    // Stopped by the user: straight back to the menu.
+    if (code === STOPPED_BY_USER) return code;
+    progress();
     tty.line('');
     tty.line('vorpa ended with exit code ' + code + '. Press a key for the menu.');
-    await this.#nextKey();
+    await this.#report();
     return code;
   }
 
   // A screen program's standard output, if any, once it has ended.
   async afterScreenProgram(code) {
     const output = this.#programs.lastOutput;
-    if (output.length === 0) return;
+    if (output.length === 0 || code === STOPPED_BY_USER) return;
     const tty = new Teletype(this.#screen);
     tty.write(output);
     tty.line('Exit code ' + code + '. Press a key for the menu.');
+    await this.#report();
+  }
+
+  // Waits for a key after a report; the keys pressed while the program ran
+  // were its own, and do not end the report.
+  async #report() {
+    while (this.#keys.waiting()) this.#keys.take();
+    this.#mode('report');
     await this.#nextKey();
   }
 
@@ -109,10 +158,42 @@ export class Menu {
     return file;
   }
 
-  async #open(file) {
+  // A file the user gave: a voice file is played, anything else viewed
+  // (and said so where it was given to be played: picked for the player,
+  // or named as a voice file); an empty one is neither.
+  async #open(file, forThePlayer = false) {
     const { name, bytes } = await userFile(file);
-    if (isVoiceFile(bytes)) await this.play(name, bytes);
-    else await this.afterScreenProgram(await this.view(name, bytes));
+    this.#unsay(file.name + ' will be opened after the show.');
+    if (bytes.length === 0) { this.#empty(name); return; }
+    if (isVoiceFile(bytes)) { await this.play(name, bytes); return; }
+    const said = forThePlayer || /\.voc$/i.test(name) ? name + ': not a voice file: shown as text' : '';
+    if (said) this.#say(said);
+    await this.afterScreenProgram(await this.view(name, bytes));
+    if (said) this.#unsay(said);
+  }
+
+  #empty(name) {
+    this.#note = name + ' is empty: there is nothing in it to view or play.';
+  }
+
+  // The entries as buttons over their rows: a click or tap on one, or
+  // Enter on it, is its key.
+  #makeChoices() {
+    const { columns, rows } = this.#screen;
+    for (const [i, entry] of MENU_ENTRIES.entries()) {
+      const item = document.createElement('li');
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = entry.key + ': ' + entry.text;
+      const row = FIRST_ENTRY_ROW + i * 2;
+      Object.assign(button.style, {
+        left: (100 * (KEY_COLUMN - 1) / columns) + '%', top: (100 * (row - 1) / rows) + '%',
+        width: (100 * (TEXT_COLUMN + entry.text.length - KEY_COLUMN) / columns) + '%', height: (100 / rows) + '%',
+      });
+      button.addEventListener('click', () => { if (this.#choices.hidden === false) this.#keys.push(entry.key.charCodeAt(0)); });
+      item.append(button);
+      this.#choices.append(item);
+    }
   }
 
   #draw(note) {
@@ -122,13 +203,14 @@ export class Menu {
     const title = ' kobalt ';
     put(screen, cells, 1, 1, ' '.repeat(columns), 0x70);
     put(screen, cells, Math.floor((columns - title.length) / 2) + 1, 1, title, 0x70);
-    CHOICES.forEach(([key, text], i) => {
-      put(screen, cells, 8, 6 + i * 2, key, 0x1E);
-      put(screen, cells, 11, 6 + i * 2, text, 0x1F);
+    MENU_ENTRIES.forEach((entry, i) => {
+      put(screen, cells, KEY_COLUMN, FIRST_ENTRY_ROW + i * 2, entry.key, 0x1E);
+      put(screen, cells, TEXT_COLUMN, FIRST_ENTRY_ROW + i * 2, entry.text, 0x1F);
     });
-    put(screen, cells, 8, 16, 'Press 1 to 4. A file dropped on the page is viewed, or played if it', 0x17);
-    put(screen, cells, 8, 17, 'is a voice file. Options: ?speaker=line for the speaker line itself.', 0x17);
-    if (note) put(screen, cells, 8, 20, note, 0x1C);
+    const below = FIRST_ENTRY_ROW + MENU_ENTRIES.length * 2 + 2;
+    put(screen, cells, KEY_COLUMN, below, 'Press 1 to ' + MENU_ENTRIES.length + ', or click one. A file dropped on the page is viewed,', 0x17);
+    put(screen, cells, KEY_COLUMN, below + 1, 'or played if it is a voice file. ?speaker=line: the speaker line itself.', 0x17);
+    if (note) put(screen, cells, KEY_COLUMN, below + 4, note, 0x1C);
     put(screen, cells, 1, rows, ' '.repeat(columns), 0x70);
     put(screen, cells, 2, rows, 'kview and vorpa run here from the same sources as on Linux and DOS', 0x70);
     screen.show(cells, 1, 1, false);

@@ -1,0 +1,31 @@
+# The site's downloads beside the page, each shown on the page's control
+# bar only when the site holds it: the sources as they are checked in
+# (SOURCE_DIR, when it is a git checkout: git archive of its HEAD) and the
+# DOS show folder (DOS_SHOW, when given and built) as a ZIP.
+#   cmake -DSITE=... -DSOURCE_DIR=... -DDOS_SHOW=... -P downloads.cmake
+set(shown "")
+find_program(git git)
+if(git AND EXISTS ${SOURCE_DIR}/.git)
+  execute_process(COMMAND ${git} -C ${SOURCE_DIR} archive --format=tar.gz --prefix=kobalt/ -o ${SITE}/source.tar.gz HEAD
+                  RESULT_VARIABLE failed)
+  if(NOT failed)
+    list(APPEND shown source)
+  endif()
+endif()
+if(DOS_SHOW AND EXISTS ${DOS_SHOW}/KOBALT.EXE)
+  file(MAKE_DIRECTORY ${SITE}/dos)
+  # Sorted names and one fixed time: the same show folder gives the same ZIP.
+  file(GLOB show RELATIVE ${DOS_SHOW} ${DOS_SHOW}/*)
+  list(SORT show)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${SITE}/dos/kobalt-dos.zip --format=zip "--mtime=1980-01-01 00:00:00 UTC" ${show}
+                  WORKING_DIRECTORY ${DOS_SHOW} RESULT_VARIABLE failed)
+  if(NOT failed)
+    list(APPEND shown dos)
+  endif()
+endif()
+# The page's links to those it holds lose their "hidden".
+file(READ ${SITE}/index.html page)
+foreach(id ${shown})
+  string(REGEX REPLACE "(<a id=\"${id}\"[^>]*) hidden>" "\\1>" page "${page}")
+endforeach()
+file(WRITE ${SITE}/index.html "${page}")
