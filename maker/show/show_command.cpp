@@ -88,7 +88,7 @@ std::vector<std::uint8_t> zip_of(const std::vector<FolderFile>& files, const std
 }
 
 constexpr std::string_view USAGE =
-    "usage: kobalt-make show [--title SCREEN.bin] [--clip SOUND] [--message TEXT] [--credit TEXT]... [--from DIR] [--force] "
+    "usage: kobalt-make show [--title PICTURE] [--clip SOUND] [--message TEXT] [--credit TEXT]... [--from DIR] [--force] "
     "FOLDER";
 
 }  // namespace
