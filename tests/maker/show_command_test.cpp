@@ -112,7 +112,8 @@ TEST(ShowMakerUserShow, PutsTheUsersShowInEveryLauncherAndTheClipBesideIt) {
     // No precompressed copy of the built-in show for a server to send, and
     // the page's DOS download is this show's.
     for (const char* changed : {"kobalt.wasm", "KOBALT.DAT", "TITLE.BIN", "sw.js"}) {
-        for (const char* packed : {".gz", ".br"}) EXPECT_FALSE(fs::exists(show / "web" / (std::string(changed) + packed))) << changed << packed;
+        for (const char* packed : {".gz", ".br"})
+            EXPECT_FALSE(fs::exists(show / "web" / (std::string(changed) + packed))) << changed << packed;
     }
     if (fs::exists(built_site() / "dos" / "kobalt-dos.zip")) {
         EXPECT_EQ(read_file(show / "web" / "dos" / "kobalt-dos.zip"), read_file(show / "dos" / "KOBALT.ZIP"));
