@@ -1,7 +1,6 @@
 #include "launcher/show.hpp"
 
 #include "launcher/message_colours.hpp"
-#include "launcher/title_picture.hpp"
 
 namespace launcher {
 
@@ -40,7 +39,7 @@ void Show::short_path() {
 }
 
 void Show::ShowTitlePicture() {
-    console_.screen().cells().load(TITLE_PICTURE);
+    console_.screen().cells().load(texts_.title);
     kit_.place_cursor(1, 1);
     // The picture must be up while the player runs, which does not wait on
     // this screen.
@@ -51,7 +50,7 @@ void Show::PulseMessage() {
     MessageColour colour;
     while (true) {
         colour = steady_message_ ? MessageColour{WHITE, false} : next_message_colour(colour);
-        kit_.write_centred(MESSAGE_ROW, colour.colour, BLACK, MESSAGE);
+        kit_.write_centred(MESSAGE_ROW, colour.colour, BLACK, texts_.message);
         clock_.pause(MESSAGE_FRAME);
         // The key that ends the animation stays pending.
         if (console_.keyboard().key_pending()) return;
@@ -60,8 +59,8 @@ void Show::PulseMessage() {
 
 void Show::ShowCredits() {
     kit_.clear_area(1, 1, COLUMNS, ROWS, LIGHT_GREY, BLACK);
-    kit_.write_centred(FIRST_CREDIT_ROW, LIGHT_MAGENTA, BLACK, FIRST_CREDIT);
-    kit_.write_centred(SECOND_CREDIT_ROW, LIGHT_CYAN, BLACK, SECOND_CREDIT);
+    kit_.write_centred(FIRST_CREDIT_ROW, LIGHT_MAGENTA, BLACK, texts_.credits[0]);
+    kit_.write_centred(SECOND_CREDIT_ROW, LIGHT_CYAN, BLACK, texts_.credits[1]);
     kit_.place_cursor(1, ROWS);
     console_.set_text_colour(LIGHT_GREY);
 }

@@ -9,11 +9,14 @@
 
 #include "launcher/run_player.hpp"
 #include "launcher/screen_kit.hpp"
+#include "launcher/show_block.hpp"
 #include "platform/text_screen/console.hpp"
 
 namespace launcher {
 
 inline constexpr std::string_view SHORT_PATH_PARAMETER = "a";
+// The built-in show's texts, kept in the program's show block
+// (launcher/show_block.hpp), from which the show reads them.
 inline constexpr std::string_view MESSAGE = "Look for more coming soon from ... Kobalt! - ZUX";
 inline constexpr std::string_view FIRST_CREDIT = "This has been a Brackwell Production";
 inline constexpr std::string_view SECOND_CREDIT = "For a simple loader, email Brackwell";
@@ -43,8 +46,14 @@ public:
     // `hand_off` runs the player; it is given ShowTitlePicture to call.
     using HandOff = std::function<HandOffResult(const std::function<void()>& ShowTitlePicture)>;
 
-    Show(text_screen::Console& console, text_screen::Clock& clock, HandOff hand_off)
-        : console_(console), clock_(clock), kit_(console.screen(), console.keyboard(), clock), hand_off_(std::move(hand_off)) {}
+    // `texts`: the title, message and credits put on; by default the
+    // program's own show block's (which its main has checked).
+    Show(text_screen::Console& console, text_screen::Clock& clock, HandOff hand_off, ShowTexts texts = read_program_show().texts)
+        : console_(console),
+          clock_(clock),
+          kit_(console.screen(), console.keyboard(), clock),
+          hand_off_(std::move(hand_off)),
+          texts_(texts) {}
 
     ShowOutcome run(std::string_view first_parameter);
     ShowOutcome full_show();
@@ -65,6 +74,7 @@ private:
     text_screen::Clock& clock_;
     ScreenKit kit_;
     HandOff hand_off_;
+    ShowTexts texts_;
     bool steady_message_ = false;
 };
 

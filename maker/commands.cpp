@@ -3,6 +3,7 @@
 #include <array>
 
 #include "maker/clip/clip_command.hpp"
+#include "maker/show/show_command.hpp"
 #include "maker/title/title_command.hpp"
 
 namespace maker {
@@ -17,6 +18,7 @@ struct Command {
 constexpr std::array COMMANDS = {
     Command{"title", "PICTURE OUT...   a picture or artist's screen as the title screen", title::title_command},
     Command{"clip", "SOUND OUT.voc    a sound as the voice clip", clip::clip_command},
+    Command{"show", "[OPTION]... FOLDER  a show for every home (--title, --clip, --message, --credit)", show::show_command},
 };
 
 void usage(std::ostream& out) {

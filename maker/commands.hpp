@@ -1,5 +1,5 @@
 // kobalt-make's commands, chosen by their name: `kobalt-make title ...`,
-// `kobalt-make clip ...`.
+// `kobalt-make clip ...`, `kobalt-make show ...`.
 #pragma once
 
 #include <span>

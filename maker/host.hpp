@@ -25,6 +25,24 @@ struct Refusal : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// One file of a folder the maker writes: its path inside the folder.
+struct FolderFile {
+    std::string path;  // '/' between folders
+    std::vector<std::uint8_t> bytes;
+    bool executable = false;
+};
+
+// Where the built programs a show is made of lie, as the home finds them.
+struct BuiltPrograms {
+    std::string dos_launcher;    // KOBALT.EXE
+    std::string dos_player;      // VORPA.EXE, stored in a show as KOBALT.OVR
+    std::string linux_launcher;  // kobalt
+    std::string linux_player;    // vorpa
+    std::string linux_viewer;    // kview
+    std::string site;            // the web page's folder, with its kobalt.wasm
+    std::string clip;            // the built-in voice clip, KOBALT.DAT
+};
+
 class Files {
 public:
     virtual ~Files() = default;
@@ -40,6 +58,22 @@ public:
     // files can refuse before it writes the first. Nothing is left behind.
     // A home that cannot tell beforehand says nothing.
     virtual void check_writable(const std::string& path) { (void)path; }
+
+    // The homes that make whole shows give the four below; the others
+    // refuse.
+    // The paths of the files under a folder, relative to it, sorted.
+    virtual std::vector<std::string> list_files(const std::string& folder);
+    // The folder at `path` holding exactly `files`: built beside its name and
+    // renamed into place at the end, so that nothing half-written is ever
+    // there, and nothing of it when the work fails or is interrupted. An
+    // existing `path` is refused unless `replace` (then replaced whole).
+    virtual void write_folder(const std::string& path, std::span<const FolderFile> files, bool replace);
+    // The built programs: from the folder `from` when it is given (a build
+    // tree or an installed data folder), else where the home keeps them.
+    virtual BuiltPrograms built_programs(const std::string& from);
+    // The voice clip as the player at `player` sounds it through the `pc`
+    // speaker model, as a WAV file's bytes.
+    virtual std::vector<std::uint8_t> speaker_render(const std::string& player, std::span<const std::uint8_t> clip);
 };
 
 struct Host {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text_screen/utf8_check.hpp"
+
 namespace viewer {
 
 inline constexpr std::size_t LINE_LENGTH = 80;
@@ -29,26 +31,8 @@ struct Decoding {
     bool utf8 = false;
 };
 
-// Whether bytes are valid UTF-8, fed one at a time, and the character
-// that the last complete sequence makes.
-class Utf8Check {
-public:
-    void add(std::uint8_t byte);
-    // Every sequence so far well formed and complete.
-    bool valid() const { return !broken_ && needed_ == 0; }
-    bool broken() const { return broken_; }
-    bool in_sequence() const { return needed_ != 0; }
-    bool multibyte() const { return multibyte_; }
-    char32_t value() const { return value_; }
+using text_screen::Utf8Check;
 
-private:
-    bool broken_ = false;
-    bool multibyte_ = false;
-    int needed_ = 0;  // continuation bytes still to come
-    std::uint8_t low_ = 0x80;
-    std::uint8_t high_ = 0xBF;
-    char32_t value_ = 0;
-};
 
 // The cells of the line that starts `bytes`, up to its end (CR, or LF
 // where a line feed ends a line) or the end of `bytes`; at most 80.

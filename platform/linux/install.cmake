@@ -12,6 +12,21 @@ install(TARGETS vorpa kview kobalt_installed kobalt-make RUNTIME DESTINATION ${C
 install(TARGETS kobalt RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/kobalt)
 install(FILES ${KOBALT_CLIP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/kobalt)
 
+# What kobalt-make show makes the other homes' shows of, built by their own
+# toolchains (tools/package builds both first and names them here): the DOS
+# launcher and player in P/share/kobalt/dos, the web page's site in
+# P/share/kobalt/site. kobalt-make finds them there (its manual page says
+# where else it looks).
+set(KOBALT_SHIPPED_DOS_BUILD "" CACHE PATH "A DOS build (tools/dos DIR) whose launcher and player the install ships for kobalt-make show")
+set(KOBALT_SHIPPED_SITE "" CACHE PATH "A web build's site (tools/web DIR: DIR/site) that the install ships for kobalt-make show")
+if(KOBALT_SHIPPED_DOS_BUILD)
+  install(FILES ${KOBALT_SHIPPED_DOS_BUILD}/bin/KOBALT.EXE DESTINATION ${CMAKE_INSTALL_DATADIR}/kobalt/dos)
+  install(FILES ${KOBALT_SHIPPED_DOS_BUILD}/bin/VORPA.EXE DESTINATION ${CMAKE_INSTALL_DATADIR}/kobalt/dos RENAME KOBALT.OVR)
+endif()
+if(KOBALT_SHIPPED_SITE)
+  install(DIRECTORY ${KOBALT_SHIPPED_SITE}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/kobalt/site PATTERN ".*" EXCLUDE)
+endif()
+
 # The package's maintainer, also named in its changelog and copyright file;
 # DEBFULLNAME and DEBEMAIL, as Debian's tools read them, when they are set.
 if(DEFINED ENV{DEBFULLNAME} AND DEFINED ENV{DEBEMAIL})

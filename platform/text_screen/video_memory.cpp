@@ -8,7 +8,7 @@ void VideoMemory::clear(Cell with) {
     for (Row& r : rows_) r.fill(with);
 }
 
-void VideoMemory::load(const ScreenImage& image) {
+void VideoMemory::load(std::span<const std::uint8_t, SCREEN_IMAGE_SIZE> image) {
     std::size_t at = 0;
     for (Row& r : rows_) {
         for (Cell& cell : r) {

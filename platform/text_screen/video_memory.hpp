@@ -4,6 +4,7 @@
 // shows it (platform/text_screen/text_screen.hpp); writing here shows nothing by
 // itself until the backend is next brought up to date.
 #include <array>
+#include <span>
 #include <string>
 
 #include "platform/text_screen/cell.hpp"
@@ -28,7 +29,7 @@ public:
 
     void clear(Cell with);
     // One straight copy of a whole screen's image.
-    void load(const ScreenImage& image);
+    void load(std::span<const std::uint8_t, SCREEN_IMAGE_SIZE> image);
     // BIOS "clear window": every cell of the rectangle becomes a space in
     // `attribute`. Corners beyond the screen are brought inside it; an empty
     // rectangle (right < left or bottom < top) changes nothing.

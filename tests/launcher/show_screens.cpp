@@ -14,26 +14,24 @@ void write_centred(text_screen::VideoMemory& cells, int row, int colour, std::st
 
 }  // namespace
 
-text_screen::VideoMemory title_picture_screen() {
+text_screen::VideoMemory title_picture_screen() { return title_picture_screen(launcher::TITLE_PICTURE); }
+
+text_screen::VideoMemory title_picture_screen(std::span<const std::uint8_t, text_screen::SCREEN_IMAGE_SIZE> title) {
     text_screen::VideoMemory cells;
-    for (int row = 1; row <= text_screen::ROWS; ++row)
-        for (int column = 1; column <= text_screen::COLUMNS; ++column) {
-            const auto at = static_cast<std::size_t>((row - 1) * text_screen::COLUMNS + column - 1) * 2;
-            cells.at(column, row) = {launcher::TITLE_PICTURE[at], launcher::TITLE_PICTURE[at + 1]};
-        }
+    cells.load(title);
     return cells;
 }
 
-text_screen::VideoMemory message_screen(int colour) {
+text_screen::VideoMemory message_screen(int colour, std::string_view message) {
     text_screen::VideoMemory cells;
-    write_centred(cells, launcher::MESSAGE_ROW, colour, launcher::MESSAGE);
+    write_centred(cells, launcher::MESSAGE_ROW, colour, message);
     return cells;
 }
 
-text_screen::VideoMemory credits_screen() {
+text_screen::VideoMemory credits_screen(std::string_view first, std::string_view second) {
     text_screen::VideoMemory cells;
-    write_centred(cells, launcher::FIRST_CREDIT_ROW, text_screen::LIGHT_MAGENTA, launcher::FIRST_CREDIT);
-    write_centred(cells, launcher::SECOND_CREDIT_ROW, text_screen::LIGHT_CYAN, launcher::SECOND_CREDIT);
+    write_centred(cells, launcher::FIRST_CREDIT_ROW, text_screen::LIGHT_MAGENTA, first);
+    write_centred(cells, launcher::SECOND_CREDIT_ROW, text_screen::LIGHT_CYAN, second);
     return cells;
 }
 

@@ -47,7 +47,7 @@ std::string bytes_literal(const std::string& bytes) {
     return out + "])";
 }
 
-WebPage::WebPage(const std::string& query, Autoplay autoplay) {
+WebPage::WebPage(const std::string& query, Autoplay autoplay, const std::string& site) {
     int in[2], out[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0) throw std::runtime_error("no pipe");
     pid_ = ::fork();
@@ -56,7 +56,7 @@ WebPage::WebPage(const std::string& query, Autoplay autoplay) {
         ::dup2(out[1], 1);
         ::close(in[1]);
         ::close(out[0]);
-        ::execl("/usr/bin/python3", "python3", KOBALT_WEB_DRIVER, KOBALT_SITE_DIR,
+        ::execl("/usr/bin/python3", "python3", KOBALT_WEB_DRIVER, site.c_str(),
                 autoplay == Autoplay::allowed ? "sound" : "gesture", static_cast<char*>(nullptr));
         ::_exit(127);
     }

@@ -16,7 +16,9 @@ enum class Autoplay { allowed, after_a_gesture };
 
 class WebPage {
 public:
-    explicit WebPage(const std::string& query = "?run=none", Autoplay autoplay = Autoplay::allowed);
+    // The site at `site` (by default the build's own), opened with `query`.
+    explicit WebPage(const std::string& query = "?run=none", Autoplay autoplay = Autoplay::allowed,
+                     const std::string& site = KOBALT_SITE_DIR);
     ~WebPage();
     WebPage(const WebPage&) = delete;
     WebPage& operator=(const WebPage&) = delete;

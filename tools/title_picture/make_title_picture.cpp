@@ -1,9 +1,9 @@
 // make_title_picture: turns the readable source of the launcher's title
 // picture (a grid of code page 437 symbols and a colour grid, see
-// launcher/title_picture.txt) into the 4000-byte screen image and a C++
-// source that holds it.
+// launcher/title_picture.txt) into the 4000-byte screen image and the image's bytes as a
+// C++ initialiser list, which the launcher's sources include.
 //
-//   make_title_picture SOURCE IMAGE_OUT CPP_OUT
+//   make_title_picture SOURCE IMAGE_OUT BYTES_OUT
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -145,12 +145,10 @@ std::array<std::uint8_t, IMAGE_SIZE> make_image(const Source& source) {
     return image;
 }
 
+// The image's bytes as the items of a C++ initialiser list, for the
+// sources that include it.
 std::string cpp_source(const std::array<std::uint8_t, IMAGE_SIZE>& image) {
-    std::string out =
-        "// Made by make_title_picture from launcher/title_picture.txt; edit that file instead.\n"
-        "#include \"launcher/title_picture.hpp\"\n\n"
-        "namespace launcher {\n\n"
-        "const std::array<std::uint8_t, TITLE_PICTURE_SIZE> TITLE_PICTURE{{\n";
+    std::string out = "// Made by make_title_picture from launcher/title_picture.txt; edit that file instead.\n";
     char number[8];
     for (std::size_t i = 0; i < image.size(); ++i) {
         if (i % 16 == 0) out += "   ";
@@ -158,7 +156,6 @@ std::string cpp_source(const std::array<std::uint8_t, IMAGE_SIZE>& image) {
         out += number;
         if (i % 16 == 15) out += '\n';
     }
-    out += "}};\n\n}  // namespace launcher\n";
     return out;
 }
 
@@ -172,7 +169,7 @@ void write_file(const std::string& path, const void* data, std::size_t size) {
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: make_title_picture SOURCE IMAGE_OUT CPP_OUT\n");
+        std::fprintf(stderr, "usage: make_title_picture SOURCE IMAGE_OUT BYTES_OUT\n");
         return 2;
     }
     try {

@@ -29,6 +29,9 @@ int main() {
     dos::note_system_vectors();
     dos_services::set_command_tail(dos::tail_from_prefix());
     const std::string first = launcher::first_parameter(dos_services::command_tail().text());
+    const launcher::ProgramShow program_show = launcher::read_program_show();
+    // A block the maker left damaged stops before the show.
+    if (program_show.fault != launcher::ShowBlockFault::none) return launcher::stop_on_damaged_block(program_show.fault);
 
     const std::unique_ptr<text_screen::HostScreen> host = text_screen::open_host_screen({});
     text_screen::Console console(*host, *host);
@@ -39,7 +42,7 @@ int main() {
     launcher::DosHandOff system;
     launcher::Show show(console, *host, [&system](const std::function<void()>& ShowTitlePicture) {
         return launcher::RunPlayer(system, ShowTitlePicture);
-    });
+    }, program_show.texts);
     const launcher::ShowOutcome outcome = show.run(first);
     // The screen as it stands, and a stop's message over it at the cursor.
     host->show();

@@ -23,6 +23,9 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     dos_services::set_command_tail(dos_services::make_command_tail(argc, argv));
     const std::string first = launcher::first_parameter(dos_services::command_tail().text());
+    const launcher::ProgramShow program_show = launcher::read_program_show();
+    // A block the maker left damaged stops before the show.
+    if (program_show.fault != launcher::ShowBlockFault::none) return launcher::stop_on_damaged_block(program_show.fault);
 
     std::unique_ptr<text_screen::HostScreen> host;
     try {
@@ -49,7 +52,7 @@ int main(int argc, char** argv) {
         const launcher::HandOffResult result = launcher::RunPlayer(system, ShowTitlePicture);
         if (result.termination == 0) launcher::release_termination_signals();
         return result;
-    });
+    }, program_show.texts);
     launcher::ShowOutcome outcome;
     try {
         outcome = show.run(first);

@@ -22,6 +22,9 @@ namespace {
 int run(int argc, char** argv) {
     dos_services::set_command_tail(dos_services::make_command_tail(argc, argv));
     const std::string first = launcher::first_parameter(dos_services::command_tail().text());
+    const launcher::ProgramShow program_show = launcher::read_program_show();
+    // A block the maker left damaged stops before the show.
+    if (program_show.fault != launcher::ShowBlockFault::none) return launcher::stop_on_damaged_block(program_show.fault);
 
     std::unique_ptr<text_screen::HostScreen> host =
         text_screen::open_host_screen({.alternate_screen = !launcher::is_short_path(first), .break_key_is_a_key = false});
@@ -33,7 +36,7 @@ int run(int argc, char** argv) {
     launcher::WebHandOff system;
     launcher::Show show(console, *host, [&system](const std::function<void()>& ShowTitlePicture) {
         return launcher::RunPlayer(system, ShowTitlePicture);
-    });
+    }, program_show.texts);
     // The page asks for a steady message when its user asks for less motion.
     show.steady_message(std::getenv("KOBALT_STEADY") != nullptr);
     launcher::ShowOutcome outcome;
