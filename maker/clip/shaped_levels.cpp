@@ -48,6 +48,13 @@ constexpr double DRIFT_EDGE = 0.02;
 // error no longer tells what is heard: the measure found one value best.
 constexpr int LOOK_CHOICES = 2;
 constexpr std::size_t LOOK_AHEAD = 1;
+// Between two chunks the engine leaves the line in its quiet state while the
+// next chunk is read and converted: a short gap of lost high time, a click
+// in a pause. There a chunk's last value is raised by about as much high
+// time as the gap loses (the measure, a pause rendered across a boundary,
+// found one narrow step best: the click 11 dB quieter, two steps only
+// 0.3 dB). In speech the click is masked, and the lift cost intelligibility.
+constexpr double BOUNDARY_LIFT_STEPS = 1.0;
 
 struct Polynomial {
     std::array<double, ORDER + 1> c{};
@@ -217,6 +224,7 @@ ShapedLevels shape_levels(std::span<const float> signal, const std::vector<bool>
             // A pause: the line held at rest, the shaping started again.
             shaper.e.fill(0.0);
             shaper.u.fill(0.0);
+            if (in_chunk == chunk_capacity) shaper.nearest(rest + BOUNDARY_LIFT_STEPS * step, std::span<Choice>(&chosen, 1));
             model.take(chosen.sample);
         } else {
             bias = std::clamp(bias + DRIFT_INTEGRAL * (MIDDLE_SAMPLE - model.sample) * step, -MOST_BIAS_STEPS * step, MOST_BIAS_STEPS * step);

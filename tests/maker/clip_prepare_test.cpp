@@ -205,6 +205,21 @@ TEST(PrepareClip, SilenceStaysSilent) {
     EXPECT_EQ(clip.clipped_share, 0.0);
 }
 
+// Between two chunks the engine leaves the line quiet for a moment; in a
+// pause that would click at every boundary (a peak of 0.005 of full scale
+// through the `pc` speaker). The chunk's last value makes up for it.
+TEST(PcRender, APauseStaysQuietAcrossAChunkBoundary) {
+    const ClipRate rate = clip_rate(std::nullopt);
+    const PreparedClip clip = prepare_clip(std::vector<float>(static_cast<std::size_t>(1.5 * rate.playing_rate_hz), 0.0f), rate);
+    const std::vector<float> render = pc_render(clip, simulated_pc::SpeakerKind::pc);
+    // From well after the start's step to the end; the boundary at 0.96 s.
+    float peak = 0.0f;
+    for (auto i = static_cast<std::size_t>(0.5 * RENDER_RATE_HZ); i < static_cast<std::size_t>(1.4 * RENDER_RATE_HZ); ++i) {
+        peak = std::max(peak, std::abs(render.at(i)));
+    }
+    EXPECT_LT(peak, 0.0025f);
+}
+
 TEST(EngineTiming, LevelsRiseWithTheWideStepAtRest) {
     const EngineTiming& engine = engine_timing();
     for (int q = 1; q < 16; ++q) EXPECT_GT(engine.line_level[q], engine.line_level[q - 1]) << q;
