@@ -130,7 +130,7 @@ int clip_command(std::span<const std::string_view> arguments, Host& host) {
     const PreparedClip clip = prepare_clip(source.samples, rate);
     const double estimate = intelligibility_estimate(source.samples, clip);
     const std::vector<std::uint8_t> file =
-        VoiceFileWriter().text(source_text(a.sound)).sound(clip.rate.time_constant, clip.samples).finish();
+        VoiceFileWriter().text(source_text(a.sound)).sound(clip.rate.time_constant, clip.samples, clip.blocks).finish();
     host.files.write_whole(a.out, file);
     describe(host.report, a, source, clip, file.size(), estimate);
     warn_of_slow_pc(host.report, voc::rate_of_time_constant(clip.rate.time_constant));
