@@ -6,7 +6,7 @@
 
 #include "maker/clip/clip_source.hpp"
 #include "maker/clip/prepare.hpp"
-#include "maker/clip/voc_writer.hpp"
+#include "maker/clip/clip_file.hpp"
 #include "maker/title/ansi_reader.hpp"
 #include "maker/title/bin_format.hpp"
 #include "maker/title/picture_reader.hpp"
@@ -46,7 +46,7 @@ std::vector<std::uint8_t> voice_clip_of(const std::string& path, Host& host) {
     const clip::ClipSource source = clip::read_clip_source(path, rate.playing_rate_hz, host);
     for (const std::string& warning : source.warnings) host.report << "kobalt-make show: warning: " << warning << "\n";
     const clip::PreparedClip prepared = clip::prepare_clip(source.samples, rate);
-    return clip::VoiceFileWriter().sound(prepared.rate.time_constant, prepared.samples).finish();
+    return clip::clip_voice_file(prepared, path);
 }
 
 }  // namespace maker::show
