@@ -12,10 +12,6 @@ void Files::write_folder(const std::string& path, std::span<const FolderFile>, b
 
 BuiltPrograms Files::built_programs(const std::string&) { throw Refusal("this home keeps no built programs"); }
 
-std::vector<std::uint8_t> Files::png_file(int, int, std::span<const std::uint8_t>) {
-    throw Refusal("this home writes no PNG files");
-}
-
 std::vector<std::uint8_t> Files::speaker_render(const std::string& player, std::span<const std::uint8_t>) {
     throw Refusal(player + ": this home cannot run the player");
 }

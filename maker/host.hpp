@@ -53,8 +53,13 @@ public:
     // a part. A Refusal naming the path when it cannot be written; nothing
     // is left behind then.
     virtual void write_whole(const std::string& path, std::span<const std::uint8_t> bytes) = 0;
+    // A Refusal naming the path when write_whole could not write it now (its
+    // folder missing or not writable), so that a command that writes several
+    // files can refuse before it writes the first. Nothing is left behind.
+    // A home that cannot tell beforehand says nothing.
+    virtual void check_writable(const std::string& path) { (void)path; }
 
-    // The homes that make whole shows give the five below; the others
+    // The homes that make whole shows give the four below; the others
     // refuse.
     // The paths of the files under a folder, relative to it, sorted.
     virtual std::vector<std::string> list_files(const std::string& folder);
@@ -66,8 +71,6 @@ public:
     // The built programs: from the folder `from` when it is given (a build
     // tree or an installed data folder), else where the home keeps them.
     virtual BuiltPrograms built_programs(const std::string& from);
-    // The bytes of a PNG file of 8-bit RGB pixels, rows from the top.
-    virtual std::vector<std::uint8_t> png_file(int width, int height, std::span<const std::uint8_t> rgb);
     // The voice clip as the player at `player` sounds it through the `pc`
     // speaker model, as a WAV file's bytes.
     virtual std::vector<std::uint8_t> speaker_render(const std::string& player, std::span<const std::uint8_t> clip);

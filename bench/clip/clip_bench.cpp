@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
             if (quick && rate.time_constant != chosen.time_constant) continue;
             const auto clip = prepare(s.sound, rate);
             const fs::path voc = base.string() + "_clip.voc";
-            write_voc(voc, rate.time_constant, clip.samples);
+            write_voc(voc, rate.time_constant, clip.samples, clip.blocks);
             r.clip_rates[rate.playing_rate_hz] = measure(s.sound, play(voc, "pc", base.string() + "_clip.wav"));
             if (rate.time_constant == chosen.time_constant) {
                 r.clip_pc = r.clip_rates[rate.playing_rate_hz];

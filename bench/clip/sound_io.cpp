@@ -7,6 +7,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "maker/clip/voc_writer.hpp"
+
 namespace clip_bench {
 
 Sound read_sound(const std::filesystem::path& path) {
@@ -38,36 +40,9 @@ void write_wav(const std::filesystem::path& path, const Sound& sound) {
     sf_close(file);
 }
 
-void write_voc(const std::filesystem::path& path, std::uint8_t time_constant, std::span<const std::uint8_t> samples) {
-    std::vector<std::uint8_t> bytes;
-    const std::string_view signature = "Creative Voice File\x1A";
-    bytes.insert(bytes.end(), signature.begin(), signature.end());
-    const std::uint16_t version = 0x010A;
-    const auto check = static_cast<std::uint16_t>(~version + 0x1234);
-    for (std::uint16_t w : {std::uint16_t{26}, version, check}) {
-        bytes.push_back(static_cast<std::uint8_t>(w));
-        bytes.push_back(static_cast<std::uint8_t>(w >> 8));
-    }
-    auto length24 = [&](std::size_t n) {
-        for (int i = 0; i < 3; ++i) bytes.push_back(static_cast<std::uint8_t>(n >> (8 * i)));
-    };
-    constexpr std::size_t MOST = 0xFFFFFF;
-    std::size_t at = 0;
-    const std::size_t first = std::min(samples.size(), MOST - 2);
-    bytes.push_back(1);
-    length24(first + 2);
-    bytes.push_back(time_constant);
-    bytes.push_back(0);
-    bytes.insert(bytes.end(), samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(first));
-    at = first;
-    while (at < samples.size()) {
-        const std::size_t n = std::min(samples.size() - at, MOST);
-        bytes.push_back(2);
-        length24(n);
-        bytes.insert(bytes.end(), samples.begin() + static_cast<std::ptrdiff_t>(at), samples.begin() + static_cast<std::ptrdiff_t>(at + n));
-        at += n;
-    }
-    bytes.push_back(0);
+void write_voc(const std::filesystem::path& path, std::uint8_t time_constant, std::span<const std::uint8_t> samples,
+               std::span<const std::size_t> blocks) {
+    const std::vector<std::uint8_t> bytes = maker::clip::VoiceFileWriter().sound(time_constant, samples, blocks).finish();
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }

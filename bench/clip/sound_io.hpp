@@ -2,6 +2,7 @@
 // written as the player reads it, resampling (libsoxr), programs run.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -18,8 +19,9 @@ struct Sound {
 // Mixed down to mono.
 Sound read_sound(const std::filesystem::path& path);
 void write_wav(const std::filesystem::path& path, const Sound& sound);
-// One sound block (continuations where its length field asks) and the end.
-void write_voc(const std::filesystem::path& path, std::uint8_t time_constant, std::span<const std::uint8_t> samples);
+// A sound block and continuation blocks of the lengths given, and the end.
+void write_voc(const std::filesystem::path& path, std::uint8_t time_constant, std::span<const std::uint8_t> samples,
+               std::span<const std::size_t> blocks);
 std::vector<float> resample(std::span<const float> in, double in_rate_hz, double out_rate_hz);
 // Runs a shell command line; false when it fails.
 bool run(const std::string& command);

@@ -9,11 +9,11 @@
 #include <sstream>
 #include <string>
 
+#include "maker/clip/clip_file.hpp"
 #include "maker/clip/clip_source.hpp"
 #include "maker/clip/prepare.hpp"
 #include "maker/clip/slow_pc.hpp"
 #include "maker/clip/voc_format.hpp"
-#include "maker/clip/voc_writer.hpp"
 #include "player/voc_data.hpp"
 
 namespace maker::clip {
@@ -69,17 +69,6 @@ Arguments parse(std::span<const std::string_view> arguments) {
     return parsed;
 }
 
-// The text block: the source's file name, as the player can show it.
-std::string source_text(const std::string& sound_path) {
-    std::string name = std::filesystem::path(sound_path).filename().string();
-    for (char& c : name) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    }
-    std::string text = name + ", made by kobalt-make clip";
-    if (text.size() > voc::MAX_TEXT) text.resize(voc::MAX_TEXT);
-    return text;
-}
-
 void warn_of_slow_pc(std::ostream& report, double rate_hz) {
     const double lag = slow_pc_lag(rate_hz);
     if (lag <= LONGEST_SLOW_PC_LAG) return;
@@ -129,8 +118,7 @@ int clip_command(std::span<const std::string_view> arguments, Host& host) {
     for (const std::string& w : source.warnings) host.report << "kobalt-make clip: warning: " << w << "\n";
     const PreparedClip clip = prepare_clip(source.samples, rate);
     const double estimate = intelligibility_estimate(source.samples, clip);
-    const std::vector<std::uint8_t> file =
-        VoiceFileWriter().text(source_text(a.sound)).sound(clip.rate.time_constant, clip.samples).finish();
+    const std::vector<std::uint8_t> file = clip_voice_file(clip, a.sound);
     host.files.write_whole(a.out, file);
     describe(host.report, a, source, clip, file.size(), estimate);
     warn_of_slow_pc(host.report, voc::rate_of_time_constant(clip.rate.time_constant));

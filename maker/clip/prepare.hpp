@@ -2,6 +2,7 @@
 // the player's HALVE turns them into the levels the preparation chose.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -22,11 +23,13 @@ ClipRate clip_rate(std::optional<double> asked_hz);
 
 struct PreparedClip {
     ClipRate rate;
-    // 8-bit unsigned, as the sound block holds them: one sound block (with
-    // continuation blocks only where its 24-bit length asks), since HALVE
-    // starts afresh at every 20000 samples from a block's start and the
-    // samples were chosen for exactly those chunks.
+    // 8-bit unsigned, as the blocks hold them, one after the other.
     std::vector<std::uint8_t> samples;
+    // The samples of each block: a sound block, then continuation blocks,
+    // each at most one chunk of HALVE's (chunk_layout.hpp), adding up to
+    // the samples. HALVE starts afresh at every block, and the samples were
+    // chosen for exactly those chunks.
+    std::vector<std::size_t> blocks;
     int levels_used = 0;                // of the speaker's 16
     double clipped_share = 0.0;         // of the samples, 0 to 1
 };

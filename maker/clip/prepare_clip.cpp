@@ -22,6 +22,7 @@ PreparedClip prepare_clip(std::span<const float> samples, ClipRate rate) {
     PreparedClip clip;
     clip.rate = rate;
     clip.samples = std::move(shaped.samples);
+    clip.blocks = std::move(shaped.blocks);
     clip.levels_used = static_cast<int>(std::set<std::uint8_t>(shaped.levels.begin(), shaped.levels.end()).size());
     clip.clipped_share = shaped.levels.empty() ? 0.0 : static_cast<double>(shaped.overloaded) / static_cast<double>(shaped.levels.size());
     return clip;

@@ -48,6 +48,51 @@ constexpr double DRIFT_EDGE = 0.02;
 // error no longer tells what is heard: the measure found one value best.
 constexpr int LOOK_CHOICES = 2;
 constexpr std::size_t LOOK_AHEAD = 1;
+// Between two chunks the engine leaves the line in its quiet state while the
+// next chunk is read and converted: a short gap of lost high time, a click
+// in a pause. There a chunk's last value is raised by about as much high
+// time as the gap loses (the measure, a pause rendered across a boundary,
+// found one narrow step best: the click 11 dB quieter, two steps only
+// 0.3 dB). In speech the click is masked, and the lift cost intelligibility.
+constexpr double BOUNDARY_LIFT_STEPS = 1.0;
+// Better still, a chunk ends where no pause is measured or heard: each chunk
+// is a block of its own, cut in a pause just after speech or just before it
+// (what is left of the click lies beside the word), as late as it can be, but
+// no earlier than half a full chunk (a short chunk starts HALVE's gain
+// afresh sooner). Without an onset there, the chunk is full. (A cut inside
+// speech, where the gap's click is masked too, cost intelligibility.)
+constexpr double CUT_BEFORE_SPEECH_SECONDS = 0.020;
+constexpr std::size_t SHORTEST_CUT = static_cast<std::size_t>(chunk_values(MOST_BLOCK_SAMPLES)) / 2;
+
+// The values of the chunk that starts at value `from`: a full chunk's, or
+// fewer so that it ends in a pause beside speech, or what is left, rounded
+// up to a whole byte.
+std::size_t chunk_length(const std::vector<bool>& speech, std::size_t from, double rate_hz) {
+    const auto full = static_cast<std::size_t>(chunk_values(MOST_BLOCK_SAMPLES));
+    const std::size_t left = speech.size() - from;
+    if (left <= full) return left + left % 2;
+    const auto lead = static_cast<std::size_t>(CUT_BEFORE_SPEECH_SECONDS * rate_hz);
+    // Backwards from the full chunk's end, the first value of speech seen
+    // so far kept: a cut at `at` (the next chunk's first value) in a pause
+    // that speech follows within `lead`, or at the pause's first values
+    // after speech.
+    const std::size_t end = from + full;
+    std::size_t next_speech = speech.size();
+    for (std::size_t at = std::min(speech.size() - 1, end + lead); at >= from + SHORTEST_CUT; --at) {
+        if (speech[at]) {
+            next_speech = at;
+            continue;
+        }
+        std::size_t cut = at;
+        if (speech[at - 1]) {
+            cut += (at - from) % 2;  // speech ends at `at - 1`: the cut there, or a value on for a whole byte
+        } else if (next_speech - at > lead || (at - from) % 2 != 0) {
+            continue;
+        }
+        if (cut <= end) return cut - from;
+    }
+    return full;
+}
 
 struct Polynomial {
     std::array<double, ORDER + 1> c{};
@@ -188,24 +233,21 @@ ShapedLevels shape_levels(std::span<const float> signal, const std::vector<bool>
     ShapedLevels out;
     const std::size_t values = signal.size();
     out.levels.reserve(values);
-    out.samples.reserve(values + values / VOC_DATA::MAX_DATA * 2 + 2);
-    std::int64_t chunk_start = 0;       // the current chunk's first sample
-    std::int64_t chunk_samples = 0;     // its length
-    std::int64_t chunk_capacity = 0;    // the values it sounds
-    std::int64_t in_chunk = 0;          // values sounded in it so far
+    out.samples.reserve(values + values / SHORTEST_CUT + 2);
+    std::size_t chunk_start = 0;       // the current chunk's first sample
+    std::size_t chunk_capacity = 0;    // the values it sounds
+    std::size_t in_chunk = 0;          // values sounded in it so far
     double centre = rest;
     double bias = 0.0;  // the resting point's slow correction, against drift
     for (std::size_t k = 0; k < values; ++k) {
         HalveModel& model = shaper.model;
-        while (in_chunk == chunk_capacity) {
-            // A new chunk: HALVE starts afresh, from a first sample in the
-            // middle. The chunk before is filled up to its length with
-            // samples it does not sound (its last when its length is even;
-            // a chunk of one or two samples at a block's end, whole).
-            while (static_cast<std::int64_t>(out.samples.size()) < chunk_start + chunk_samples) out.samples.push_back(out.samples.back());
-            chunk_start = static_cast<std::int64_t>(out.samples.size());
-            chunk_samples = chunk_samples_from(chunk_start);
-            chunk_capacity = chunk_values(chunk_samples);
+        if (in_chunk == chunk_capacity) {
+            // A new chunk, a block of its own: HALVE starts afresh, from a
+            // first sample in the middle, and sounds its values exactly
+            // (an even count, one sample more than that).
+            if (k > 0) out.blocks.push_back(out.samples.size() - chunk_start);
+            chunk_start = out.samples.size();
+            chunk_capacity = chunk_length(speech, k, rate.playing_rate_hz);
             out.samples.push_back(MIDDLE_SAMPLE);
             model = HalveModel::start(file_rate, MIDDLE_SAMPLE);
             in_chunk = 0;
@@ -217,6 +259,7 @@ ShapedLevels shape_levels(std::span<const float> signal, const std::vector<bool>
             // A pause: the line held at rest, the shaping started again.
             shaper.e.fill(0.0);
             shaper.u.fill(0.0);
+            if (in_chunk == chunk_capacity && k + 1 < values) shaper.nearest(rest + BOUNDARY_LIFT_STEPS * step, std::span<Choice>(&chosen, 1));
             model.take(chosen.sample);
         } else {
             bias = std::clamp(bias + DRIFT_INTEGRAL * (MIDDLE_SAMPLE - model.sample) * step, -MOST_BIAS_STEPS * step, MOST_BIAS_STEPS * step);
@@ -232,7 +275,7 @@ ShapedLevels shape_levels(std::span<const float> signal, const std::vector<bool>
             // Looking ahead: each near choice followed by greedy ones over the
             // next values; the choice whose run leaves the least weighted error.
             // Within a chunk only, and not into a pause.
-            const std::size_t horizon = std::min<std::size_t>({LOOK_AHEAD, values - 1 - k, static_cast<std::size_t>(chunk_capacity - in_chunk)});
+            const std::size_t horizon = std::min<std::size_t>({LOOK_AHEAD, values - 1 - k, chunk_capacity - in_chunk});
             if (n > 1 && horizon > 0) {
                 double best = 1e300;
                 for (int c = 0; c < n; ++c) {
@@ -264,6 +307,7 @@ ShapedLevels shape_levels(std::span<const float> signal, const std::vector<bool>
         out.samples.push_back(out.samples.back());
         out.levels.push_back(static_cast<std::uint8_t>(level_of_value(value)));
     }
+    if (!out.samples.empty()) out.blocks.push_back(out.samples.size() - chunk_start);
     return out;
 }
 

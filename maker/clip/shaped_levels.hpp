@@ -14,6 +14,7 @@ namespace maker::clip {
 
 struct ShapedLevels {
     std::vector<std::uint8_t> samples;  // as written, chunk by chunk
+    std::vector<std::size_t> blocks;    // the samples of each chunk, each a block of its own
     std::vector<std::uint8_t> levels;   // the level each value sounds, in order
     std::size_t overloaded = 0;         // values whose wanted level lay beyond the top or bottom one
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "maker/clip/voc_format.hpp"
 
@@ -25,20 +27,34 @@ VoiceFileWriter& VoiceFileWriter::text(std::string_view words) {
 }
 
 VoiceFileWriter& VoiceFileWriter::sound(std::uint8_t time_constant, std::span<const std::uint8_t> samples) {
-    const std::size_t first = std::min<std::size_t>(samples.size(), voc::MAX_BLOCK_LENGTH - SOUND_FIELDS);
+    // Each block as full as its length field allows.
+    std::vector<std::size_t> blocks;
+    for (std::size_t at = 0, most = voc::MAX_BLOCK_LENGTH - SOUND_FIELDS; at < samples.size(); most = voc::MAX_BLOCK_LENGTH) {
+        blocks.push_back(std::min(samples.size() - at, most));
+        at += blocks.back();
+    }
+    return sound(time_constant, samples, blocks);
+}
+
+VoiceFileWriter& VoiceFileWriter::sound(std::uint8_t time_constant, std::span<const std::uint8_t> samples, std::span<const std::size_t> blocks) {
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const std::size_t most = voc::MAX_BLOCK_LENGTH - (i == 0 ? SOUND_FIELDS : 0);
+        if (blocks[i] == 0 || blocks[i] > most) throw std::invalid_argument("a sound's block holds 1 to " + std::to_string(most) + " samples");
+        total += blocks[i];
+    }
+    if (total != samples.size()) throw std::invalid_argument("a sound's blocks do not add up to its samples");
     constexpr std::size_t BLOCK_START = 4;  // type byte and length
-    bytes_.reserve(bytes_.size() + samples.size() + BLOCK_START + SOUND_FIELDS +
-                   (samples.size() / voc::MAX_BLOCK_LENGTH + 1) * BLOCK_START + 1);
-    voc::put_block_start(bytes_, voc::SOUND, static_cast<std::uint32_t>(first + SOUND_FIELDS));
+    bytes_.reserve(bytes_.size() + samples.size() + SOUND_FIELDS + (blocks.size() + 1) * BLOCK_START + 1);
+    // No samples: a sound block of none.
+    voc::put_block_start(bytes_, voc::SOUND, static_cast<std::uint32_t>((blocks.empty() ? 0 : blocks[0]) + SOUND_FIELDS));
     bytes_.push_back(time_constant);
     bytes_.push_back(UNPACKED);
-    bytes_.insert(bytes_.end(), samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(first));
-    for (std::size_t at = first; at < samples.size();) {
-        const std::size_t part = std::min<std::size_t>(samples.size() - at, voc::MAX_BLOCK_LENGTH);
-        voc::put_block_start(bytes_, voc::CONTINUATION, static_cast<std::uint32_t>(part));
-        bytes_.insert(bytes_.end(), samples.begin() + static_cast<std::ptrdiff_t>(at),
-                      samples.begin() + static_cast<std::ptrdiff_t>(at + part));
-        at += part;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (i > 0) voc::put_block_start(bytes_, voc::CONTINUATION, static_cast<std::uint32_t>(blocks[i]));
+        bytes_.insert(bytes_.end(), samples.begin() + static_cast<std::ptrdiff_t>(at), samples.begin() + static_cast<std::ptrdiff_t>(at + blocks[i]));
+        at += blocks[i];
     }
     return *this;
 }

@@ -14,7 +14,7 @@
 namespace maker::show {
 
 // preview.png's bytes.
-std::vector<std::uint8_t> title_preview(const title::Screen& title, Host& host);
+std::vector<std::uint8_t> title_preview(const title::Screen& title);
 
 // preview.wav's bytes.
 std::vector<std::uint8_t> clip_preview(const std::string& player, std::span<const std::uint8_t> clip, Host& host);

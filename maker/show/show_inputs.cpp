@@ -6,7 +6,10 @@
 
 #include "maker/clip/clip_source.hpp"
 #include "maker/clip/prepare.hpp"
-#include "maker/clip/voc_writer.hpp"
+#include "maker/clip/clip_file.hpp"
+#include "maker/title/ansi_reader.hpp"
+#include "maker/title/bin_format.hpp"
+#include "maker/title/picture_reader.hpp"
 
 namespace maker::show {
 namespace {
@@ -17,19 +20,25 @@ constexpr std::string_view VOICE_FILE_SIGNATURE = "Creative Voice File\x1A";
 
 title::Screen title_screen_of(const std::string& path, Host& host) {
     const std::vector<std::uint8_t> bytes = host.files.read_whole(path);
-    title::Screen screen{};
-    if (bytes.size() != screen.size()) {
-        throw Refusal(path + ": not a title screen (a .bin of " + std::to_string(screen.size()) + " bytes; this one has " +
-                      std::to_string(bytes.size()) + ")");
+    if (bytes.empty()) throw Refusal(path + ": is empty");
+    const std::string lower = [&] {
+        std::string name = path;
+        for (char& c : name) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+        return name;
+    }();
+    // An artist's screen cell for cell; any picture as kobalt-make title
+    // converts it with its defaults.
+    if (lower.ends_with(".bin") || lower.ends_with(".ans")) {
+        const title::ArtistScreen read = lower.ends_with(".bin") ? title::read_bin(bytes, path) : title::read_ansi(bytes, path);
+        for (const std::string& warning : read.warnings) host.report << "kobalt-make show: warning: " << warning << "\n";
+        return read.screen;
     }
-    std::copy(bytes.begin(), bytes.end(), screen.begin());
-    return screen;
+    return title::convert_picture(host.pictures.read(bytes, path), title::ConvertOptions{});
 }
 
 std::vector<std::uint8_t> voice_clip_of(const std::string& path, Host& host) {
     std::vector<std::uint8_t> bytes = host.files.read_whole(path);
-    if (bytes.size() >= VOICE_FILE_SIGNATURE.size() &&
-        std::equal(VOICE_FILE_SIGNATURE.begin(), VOICE_FILE_SIGNATURE.end(), bytes.begin()))
+    if (bytes.size() >= VOICE_FILE_SIGNATURE.size() && std::equal(VOICE_FILE_SIGNATURE.begin(), VOICE_FILE_SIGNATURE.end(), bytes.begin()))
         return bytes;
     // Any other sound as kobalt-make clip makes it into a clip, at its
     // default rate.
@@ -37,7 +46,7 @@ std::vector<std::uint8_t> voice_clip_of(const std::string& path, Host& host) {
     const clip::ClipSource source = clip::read_clip_source(path, rate.playing_rate_hz, host);
     for (const std::string& warning : source.warnings) host.report << "kobalt-make show: warning: " << warning << "\n";
     const clip::PreparedClip prepared = clip::prepare_clip(source.samples, rate);
-    return clip::VoiceFileWriter().sound(prepared.rate.time_constant, prepared.samples).finish();
+    return clip::clip_voice_file(prepared, path);
 }
 
 }  // namespace maker::show

@@ -12,8 +12,9 @@
 
 namespace maker::show {
 
-// The title screen a file gives: a ready screen image (.bin, 4000 bytes) as
-// it is. A Refusal naming the file otherwise.
+// The title screen a file gives: an artist's screen (.bin, .ans) cell for
+// cell, any picture the home decodes as kobalt-make title converts it. A
+// Refusal naming the file otherwise.
 title::Screen title_screen_of(const std::string& path, Host& host);
 
 // The voice clip a file gives: a ready voice file (.voc) as it is, any

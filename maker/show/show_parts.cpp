@@ -54,9 +54,9 @@ std::vector<FolderFile> dos_files(const ShowParts& parts, Host& host) {
     return files;
 }
 
-std::vector<FolderFile> web_files(const ShowParts& parts, Host& host) {
+std::vector<FolderFile> web_files(const ShowParts& parts, std::span<const std::uint8_t> dos_zip, Host& host) {
     std::vector<FolderFile> files;
-    for (FolderFile& file : site_files(parts.programs.site, parts.block, parts.title, parts.clip, host)) {
+    for (FolderFile& file : site_files(parts.programs.site, parts.block, parts.title, parts.clip, dos_zip, host)) {
         file.path = "web/" + file.path;
         files.push_back(std::move(file));
     }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,12 @@ struct ShowParts {
 // out is the built-in show's own part.
 ShowParts read_show_parts(const ShowOptions& options, Host& host);
 
-// dos/KOBALT.EXE, dos/KOBALT.OVR, dos/KOBALT.DAT and dos/KOBALT.ZIP.
+// dos/KOBALT.EXE, dos/KOBALT.OVR, dos/KOBALT.DAT and dos/KOBALT.ZIP (the last).
 std::vector<FolderFile> dos_files(const ShowParts& parts, Host& host);
 
-// web/... (the site with this show) and web.zip.
-std::vector<FolderFile> web_files(const ShowParts& parts, Host& host);
+// web/... (the site with this show, offering `dos_zip` as its DOS download)
+// and web.zip.
+std::vector<FolderFile> web_files(const ShowParts& parts, std::span<const std::uint8_t> dos_zip, Host& host);
 
 // The files under `prefix` as a ZIP of their own, named without the prefix.
 std::vector<std::uint8_t> zip_of(const std::vector<FolderFile>& files, const std::string& prefix);

@@ -27,23 +27,21 @@ std::string show_text(std::string_view utf8, std::string_view what) {
         const auto byte = static_cast<std::uint8_t>(utf8[at]);
         if (!check.in_sequence()) sequence_start = at;
         check.add(byte);
-        if (check.broken())
-            throw Refusal(name + ": the text is not UTF-8 (at byte " + std::to_string(sequence_start + 1) + ")");
+        if (check.broken()) throw Refusal(name + ": the text is not UTF-8 (at byte " + std::to_string(sequence_start + 1) + ")");
         if (check.in_sequence()) continue;
         const char32_t character = byte < 0x80 ? byte : check.value();
         const std::size_t column = out.size() + 1;
         const auto cell = text_screen::code_page_437_of(character);
         if (!cell) {
             throw Refusal(name + ": \"" + std::string(utf8.substr(sequence_start, at + 1 - sequence_start)) + "\" (" +
-                          code_point_name(character) + ") at column " + std::to_string(column) +
-                          " is not in code page 437");
+                          code_point_name(character) + ") at column " + std::to_string(column) + " is not in code page 437");
         }
         out += static_cast<char>(*cell);
     }
     if (check.in_sequence()) throw Refusal(name + ": the text is not UTF-8 (it ends inside a character)");
     if (out.size() > launcher::SHOW_TEXT_LIMIT) {
-        throw Refusal(name + ": " + std::to_string(out.size()) + " characters, more than the " +
-                      std::to_string(launcher::SHOW_TEXT_LIMIT) + " of a row");
+        throw Refusal(name + ": " + std::to_string(out.size()) + " characters, more than the " + std::to_string(launcher::SHOW_TEXT_LIMIT) +
+                      " of a row");
     }
     return out;
 }

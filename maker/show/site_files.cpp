@@ -10,11 +10,14 @@
 namespace maker::show {
 namespace {
 
+// The files of the site that another show changes.
+constexpr std::array<std::string_view, 5> CHANGED = {"kobalt.wasm", "KOBALT.DAT", "TITLE.BIN", "sw.js", "dos/kobalt-dos.zip"};
+// The DOS show the page offers for download, as a ZIP.
+constexpr std::string_view DOS_DOWNLOAD = "dos/kobalt-dos.zip";
+
 // The line of sw.js that names the kept files' version: 16 hexadecimal digits.
 constexpr std::string_view VERSION_LEAD = "const VERSION = 'kobalt-";
 constexpr std::size_t VERSION_DIGITS = 16;
-// The copies of a site's file that a server may send in its place.
-constexpr std::array<std::string_view, 2> PRECOMPRESSED_SUFFIXES = {".gz", ".br"};
 
 // FNV-1a, 64 bits, carried on from `hash`.
 std::uint64_t fingerprint(std::uint64_t hash, std::span<const std::uint8_t> bytes) {
@@ -35,25 +38,23 @@ std::vector<std::uint8_t> with_new_version(std::vector<std::uint8_t> worker, std
 }  // namespace
 
 std::vector<FolderFile> site_files(const std::string& site, const launcher::ShowBlockBytes& block, const title::Screen& title,
-                                   std::span<const std::uint8_t> clip, Host& host) {
+                                   std::span<const std::uint8_t> clip, std::span<const std::uint8_t> dos_zip, Host& host) {
     std::vector<FolderFile> files;
     bool has_launcher = false;
     bool has_worker = false;
-    const std::vector<std::string> names = host.files.list_files(site);
-    const auto is_precompressed_copy = [&names](const std::string& name) {
-        for (const std::string_view suffix : PRECOMPRESSED_SUFFIXES) {
-            if (name.ends_with(suffix) &&
-                std::binary_search(names.begin(), names.end(), name.substr(0, name.size() - suffix.size())))
-                return true;
+    for (const std::string& name : host.files.list_files(site)) {
+        // The build's own marks (.stamp) are not the site's.
+        if (name.starts_with('.') || name.find("/.") != std::string::npos) continue;
+        // A precompressed copy of a file this show changes would give a
+        // server's visitors the built-in show: the file is sent as it is.
+        if (name.ends_with(".gz") || name.ends_with(".br")) {
+            const std::string_view plain = std::string_view(name).substr(0, name.size() - 3);
+            if (std::find(CHANGED.begin(), CHANGED.end(), plain) != CHANGED.end()) continue;
         }
-        return false;
-    };
-    for (const std::string& name : names) {
-        // The build's own marks (.stamp) are not the site's; nor are the
-        // precompressed copies beside its files, which would hold the
-        // built show where the files hold the user's (a server sends the
-        // plain files when they are gone).
-        if (name.starts_with('.') || name.find("/.") != std::string::npos || is_precompressed_copy(name)) continue;
+        if (name == DOS_DOWNLOAD) {
+            files.push_back({name, {dos_zip.begin(), dos_zip.end()}});
+            continue;
+        }
         const std::string path = site + "/" + name;
         if (name == "kobalt.wasm") {
             files.push_back({name, with_show_block(host.files.read_whole(path), block, path)});

@@ -21,7 +21,7 @@ constexpr std::array<std::uint32_t, 256> CRC_TABLE = [] {
 // 1 January 2000, 00:00, in DOS's date and time words.
 constexpr std::uint16_t ZIP_TIME = 0;
 constexpr std::uint16_t ZIP_DATE = ((2000 - 1980) << 9) | (1 << 5) | 1;
-constexpr std::uint16_t VERSION_NEEDED = 10;         // stored entries
+constexpr std::uint16_t VERSION_NEEDED = 10;            // stored entries
 constexpr std::uint16_t VERSION_MADE_BY = 3 << 8 | 20;  // Unix, 2.0
 constexpr std::uint16_t UTF8_NAMES = 1 << 11;
 
@@ -57,8 +57,8 @@ std::vector<std::uint8_t> stored_zip(std::span<const ZipEntry> entries) {
         const auto offset = static_cast<std::uint32_t>(out.size());
         const auto name_length = static_cast<std::uint32_t>(entry.name.size());
         put32(out, 0x04034B50);
-        for (const std::uint32_t field : {std::uint32_t{VERSION_NEEDED}, std::uint32_t{UTF8_NAMES}, 0u, std::uint32_t{ZIP_TIME},
-                                          std::uint32_t{ZIP_DATE}})
+        for (const std::uint32_t field :
+             {std::uint32_t{VERSION_NEEDED}, std::uint32_t{UTF8_NAMES}, 0u, std::uint32_t{ZIP_TIME}, std::uint32_t{ZIP_DATE}})
             put16(out, field);
         put32(out, crc);
         put32(out, size);

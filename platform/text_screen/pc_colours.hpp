@@ -24,4 +24,12 @@ constexpr int terminal_colour_of(int pc_colour) {
     return ORDER[static_cast<std::size_t>(pc_colour & 7)] + ((pc_colour & 8) != 0 ? 8 : 0);
 }
 
+// The PC colour (0-15) of a terminal colour number, the other way round.
+constexpr int pc_colour_of_terminal(int terminal_colour) {
+    for (int pc = 0; pc < 16; ++pc) {
+        if (terminal_colour_of(pc) == terminal_colour) return pc;
+    }
+    return 0;
+}
+
 }  // namespace text_screen

@@ -7,8 +7,8 @@
 #include <set>
 
 #include "tests/dos/screen_checks.hpp"
-#include "tests/sound/sound_file.hpp"
 #include "tests/launcher/show_screens.hpp"
+#include "tests/support/sound_file.hpp"
 
 namespace {
 

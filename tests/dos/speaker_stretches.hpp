@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/sound/sound_file.hpp"
+#include "tests/support/sound_file.hpp"
 
 namespace dos_tests {
 

@@ -7,8 +7,8 @@
 
 #include "tests/dos/dosbox.hpp"
 #include "tests/dos/speaker_stretches.hpp"
-#include "tests/sound/sound_file.hpp"
 #include "tests/support/run_program.hpp"
+#include "tests/support/sound_file.hpp"
 #include "tests/support/voc_builder.hpp"
 
 namespace {

@@ -1,11 +1,14 @@
 // Writes the seed corpora of the fuzz targets: voice files made by the
-// tests' builder and small texts, one file each.
+// tests' builder, small texts, small pictures and artist's .ans screens,
+// one file each.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/maker/artist_files.hpp"
+#include "tests/support/png_builder.hpp"
 #include "tests/support/voc_builder.hpp"
 
 namespace {
@@ -23,12 +26,14 @@ std::vector<std::uint8_t> bytes_of(const std::string& text) { return {text.begin
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make_fuzz_seeds VOICE_DIR TEXT_DIR\n");
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: make_fuzz_seeds VOICE_DIR TEXT_DIR PICTURE_DIR ANSI_DIR\n");
         return 2;
     }
     const std::filesystem::path voice = argv[1];
     const std::filesystem::path text = argv[2];
+    const std::filesystem::path picture = argv[3];
+    const std::filesystem::path ansi = argv[4];
     write(voice, "terminator", VocBuilder().terminator().take());
     write(voice, "sound", VocBuilder().sound(131, 0, {0x80, 0xC0, 0x40, 0x80, 0xFF, 0x00}).terminator().take());
     write(voice, "packed", VocBuilder().sound(166, 1, {0x12, 0x34, 0x77}).continuation({0xFF, 0x00}).terminator().take());
@@ -48,5 +53,22 @@ int main(int argc, char** argv) {
     write(text, "lf_only", bytes_of("one\ntwo\nthree\n"));
     write(text, "ctrl_z", bytes_of("before\r\n\x1a" "after\r\n"));
     write(text, "long_line", bytes_of(std::string(100, 'x') + "\r\n" + std::string(40, '\t') + "\r\n"));
+
+    std::vector<std::uint8_t> pixels;
+    for (int i = 0; i < 4 * 3 * 4; ++i) pixels.push_back(static_cast<std::uint8_t>(i * 23));
+    write(picture, "rgb.png", test_support::png_file(4, 4, 3, pixels));
+    write(picture, "rgba.png", test_support::png_file(4, 3, 4, pixels));
+    write(picture, "grey_alpha.png", test_support::png_file(8, 3, 2, pixels));
+    write(picture, "claims_too_much.png", test_support::png_claiming(4000, 4000));
+    // BMP: 2 x 2, 24-bit; TGA: 2 x 1, true colour; the start of a JPEG and a GIF.
+    write(picture, "small.bmp", {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0,
+                                 0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0,
+                                 0, 0, 255, 255, 255, 255, 0, 0});
+    write(picture, "small.tga", {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 24, 0x20, 1, 2, 3, 4, 5, 6});
+    write(picture, "gif_header", bytes_of("GIF89a\x02\x00\x02\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00\x02\x00\x02\x00\x00\x02\x02" "D\x01\x00;"));
+
+    for (const maker_tests::ArtistFile& f : maker_tests::artist_files()) write(ansi, f.name, f.bytes);
+    write(ansi, "utf8", bytes_of("\xE2\x96\x91\xE2\x96\x92\x1B[1;31m\xE2\x96\x93\r\n"));
+    write(ansi, "modes_and_unknowns", bytes_of("\x1B[=7l\x1B[?25h\x1B[1;2;3t\x1B[38;5;9m\x1B[2J\x1B[K\x1B[1J\x1B" "c"));
     return 0;
 }

@@ -4,6 +4,8 @@
 // as man shows them. Every run points TMPDIR at a folder of the test, so
 // that its private folders can be seen while it runs and missed afterwards.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -129,8 +131,9 @@ private:
 };
 
 TEST_F(InstalledShow, PutsTheProgramsOnThePathTheManualPagesInSectionOneAndTheShowInShare) {
-    for (const char* name : {"bin/vorpa", "bin/kview", "bin/kobalt", "share/man/man1/vorpa.1.gz", "share/man/man1/kview.1.gz",
-                             "share/man/man1/kobalt.1.gz", "share/kobalt/KOBALT.OVR", "share/kobalt/KOBALT.DAT",
+    for (const char* name : {"bin/vorpa", "bin/kview", "bin/kobalt", "bin/kobalt-make", "share/man/man1/vorpa.1.gz",
+                             "share/man/man1/kview.1.gz", "share/man/man1/kobalt.1.gz", "share/man/man1/kobalt-make.1.gz",
+                             "share/kobalt/KOBALT.OVR", "share/kobalt/KOBALT.DAT",
                              "share/doc/kobalt/copyright", "share/doc/kobalt/changelog.gz"}) {
         EXPECT_TRUE(fs::is_regular_file(prefix() / name)) << name;
     }
@@ -170,7 +173,7 @@ TEST(DebianPackage, DependsOnTheSharedLibrariesAndHoldsTheInstall) {
     EXPECT_NE(debs[0].filename().string().find("_amd64.deb"), std::string::npos) << debs[0];
 
     const std::string depends = test_support::run("/usr/bin/dpkg-deb", {"-f", debs[0].string(), "Depends"}).out;
-    for (const char* library : {"libc6", "libstdc++6", "libsdl2-2.0-0", "libsndfile1", "libncursesw6", "libtinfo6"}) {
+    for (const char* library : {"libc6", "libstdc++6", "libsdl2-2.0-0", "libsndfile1", "libncursesw6", "libtinfo6", "libwebp7"}) {
         EXPECT_NE(depends.find(std::string(library) + " ("), std::string::npos) << library << " in " << depends;
     }
     EXPECT_EQ(test_support::run("/usr/bin/dpkg-deb", {"-f", debs[0].string(), "Recommends"}).out, "man-db\n");
@@ -178,7 +181,8 @@ TEST(DebianPackage, DependsOnTheSharedLibrariesAndHoldsTheInstall) {
     for (const char* file : {"./usr/bin/vorpa", "./usr/bin/kview", "./usr/bin/kobalt", "./usr/libexec/kobalt/kobalt",
                              "./usr/share/kobalt/KOBALT.DAT", "./usr/share/kobalt/KOBALT.OVR -> ../../bin/vorpa",
                              "./usr/share/man/man1/vorpa.1.gz", "./usr/share/man/man1/kview.1.gz",
-                             "./usr/share/man/man1/kobalt.1.gz", "./usr/share/doc/kobalt/copyright",
+                             "./usr/share/man/man1/kobalt.1.gz", "./usr/bin/kobalt-make", "./usr/share/man/man1/kobalt-make.1.gz",
+                             "./usr/share/doc/kobalt/copyright",
                              "./usr/share/doc/kobalt/changelog.gz", "./usr/share/applications/kobalt.desktop",
                              "./usr/share/pixmaps/kobalt.png"}) {
         EXPECT_NE(contents.find(std::string(file) + "\n"), std::string::npos) << file << " in\n" << contents;
@@ -222,8 +226,12 @@ TEST_P(ManualPage, RendersWithoutWarnings) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, ManualPage, ::testing::Values("vorpa", "kview", "kobalt"),
-                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Pages, ManualPage, ::testing::Values("vorpa", "kview", "kobalt", "kobalt-make"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 TEST_F(InstalledShow, ShortPathFromAnUnrelatedFolderLeavesOnlyTheMessage) {
     const auto terminal = start("a");

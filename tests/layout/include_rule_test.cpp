@@ -126,6 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
         Planted{"shared_services_may_say_what_dos_does", "platform/dos_services/x.hpp",
                 "\n// A signature checked, a SIGN bit kept; the environment block read; DOS function 4B00h.\n", ""},
         Planted{"a_home_may_name_its_signals", "platform/linux/dos_services/x.hpp", "\n// SIGTERM ends the run; errno says why; /dev/null.\n", ""},
+        Planted{"the_picture_coding_part_may_use_stb", "platform/picture_coding/x.cpp", "\n#include <stb/stb_image.h>\n", ""},
+        Planted{"the_picture_coding_part_includes_zlib", "platform/picture_coding/x.cpp", "\n#include <zlib.h>\n", "zlib.h"},
+        Planted{"another_shared_part_includes_stb", "platform/text_picture/x.cpp", "\n#include <stb/stb_image.h>\n", "stb/stb_image.h"},
+        Planted{"maker_includes_a_home", "maker/title/x.cpp", "\n#include \"platform/linux/maker/files.hpp\"\n", "platform/linux/maker/files.hpp"},
         Planted{"logic_may_use_the_standard_library", "player/x.cpp", "\n#include <string_view>\n#include \"platform/dos_services/files.hpp\"\n", ""}),
     [](const testing::TestParamInfo<Planted>& info) { return std::string(info.param.name); });
 

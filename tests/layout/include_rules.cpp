@@ -111,6 +111,7 @@ std::vector<Violation> include_rule_violations(const fs::path& top) {
             const bool in_the_posix_part = *place == POSIX_PART;
             const bool in_a_posix_home = std::find(POSIX_HOMES.begin(), POSIX_HOMES.end(), *place) != POSIX_HOMES.end();
             const bool shared_services = relative.rfind(SHARED_SERVICES, 0) == 0;
+            const bool in_the_picture_coding_part = relative.rfind(PICTURE_CODING_PART, 0) == 0;
             std::ifstream in(entry.path());
             std::string text;
             for (int line = 1; std::getline(in, text); ++line) {
@@ -131,7 +132,8 @@ std::vector<Violation> include_rule_violations(const fs::path& top) {
                     } else if (header.rfind("platform/" + POSIX_PART + "/", 0) == 0 && !in_a_posix_home && !in_the_posix_part) {
                         found.push_back({relative, line, header, "the " + *place + (in_a_home ? " home" : "") + " includes a header of the POSIX homes' part"});
                     }
-                } else if (!in_a_home && !in_the_posix_part && host_system_header(header)) {
+                } else if (!in_a_home && !in_the_posix_part && host_system_header(header) &&
+                           !(in_the_picture_coding_part && header.rfind(PICTURE_CODING_LIBRARY, 0) == 0)) {
                     found.push_back({relative, line, header, "the " + *place + " includes a header of a host system"});
                 }
             }

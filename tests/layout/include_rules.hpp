@@ -7,6 +7,7 @@
 // only the POSIX homes include its headers. The DOS services that every
 // home shares (platform/dos_services/) name no idea of one host: no signal,
 // errno, fork, environ, Linux, POSIX or /dev/ path, in code or comment.
+// The picture coding part (platform/picture_coding/) may include stb's headers.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +20,11 @@ inline const std::vector<std::string> HOMES = {"linux", "dos", "web"};
 // The part under platform/ that the homes on a POSIX system share, and those homes.
 inline const std::string POSIX_PART = "posix";
 inline const std::vector<std::string> POSIX_HOMES = {"linux", "web"};
+// The shared part that decodes and encodes pictures, and the one library
+// it may include besides the standard one: stb, header-only, which every
+// hosted home (the page too) compiles the same.
+inline const std::string PICTURE_CODING_PART = "platform/picture_coding/";
+inline const std::string PICTURE_CODING_LIBRARY = "stb/";
 
 struct Violation {
     std::string file;    // relative to the tree's top, as "viewer/window.cpp"

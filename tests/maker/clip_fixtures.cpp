@@ -68,6 +68,15 @@ ClipSamples clip_samples(const std::filesystem::path& voice_file) {
         samples.rate_hz = segment.rate_hz;
         for (const float x : segment.samples) samples.bytes.push_back(static_cast<std::uint8_t>(x * 128 + 128));
     }
+    // The blocks, walked from the header's first-block offset: a type byte
+    // and a 24-bit length each; a sound block's first two bytes are not samples.
+    constexpr std::uint8_t END = 0, SOUND = 1, CONTINUATION = 2;
+    for (std::size_t at = static_cast<std::size_t>(bytes.at(20) | bytes.at(21) << 8); at < bytes.size() && bytes[at] != END;) {
+        const std::size_t length = static_cast<std::size_t>(bytes.at(at + 1) | bytes.at(at + 2) << 8 | bytes.at(at + 3) << 16);
+        if (bytes[at] == SOUND) samples.blocks.push_back(length - 2);
+        if (bytes[at] == CONTINUATION) samples.blocks.push_back(length);
+        at += 4 + length;
+    }
     return samples;
 }
 

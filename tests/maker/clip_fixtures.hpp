@@ -29,6 +29,7 @@ test_support::RunResult make_clip(const std::vector<std::string>& arguments,
 struct ClipSamples {
     std::vector<std::uint8_t> bytes;
     double rate_hz = 0.0;
+    std::vector<std::size_t> blocks;  // the samples of each sound and continuation block, in order
 };
 ClipSamples clip_samples(const std::filesystem::path& voice_file);
 

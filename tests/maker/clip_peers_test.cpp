@@ -2,7 +2,7 @@
 // sox and ffmpeg decode exactly its bytes at its rate and say nothing of
 // it beyond what they say of the README's sox-made voice file (sox notes
 // every text block it meets); the player describes every block and chunk.
-// A clip past one block's 24-bit length goes on in a continuation block.
+// The clip is a sound block and continuation blocks.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -82,14 +82,14 @@ TEST_P(ClipPeers, ReadExactlyItsSamplesWithoutComplaint) {
     EXPECT_EQ(ffmpeg("out.voc"), plain_said);
     EXPECT_EQ(bytes_of(dir / "ffmpeg.raw"), clip.bytes);
 
-    // The player: the text naming the source, then every sample in chunks of 20000.
+    // The player: the text naming the source, then every sample in chunks of
+    // 20000 from each block's start.
     const auto played = player_tests::run_vorpa(dir, {"out.voc"});
     ASSERT_EQ(played.exit_code, 0) << played.out;
     std::string expected = "\r\nin.wav, made by kobalt-make clip";
     expected.resize(2 + maker::clip::voc::MAX_TEXT, ' ');
     const std::string rate_text = std::to_string(static_cast<long>(clip.rate_hz));
-    const std::size_t in_first_block = std::min<std::size_t>(clip.bytes.size(), maker::clip::voc::MAX_BLOCK_LENGTH - 2);
-    for (const std::size_t block : {in_first_block, clip.bytes.size() - in_first_block}) {
+    for (const std::size_t block : clip.blocks) {
         for (std::size_t left = block; left > 0;) {
             const std::size_t chunk = std::min<std::size_t>(left, 20000);
             expected += "\r\nSound: " + std::to_string(chunk) + " bytes at " + rate_text + " Hz, UNPACKED";
@@ -104,7 +104,7 @@ TEST_P(ClipPeers, ReadExactlyItsSamplesWithoutComplaint) {
 INSTANTIATE_TEST_SUITE_P(
     Clips, ClipPeers,
     testing::Values(Peered{"speech_at_8000_hz", 2.0, 16000, "8000"},
-                    // 17.1 million samples: one sound block and a continuation.
+                    // 17.1 million samples, past what one block's 24-bit length holds.
                     Peered{"past_one_block_at_32258_hz", 530.0, 8000, "32258"}),
     [](const testing::TestParamInfo<Peered>& i) { return std::string(i.param.name); });
 

@@ -19,6 +19,7 @@
 #include "maker/clip/pc_render.hpp"
 #include "maker/clip/prepare.hpp"
 #include "maker/clip/shaped_levels.hpp"
+#include "maker/clip/voc_writer.hpp"
 #include "maker/host.hpp"
 #include "player/voc_data.hpp"
 #include "player/voc_pc.hpp"
@@ -35,11 +36,15 @@ using namespace maker::clip;
 
 // HALVE's levels for samples as the reader delivers them: chunks of 20000
 // from each block's start, each converted by itself.
-std::vector<int> halve_levels(const std::vector<std::uint8_t>& samples, std::int16_t rate) {
+std::vector<int> halve_levels(const std::vector<std::uint8_t>& samples, const std::vector<std::size_t>& blocks, std::int16_t rate) {
     std::vector<int> levels;
     const auto block = std::make_unique<VOC_DATA::VOICE_BLOCK>();
-    for (std::size_t start = 0, n = 0; start < samples.size(); start += n) {
-        n = std::min(static_cast<std::size_t>(chunk_samples_from(static_cast<std::int64_t>(start))), samples.size() - start);
+    std::vector<std::size_t> chunks;  // the chunks' lengths, block by block
+    for (std::size_t length : blocks) {
+        for (std::size_t at = 0; at < length; at += VOC_DATA::MAX_DATA) chunks.push_back(std::min<std::size_t>(length - at, VOC_DATA::MAX_DATA));
+    }
+    std::size_t start = 0;
+    for (std::size_t n : chunks) {
         block->PACK = VOC_DATA::PACK_KIND::UNPACKED;
         block->RATE = rate;
         block->LENGTH = static_cast<std::int16_t>(n);
@@ -49,6 +54,7 @@ std::vector<int> halve_levels(const std::vector<std::uint8_t>& samples, std::int
             levels.push_back(PC_SOUND::duty_of(static_cast<std::uint8_t>(block->DATA[i] >> 4)));
             levels.push_back(PC_SOUND::duty_of(static_cast<std::uint8_t>(block->DATA[i] & 15)));
         }
+        start += n;
     }
     return levels;
 }
@@ -117,7 +123,7 @@ TEST(ShapedLevels, HalveSoundsTheLevelsChosenAcrossChunks) {
         std::vector<bool> speech(length);
         for (std::size_t i = 0; i < length; ++i) speech[i] = signal[i] != 0.0f;
         const ShapedLevels shaped = shape_levels(signal, speech, rate);
-        const std::vector<int> sounded = halve_levels(shaped.samples, static_cast<std::int16_t>(1'000'000 / (256 - rate.time_constant)));
+        const std::vector<int> sounded = halve_levels(shaped.samples, shaped.blocks, static_cast<std::int16_t>(1'000'000 / (256 - rate.time_constant)));
         ASSERT_EQ(sounded.size(), shaped.levels.size());
         EXPECT_TRUE(std::equal(sounded.begin(), sounded.end(), shaped.levels.begin()));
         // Every value of the source is sounded, at most one more to fill a byte.
@@ -126,14 +132,45 @@ TEST(ShapedLevels, HalveSoundsTheLevelsChosenAcrossChunks) {
     }
 }
 
-TEST(ChunkLayout, ChunksStartAfreshAtEveryBlock) {
-    // The first block's 16777213 samples end in a chunk of 17213; the
-    // continuation's chunks count from its own start.
+// Each block is one chunk of HALVE's; a block ends in a pause just beside
+// speech where one lies in the second half of a full chunk, else the chunk
+// is full; the blocks hold every sample.
+TEST(ChunkLayout, BlocksEndBesideSpeech) {
+    const ClipRate rate = clip_rate(std::nullopt);
+    const auto full = static_cast<std::size_t>(chunk_values(MOST_BLOCK_SAMPLES));
+    const auto lead = static_cast<std::size_t>(0.020 * rate.playing_rate_hz);
     const struct {
-        std::int64_t at, samples;
-    } cases[] = {{0, 20000}, {20000, 20000}, {FIRST_BLOCK_SAMPLES - 17213, 17213}, {FIRST_BLOCK_SAMPLES, 20000},
-                 {FIRST_BLOCK_SAMPLES + CONTINUATION_SAMPLES - 15, 15}, {FIRST_BLOCK_SAMPLES + CONTINUATION_SAMPLES, 20000}};
-    for (const auto& c : cases) EXPECT_EQ(chunk_samples_from(c.at), c.samples) << c.at;
+        const char* name;
+        std::vector<float> signal;
+        bool cut_beside_speech;  // else every chunk full
+    } cases[] = {
+        {"bursts", tone_bursts(rate.playing_rate_hz, 90001), true},  // a pause every 0.5 s
+        {"a steady tone", std::vector<float>(90001, 0.5f), false},
+        {"one long pause", std::vector<float>(90001, 0.0f), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<bool> speech(c.signal.size());
+        for (std::size_t i = 0; i < speech.size(); ++i) speech[i] = c.signal[i] != 0.0f;
+        const ShapedLevels shaped = shape_levels(c.signal, speech, rate);
+        std::size_t total = 0;
+        std::size_t value = 0;  // the first value of the block
+        for (std::size_t b = 0; b < shaped.blocks.size(); ++b) {
+            const std::size_t n = shaped.blocks[b];
+            total += n;
+            ASSERT_LE(n, MOST_BLOCK_SAMPLES);
+            if (b + 1 == shaped.blocks.size()) break;
+            // A whole number of bytes, every sample sounded but the first.
+            ASSERT_EQ(n % 2, 1u) << b;
+            value += n - 1;
+            const bool full_chunk = n - 1 == full;
+            const bool beside = !speech[value] && (speech[value - 1] || speech[value - 2] ||
+                                                   std::any_of(speech.begin() + static_cast<std::ptrdiff_t>(value),
+                                                               speech.begin() + static_cast<std::ptrdiff_t>(value + lead + 1), [](bool s) { return s; }));
+            EXPECT_EQ(c.cut_beside_speech ? beside && n - 1 >= full / 2 : full_chunk, true) << "block " << b << " of " << n;
+        }
+        EXPECT_EQ(total, shaped.samples.size());
+    }
     EXPECT_EQ(chunk_values(20000), 19998);
     EXPECT_EQ(chunk_values(2), 0);
     EXPECT_EQ(chunk_values(3), 2);
@@ -175,7 +212,8 @@ TEST(PcRender, IsThePlayersSound) {
     std::vector<float> speech = maker_tests::spoken("Help the woman get back to her feet.", rate.playing_rate_hz);
     const PreparedClip clip = prepare_clip(speech, rate);
     const test_support::TempDir dir;
-    const auto voc = dir.write("clip.voc", test_support::VocBuilder().sound(rate.time_constant, 0, clip.samples).terminator().bytes());
+    ASSERT_GT(clip.blocks.size(), 1u);
+    const auto voc = dir.write("clip.voc", VoiceFileWriter().sound(rate.time_constant, clip.samples, clip.blocks).finish());
     const auto wav = dir / "played.wav";
     test_support::RunOptions options;
     options.env = {{"VORPA_AUDIO", "file:" + wav.string()}, {"VORPA_SPEAKER", "pc"}};
@@ -203,6 +241,21 @@ TEST(PrepareClip, SilenceStaysSilent) {
     const PreparedClip clip = prepare_clip(std::vector<float>(5000, 0.0f), rate);
     EXPECT_EQ(clip.levels_used, 1);
     EXPECT_EQ(clip.clipped_share, 0.0);
+}
+
+// Between two chunks the engine leaves the line quiet for a moment; in a
+// pause that would click at every boundary (a peak of 0.005 of full scale
+// through the `pc` speaker). The chunk's last value makes up for it.
+TEST(PcRender, APauseStaysQuietAcrossAChunkBoundary) {
+    const ClipRate rate = clip_rate(std::nullopt);
+    const PreparedClip clip = prepare_clip(std::vector<float>(static_cast<std::size_t>(1.5 * rate.playing_rate_hz), 0.0f), rate);
+    const std::vector<float> render = pc_render(clip, simulated_pc::SpeakerKind::pc);
+    // From well after the start's step to the end; the boundary at 0.96 s.
+    float peak = 0.0f;
+    for (auto i = static_cast<std::size_t>(0.5 * RENDER_RATE_HZ); i < static_cast<std::size_t>(1.4 * RENDER_RATE_HZ); ++i) {
+        peak = std::max(peak, std::abs(render.at(i)));
+    }
+    EXPECT_LT(peak, 0.0025f);
 }
 
 TEST(EngineTiming, LevelsRiseWithTheWideStepAtRest) {

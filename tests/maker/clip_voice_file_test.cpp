@@ -144,6 +144,26 @@ INSTANTIATE_TEST_SUITE_P(
                 "longer than the 10 minutes"}),
     [](const testing::TestParamInfo<Refused>& i) { return std::string(i.param.name); });
 
+// The blocks a sound is cut into: a sound block, then continuation blocks
+// of exactly the lengths asked for, as the player's reader takes them.
+TEST(ClipVoiceFileWriter, CutsASoundWhereAsked) {
+    const std::vector<std::uint8_t> samples{1, 2, 3, 4, 5};
+    const std::vector<std::size_t> blocks{3, 2};
+    EXPECT_EQ(maker::clip::VoiceFileWriter().sound(131, samples, blocks).finish(),
+              VocBuilder().sound(131, 0, {1, 2, 3}).continuation({4, 5}).terminator().take());
+    const struct {
+        const char* name;
+        std::vector<std::size_t> blocks;
+    } refused[] = {{"short", {3, 1}}, {"long", {3, 3}}, {"an empty block", {3, 0, 2}}, {"none for samples", {}},
+                   {"past the length field", {5, 0xFFFFFF}}};
+    for (const auto& r : refused) {
+        EXPECT_THROW(maker::clip::VoiceFileWriter().sound(131, samples, r.blocks), std::invalid_argument) << r.name;
+    }
+    // No samples: a sound block of none, as without blocks.
+    EXPECT_EQ(maker::clip::VoiceFileWriter().sound(131, {}, std::vector<std::size_t>{}).finish(),
+              maker::clip::VoiceFileWriter().sound(131, {}).finish());
+}
+
 // The player reads a text of up to 20000 characters, ended by the first NUL.
 TEST(ClipVoiceFileWriter, RefusesATextThePlayerWouldNotRead) {
     EXPECT_NO_THROW(maker::clip::VoiceFileWriter().text(std::string(20000, 'x')));

@@ -65,14 +65,14 @@ TEST_P(ShowBlockDamage, IsFoundByTheCheck) {
     EXPECT_EQ(launcher::check_show_block(block), GetParam().fault);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Each, ShowBlockDamage,
-    ::testing::Values(Damage{"mark", 5, ShowBlockFault::mark}, Damage{"length", launcher::SHOW_BLOCK_LENGTH_AT, ShowBlockFault::length},
-                      Damage{"version", launcher::SHOW_BLOCK_VERSION_AT, ShowBlockFault::version},
-                      Damage{"checksum", launcher::SHOW_BLOCK_CHECKSUM_AT + 1, ShowBlockFault::checksum},
-                      Damage{"title", launcher::SHOW_BLOCK_TITLE_AT + 1234, ShowBlockFault::checksum},
-                      Damage{"message", launcher::SHOW_BLOCK_MESSAGE_AT + 3, ShowBlockFault::checksum}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Each, ShowBlockDamage,
+                         ::testing::Values(Damage{"mark", 5, ShowBlockFault::mark},
+                                           Damage{"length", launcher::SHOW_BLOCK_LENGTH_AT, ShowBlockFault::length},
+                                           Damage{"version", launcher::SHOW_BLOCK_VERSION_AT, ShowBlockFault::version},
+                                           Damage{"checksum", launcher::SHOW_BLOCK_CHECKSUM_AT + 1, ShowBlockFault::checksum},
+                                           Damage{"title", launcher::SHOW_BLOCK_TITLE_AT + 1234, ShowBlockFault::checksum},
+                                           Damage{"message", launcher::SHOW_BLOCK_MESSAGE_AT + 3, ShowBlockFault::checksum}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShowBlock, ATextLengthBeyondARowIsDamageEvenWithItsChecksumRight) {
     ShowBlockBytes block = user_block();
@@ -129,13 +129,13 @@ std::vector<std::uint8_t> cut_short() {
     return bytes;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Each, ShowBlockWriterRefuses,
-    ::testing::Values(BadProgram{"no_mark", std::vector<std::uint8_t>(5000, 0x90), "no show block in it (not a launcher this maker can fill)"},
-                      BadProgram{"two_marks", twice(), "two show blocks in it (which one is the show is not known)"},
-                      BadProgram{"other_length", with_length(4000), "its show block is damaged: its length is wrong"},
-                      BadProgram{"cut_short", cut_short(), "its show block is cut short"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Each, ShowBlockWriterRefuses,
+                         ::testing::Values(BadProgram{"no_mark", std::vector<std::uint8_t>(5000, 0x90),
+                                                      "no show block in it (not a launcher this maker can fill)"},
+                                           BadProgram{"two_marks", twice(), "two show blocks in it (which one is the show is not known)"},
+                                           BadProgram{"other_length", with_length(4000), "its show block is damaged: its length is wrong"},
+                                           BadProgram{"cut_short", cut_short(), "its show block is cut short"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ZipArchive, KeepsTheCrcZipReadersCheck) {
     const std::string text = "123456789";

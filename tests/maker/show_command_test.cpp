@@ -19,6 +19,7 @@
 #include "launcher/show_block.hpp"
 #include "maker/show/show_block_writer.hpp"
 #include "tests/maker/clip_fixtures.hpp"
+#include "tests/maker/picture_files.hpp"
 #include "tests/maker/show_fixture.hpp"
 
 namespace {
@@ -28,15 +29,9 @@ using maker_tests::ShowMaker;
 using test_support::read_file;
 using test_support::RunResult;
 
-const fs::path BUILD = fs::path(KOBALT_BIN_DIR).parent_path();
-const fs::path DOS_BIN = BUILD / "dos" / "bin";
-
-// Where kobalt-make looks for the site of this build.
-fs::path built_site() {
-    for (const fs::path& site : {BUILD / "site", BUILD / "web" / "site"})
-        if (fs::exists(site / "kobalt.wasm")) return site;
-    return BUILD.parent_path() / "build-web" / "site";
-}
+using maker_tests::BUILD;
+using maker_tests::built_site;
+using maker_tests::DOS_BIN;
 
 std::size_t marks_in(const std::vector<std::uint8_t>& bytes) {
     const auto mark = launcher::show_block_mark();
@@ -55,7 +50,8 @@ std::set<std::string> tree(const fs::path& folder) {
 
 launcher::ShowTexts texts_in(const std::vector<std::uint8_t>& program) {
     const std::size_t at = maker::show::find_show_block(program, "program");
-    return launcher::show_texts_of(std::span<const std::uint8_t, launcher::SHOW_BLOCK_SIZE>(program.data() + at, launcher::SHOW_BLOCK_SIZE));
+    return launcher::show_texts_of(
+        std::span<const std::uint8_t, launcher::SHOW_BLOCK_SIZE>(program.data() + at, launcher::SHOW_BLOCK_SIZE));
 }
 
 bool zip_tests_clean(const fs::path& zip) {
@@ -64,14 +60,14 @@ bool zip_tests_clean(const fs::path& zip) {
 }
 
 TEST(BuiltPrograms, HoldTheShowBlockMarkExactlyOnce) {
-    for (const fs::path& program : {test_support::program("kobalt"), DOS_BIN / "KOBALT.EXE"}) {
-        EXPECT_EQ(marks_in(read_file(program)), 1u) << program;
-    }
-    if (!fs::exists(built_site())) GTEST_SKIP() << "no web site built (tools/web)";
+    EXPECT_EQ(marks_in(read_file(test_support::program("kobalt"))), 1u);
+    if (const auto why = maker_tests::show_programs_missing()) GTEST_SKIP() << *why;
+    EXPECT_EQ(marks_in(read_file(DOS_BIN / "KOBALT.EXE")), 1u);
     EXPECT_EQ(marks_in(read_file(built_site() / "kobalt.wasm")), 1u);
 }
 
 TEST(ShowMakerDefault, MakesTheBuildsOwnShowByteForByte) {
+    SKIP_WITHOUT_SHOW_PROGRAMS();
     ShowMaker maker;
     const RunResult made = maker.make({"myshow"});
     ASSERT_EQ(made.exit_code, 0) << made.err;
@@ -95,6 +91,7 @@ TEST(ShowMakerDefault, MakesTheBuildsOwnShowByteForByte) {
 }
 
 TEST(ShowMakerUserShow, PutsTheUsersShowInEveryLauncherAndTheClipBesideIt) {
+    SKIP_WITHOUT_SHOW_PROGRAMS();
     ShowMaker maker;
     const RunResult made = maker.make_user_show("myshow");
     ASSERT_EQ(made.exit_code, 0) << made.err;
@@ -112,6 +109,15 @@ TEST(ShowMakerUserShow, PutsTheUsersShowInEveryLauncherAndTheClipBesideIt) {
     for (const char* home : {"dos", "linux", "web"}) EXPECT_EQ(read_file(show / home / "KOBALT.DAT"), maker_tests::user_clip()) << home;
     EXPECT_EQ(read_file(show / "web" / "TITLE.BIN"), std::vector<std::uint8_t>(title.begin(), title.end()));
     EXPECT_NE(read_file(show / "web" / "sw.js"), read_file(built_site() / "sw.js")) << "a browser would keep the built-in show";
+    // No precompressed copy of the built-in show for a server to send, and
+    // the page's DOS download is this show's.
+    for (const char* changed : {"kobalt.wasm", "KOBALT.DAT", "TITLE.BIN", "sw.js"}) {
+        for (const char* packed : {".gz", ".br"})
+            EXPECT_FALSE(fs::exists(show / "web" / (std::string(changed) + packed))) << changed << packed;
+    }
+    if (fs::exists(built_site() / "dos" / "kobalt-dos.zip")) {
+        EXPECT_EQ(read_file(show / "web" / "dos" / "kobalt-dos.zip"), read_file(show / "dos" / "KOBALT.ZIP"));
+    }
     // The ZIP holds the folder's own three files.
     const RunResult listed = test_support::run("/usr/bin/unzip", {"-Z1", (show / "dos" / "KOBALT.ZIP").string()});
     EXPECT_EQ(listed.out, "KOBALT.EXE\nKOBALT.OVR\nKOBALT.DAT\n");
@@ -131,6 +137,7 @@ std::pair<std::uint32_t, std::uint32_t> png_size(const std::vector<std::uint8_t>
 }
 
 TEST(ShowMakerPreviews, AreTheTitleAsAVgaShowsItAndTheClipAsThePlayerSoundsIt) {
+    SKIP_WITHOUT_SHOW_PROGRAMS();
     ShowMaker maker;
     ASSERT_EQ(maker.make_user_show("myshow").exit_code, 0);
     const std::vector<std::uint8_t> png = read_file(maker / "myshow" / "preview.png");
@@ -144,7 +151,24 @@ TEST(ShowMakerPreviews, AreTheTitleAsAVgaShowsItAndTheClipAsThePlayerSoundsIt) {
     EXPECT_EQ(read_file(maker / "myshow" / "preview.wav"), read_file(maker / "clip.wav"));
 }
 
+TEST(ShowMakerTitle, APictureIsMadeIntoTheTitleAsKobaltMakeTitleMakesIt) {
+    SKIP_WITHOUT_SHOW_PROGRAMS();
+    ShowMaker maker;
+    maker.dir().write("photo.png", maker_tests::png_of(maker_tests::colour_bars(320, 200)));
+    const RunResult made = maker.make({"--title", "photo.png", "myshow"});
+    ASSERT_EQ(made.exit_code, 0) << made.err;
+    test_support::RunOptions in_folder;
+    in_folder.cwd = maker.path();
+    const RunResult titled = test_support::run(test_support::program("kobalt-make"), {"title", "photo.png", "photo.bin"}, in_folder);
+    ASSERT_EQ(titled.exit_code, 0) << titled.err;
+    EXPECT_EQ(read_file(maker / "myshow" / "web" / "TITLE.BIN"), read_file(maker / "photo.bin"));
+    const launcher::ShowTexts texts = texts_in(read_file(maker / "myshow" / "dos" / "KOBALT.EXE"));
+    const std::vector<std::uint8_t> bin = read_file(maker / "photo.bin");
+    EXPECT_TRUE(std::equal(texts.title.begin(), texts.title.end(), bin.begin(), bin.end()));
+}
+
 TEST(ShowMakerClip, ASoundIsMadeIntoTheClipAsKobaltMakeClipMakesIt) {
+    SKIP_WITHOUT_SHOW_PROGRAMS();
     ShowMaker maker;
     clip_tests::write_sound(maker / "hello.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 22050,
                             [](std::size_t frame, int) { return clip_tests::speechlike(frame, 22050); });
@@ -169,6 +193,7 @@ struct Refused {
 class ShowMakerRefuses : public ::testing::TestWithParam<Refused> {};
 
 TEST_P(ShowMakerRefuses, WithOneLineAndLeavesEverythingAsItWas) {
+    SKIP_WITHOUT_SHOW_PROGRAMS();
     ShowMaker maker;
     if (GetParam().setup) GetParam().setup(maker);
     const std::set<std::string> before = tree(maker.path());
@@ -186,30 +211,42 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const ShowMaker& m) { m.dir().write("hello.wav", "this is a letter, not a sound\n"); },
                 {"--clip", "hello.wav", "myshow"},
                 "hello.wav: not a sound file that can be read (Format not recognised)"},
-        Refused{"message_of_81", nullptr, {"--message", std::string(81, 'a'), "myshow"}, "--message: 81 characters, more than the 80 of a row"},
+        Refused{
+            "message_of_81", nullptr, {"--message", std::string(81, 'a'), "myshow"}, "--message: 81 characters, more than the 80 of a row"},
         Refused{"message_outside_code_page_437",
                 nullptr,
                 {"--message", "Happy birthday, Ada! \u2764", "myshow"},
                 "--message: \"\u2764\" (U+2764) at column 22 is not in code page 437"},
-        Refused{"three_credits", nullptr, {"--credit", "a", "--credit", "b", "--credit", "c", "myshow"},
+        Refused{"three_credits",
+                nullptr,
+                {"--credit", "a", "--credit", "b", "--credit", "c", "myshow"},
                 "--credit: given three times; a show has two credit lines"},
-        Refused{"target_is_a_file", [](const ShowMaker& m) { m.dir().write("myshow", "a file"); }, {"myshow"},
+        Refused{"target_is_a_file",
+                [](const ShowMaker& m) { m.dir().write("myshow", "a file"); },
+                {"myshow"},
                 "myshow: there is a file of that name, not a show folder"},
-        Refused{"target_is_a_file_even_forced", [](const ShowMaker& m) { m.dir().write("myshow", "a file"); }, {"--force", "myshow"},
+        Refused{"target_is_a_file_even_forced",
+                [](const ShowMaker& m) { m.dir().write("myshow", "a file"); },
+                {"--force", "myshow"},
                 "myshow: there is a file of that name, not a show folder"},
-        Refused{"existing_folder", [](const ShowMaker& m) {
+        Refused{"existing_folder",
+                [](const ShowMaker& m) {
                     fs::create_directory(m / "myshow");
                     m.dir().write("myshow/mine.txt", "keep");
                 },
-                {"myshow"}, "myshow: there already (--force replaces it whole)"},
-        Refused{"title_not_a_screen", [](const ShowMaker& m) { m.dir().write("t.bin", "short"); }, {"--title", "t.bin", "myshow"},
-                "t.bin: not a title screen (a .bin of 4000 bytes; this one has 5)"},
+                {"myshow"},
+                "myshow: there already (--force replaces it whole)"},
+        Refused{"title_not_a_screen",
+                [](const ShowMaker& m) { m.dir().write("t.bin", "short"); },
+                {"--title", "t.bin", "myshow"},
+                "t.bin: is 5 bytes, not whole rows of 80 cells (160 bytes a row; a full screen is 4000)"},
         Refused{"no_folder", nullptr, {"--message", "hi"}, "no show folder given (kobalt-make show [OPTION]... FOLDER)"},
         Refused{"unknown_option", nullptr, {"--colour", "red", "myshow"}, "no option --colour (see kobalt-make(1))"},
         Refused{"from_no_folder", nullptr, {"--from", "nowhere", "myshow"}, "nowhere: --from names no folder"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShowMakerForce, ReplacesTheFolderWhole) {
+    SKIP_WITHOUT_SHOW_PROGRAMS();
     ShowMaker maker;
     fs::create_directories(maker / "myshow" / "old");
     maker.dir().write("myshow/old/left.txt", "from before");
@@ -240,6 +277,7 @@ private:
 };
 
 TEST(ShowMakerDisks, AReadOnlyParentFolderIsRefusedNamingTheFolder) {
+    SKIP_WITHOUT_SHOW_PROGRAMS();
     ShowMaker maker;
     const SmallDisk disk(maker / "ro", "ro,size=1m");
     if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (not root, or no mount namespace)";
@@ -250,6 +288,7 @@ TEST(ShowMakerDisks, AReadOnlyParentFolderIsRefusedNamingTheFolder) {
 }
 
 TEST(ShowMakerDisks, ADiskThatFillsDuringTheWriteLeavesNothing) {
+    SKIP_WITHOUT_SHOW_PROGRAMS();
     ShowMaker maker;
     const SmallDisk disk(maker / "small", "size=2m");
     if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (not root, or no mount namespace)";
@@ -263,6 +302,7 @@ TEST(ShowMakerDisks, ADiskThatFillsDuringTheWriteLeavesNothing) {
 // Ctrl-C at many moments of a run: each leaves either nothing or, once the
 // show was in place, the whole show; never a part of one, nothing beside.
 TEST(ShowMakerInterrupted, CtrlCInTheMiddleLeavesNothingButWhatWasThereBefore) {
+    SKIP_WITHOUT_SHOW_PROGRAMS();
     ShowMaker maker;
     fs::create_directory(maker / "before");
     maker.dir().write("before/keep.txt", "mine");
@@ -304,6 +344,7 @@ struct Damage {
 class DamagedLauncher : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedLauncher, StopsBeforeTheShowSayingWhatIsWrong) {
+    SKIP_WITHOUT_SHOW_PROGRAMS();
     ShowMaker maker;
     ASSERT_EQ(maker.make({"myshow"}).exit_code, 0);
     const fs::path program = maker / "myshow" / "linux" / "kobalt";
@@ -333,6 +374,7 @@ namespace {
 // A data folder laid out as install.cmake lays out P/share/kobalt, with the
 // launcher in P/libexec/kobalt and the viewer in P/bin.
 TEST(ShowMakerFrom, AnInstalledDataFolderGivesTheSameShowAsTheBuild) {
+    SKIP_WITHOUT_SHOW_PROGRAMS();
     ShowMaker maker;
     const fs::path prefix = maker / "prefix";
     const fs::path data = prefix / "share" / "kobalt";

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,30 @@
 namespace maker_tests {
 
 namespace fs = std::filesystem;
+
+inline const fs::path BUILD = fs::path(KOBALT_BIN_DIR).parent_path();
+inline const fs::path DOS_BIN = BUILD / "dos" / "bin";
+
+// Where kobalt-make looks for the site of this build.
+inline fs::path built_site() {
+    for (const fs::path& site : {BUILD / "site", BUILD / "web" / "site"})
+        if (fs::exists(site / "kobalt.wasm")) return site;
+    return BUILD.parent_path() / "build-web" / "site";
+}
+
+// Why this build cannot make a show, if it cannot: the DOS programs come
+// from the DOS build inside it (its DOS tests), the site from a web build.
+inline std::optional<std::string> show_programs_missing() {
+    if (!fs::exists(DOS_BIN / "KOBALT.EXE")) return "no DOS programs in this build (a build with its DOS tests has them)";
+    if (!fs::exists(built_site() / "kobalt.wasm")) return "no web site for this build (tools/web, or a build with its web tests)";
+    return std::nullopt;
+}
+
+// Skips a test that makes a show in a build that cannot.
+#define SKIP_WITHOUT_SHOW_PROGRAMS()                                                     \
+    do {                                                                                 \
+        if (const auto why = maker_tests::show_programs_missing()) GTEST_SKIP() << *why; \
+    } while (false)
 
 inline std::array<std::uint8_t, 4000> user_title() {
     std::array<std::uint8_t, 4000> title{};
@@ -63,8 +88,8 @@ public:
 
     // The user's whole show in FOLDER.
     test_support::RunResult make_user_show(const std::string& folder) const {
-        return make({"--title", "title.bin", "--clip", "hello.voc", "--message", USER_MESSAGE, "--credit", USER_FIRST_CREDIT,
-                     "--credit", USER_SECOND_CREDIT, folder});
+        return make({"--title", "title.bin", "--clip", "hello.voc", "--message", USER_MESSAGE, "--credit", USER_FIRST_CREDIT, "--credit",
+                     USER_SECOND_CREDIT, folder});
     }
 
 private:

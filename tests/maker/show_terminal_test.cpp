@@ -41,13 +41,14 @@ std::string shown(const std::string& cells) {
 }
 
 TEST(MadeShowInTerminal, PutsOnTheUsersTitleMessageAndCredits) {
+    SKIP_WITHOUT_SHOW_PROGRAMS();
     maker_tests::ShowMaker maker;
     const test_support::RunResult made = maker.make_user_show("myshow");
     ASSERT_EQ(made.exit_code, 0) << made.err;
     const fs::path linux_show = maker / "myshow" / "linux";
     // The clip's sound goes to a file, so that the title stays up for it.
-    const test_support::TmuxSession terminal("cd " + test_support::shell_quoted(linux_show.string()) + " && VORPA_AUDIO=" +
-                                             test_support::shell_quoted("file:" + (maker / "clip.wav").string()) +
+    const test_support::TmuxSession terminal("cd " + test_support::shell_quoted(linux_show.string()) +
+                                             " && VORPA_AUDIO=" + test_support::shell_quoted("file:" + (maker / "clip.wav").string()) +
                                              " ./kobalt; echo \"[exit $?]\"; sleep 600");
 
     // The message row shows the user's text once the clip is over.
@@ -67,6 +68,7 @@ TEST(MadeShowInTerminal, PutsOnTheUsersTitleMessageAndCredits) {
 }
 
 TEST(MadeShowInTerminal, ShowsTheUsersTitleWhileTheClipPlays) {
+    SKIP_WITHOUT_SHOW_PROGRAMS();
     maker_tests::ShowMaker maker;
     ASSERT_EQ(maker.make_user_show("myshow").exit_code, 0);
     const fs::path linux_show = maker / "myshow" / "linux";

@@ -31,15 +31,17 @@ TEST_P(ShowText, IsTakenAsCodePage437OrRefusedNamingTheFault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Each, ShowText,
-    ::testing::Values(TextCase{"plain", "Happy birthday, Ada!", "Happy birthday, Ada!", ""},
-                      TextCase{"empty", "", "", ""},
+    ::testing::Values(TextCase{"plain", "Happy birthday, Ada!", "Happy birthday, Ada!", ""}, TextCase{"empty", "", "", ""},
                       TextCase{"accents_and_symbols", "Fête ☺ ░█", "F\x88te \x01 \xB0\xDB", ""},
                       TextCase{"a_whole_row", std::string(80, 'x'), std::string(80, 'x'), ""},
-                      TextCase{"a_whole_row_of_accents", std::string(40, 'x') + [] {
-                                   std::string s;
-                                   for (int i = 0; i < 40; ++i) s += "é";
-                                   return s;
-                               }(), std::string(40, 'x') + std::string(40, '\x82'), ""},
+                      TextCase{"a_whole_row_of_accents",
+                               std::string(40, 'x') +
+                                   [] {
+                                       std::string s;
+                                       for (int i = 0; i < 40; ++i) s += "é";
+                                       return s;
+                                   }(),
+                               std::string(40, 'x') + std::string(40, '\x82'), ""},
                       TextCase{"one_more_than_a_row", std::string(81, 'x'), "", "81 characters, more than the 80 of a row"},
                       TextCase{"euro_sign", "Price: 5 €", "", "\"€\" (U+20AC) at column 10 is not in code page 437"},
                       TextCase{"a_tab", "a\tb", "", "\"\t\" (U+0009) at column 2 is not in code page 437"},

@@ -16,8 +16,8 @@
 #include "platform/simulated_pc/band_limited_step.hpp"
 #include "platform/simulated_pc/small_speaker.hpp"
 #include "player/voc_pc.hpp"
-#include "tests/sound/sound_file.hpp"
 #include "tests/support/run_program.hpp"
+#include "tests/support/sound_file.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/voc_builder.hpp"
 

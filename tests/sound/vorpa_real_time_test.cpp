@@ -17,8 +17,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "tests/sound/sound_file.hpp"
 #include "tests/support/run_program.hpp"
+#include "tests/support/sound_file.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/tmux_session.hpp"
 #include "tests/support/voc_builder.hpp"

@@ -10,8 +10,8 @@
 #include "platform/pc/speaker_ports.hpp"
 #include "player/voc_pc.hpp"
 #include "tests/sound/level_rows.hpp"
-#include "tests/sound/sound_file.hpp"
 #include "tests/support/run_program.hpp"
+#include "tests/support/sound_file.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/voc_builder.hpp"
 

@@ -9,6 +9,7 @@
 #include <thread>
 #include <optional>
 
+#include "platform/picture_coding/picture_coding.hpp"
 #include "tests/launcher/show_screens.hpp"
 #include "tests/maker/show_fixture.hpp"
 #include "tests/web/page_steps.hpp"
@@ -67,6 +68,16 @@ std::vector<std::uint8_t> tone_wav(int rate, int channels, WavData data = WavDat
     return wav;
 }
 
+// A PNG of 160 x 100 pixels: colour bands over a diagonal ramp, for the
+// converter to choose cells of.
+std::vector<std::uint8_t> bands_png() {
+    std::vector<std::uint8_t> rgb;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 160; ++x)
+            rgb.insert(rgb.end(), {std::uint8_t(x * 255 / 159), std::uint8_t((x + y) % 64 * 4), std::uint8_t(y * 255 / 99)});
+    return picture_coding::encode_png(160, 100, 3, rgb);
+}
+
 std::string hex_of(const std::string& hex_text) {
     std::string bytes;
     for (std::size_t i = 0; i + 1 < hex_text.size(); i += 2) bytes += static_cast<char>(std::stoi(hex_text.substr(i, 2), nullptr, 16));
@@ -83,6 +94,11 @@ struct MakerCase {
     std::optional<std::string> message;
     std::vector<std::string> credits;
     bool made;  // false: refused by both
+    // A picture converted: the converter's floating point on the page (the
+    // browser's own maths) may choose another cell where two are nearly as
+    // good; the clip and the player stay byte for byte, the title cell for
+    // cell but for those.
+    bool converted = false;
 };
 
 void PrintTo(const MakerCase& c, std::ostream* out) { *out << c.name; }
@@ -98,6 +114,7 @@ TEST_P(PageMaker, GivesWhatTheCommandLineGives) {
     maker.dir().write("deep.wav", tone_wav(PLAYING_RATE_HZ, 2, WavData::signed24));
     maker.dir().write("floats.wav", tone_wav(PLAYING_RATE_HZ, 1, WavData::float32));
     maker.dir().write("photo.png", std::string_view("this is no picture at all\n"));
+    maker.dir().write("bands.png", bands_png());
 
     std::vector<std::string> arguments;
     std::string show = "{";
@@ -130,10 +147,23 @@ TEST_P(PageMaker, GivesWhatTheCommandLineGives) {
     }
     ASSERT_EQ(command_line.exit_code, 0) << command_line.err;
     ASSERT_EQ(outcome, "made");
+    if (c.converted) {
+        maker.dir().write("converted-web.zip", hex_of(page.text("(" + hex + ")(window.made['web.zip'])")));
+        const std::string page_title =
+            test_support::run("/usr/bin/unzip", {"-p", (maker / "converted-web.zip").string(), "TITLE.BIN"}).out;
+        const std::vector<std::uint8_t> title = test_support::read_file(maker / "myshow" / "web" / "TITLE.BIN");
+        ASSERT_EQ(page_title.size(), title.size());
+        int differing = 0;
+        for (std::size_t i = 0; i < title.size(); i += 2)
+            differing += page_title[i] != static_cast<char>(title[i]) || page_title[i + 1] != static_cast<char>(title[i + 1]);
+        std::printf("%s: %d of 2000 title cells differ from the command line's\n", c.name.c_str(), differing);
+        EXPECT_LE(differing, 40);
+    }
     for (const std::string name : {"KOBALT.EXE", "KOBALT.OVR", "KOBALT.DAT", "KOBALT.ZIP"}) {
         const std::string bytes = hex_of(page.text("(" + hex + ")(window.made[" + web_test::quoted(name) + "])"));
-        EXPECT_EQ(bytes, as_text(test_support::read_file(maker / "myshow" / "dos" / name))) << name;
         if (name == "KOBALT.ZIP") maker.dir().write("page-dos.zip", bytes);
+        if (c.converted && (name == "KOBALT.EXE" || name == "KOBALT.ZIP")) continue;
+        EXPECT_TRUE(bytes == as_text(test_support::read_file(maker / "myshow" / "dos" / name))) << name << " differs";
     }
     maker.dir().write("page-web.zip", hex_of(page.text("(" + hex + ")(window.made['web.zip'])")));
     for (const std::string zip : {"page-dos.zip", "page-web.zip"}) {
@@ -153,6 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MakerCase{"TitleScreenAndWav", "title.bin", "hello.wav", maker_tests::USER_MESSAGE,
                   {maker_tests::USER_FIRST_CREDIT, maker_tests::USER_SECOND_CREDIT}, true},
+        MakerCase{"PngAndWav", "bands.png", "hello.wav", "Hello", {"From me", "Press a key"}, true, true},
         MakerCase{"StereoWavOneCredit", std::nullopt, "stereo.wav", std::nullopt, {"Only this line"}, true},
         MakerCase{"Unsigned8BitWav", std::nullopt, "bytes.wav", std::nullopt, {}, true},
         MakerCase{"Stereo24BitWav", std::nullopt, "deep.wav", std::nullopt, {}, true},

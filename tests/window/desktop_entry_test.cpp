@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <stb/stb_image.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,8 +26,8 @@ std::uint32_t word(const std::vector<std::uint8_t>& d, std::size_t at) {
     return (static_cast<std::uint32_t>(d.at(at)) << 24) | (d.at(at + 1) << 16) | (d.at(at + 2) << 8) | d.at(at + 3);
 }
 
-// An 8-bit RGBA PNG whose rows all use filter type 0, as make_icon writes
-// them: its size, and the pixels of the rectangle at (left, top).
+// An 8-bit RGBA PNG as make_icon writes it: its size, and its pixels,
+// decoded by stb_image.
 struct Png {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;
@@ -34,7 +36,6 @@ struct Png {
 Png read_png(const fs::path& path) {
     const std::vector<std::uint8_t> d = test_support::read_file(path);
     Png png;
-    std::vector<std::uint8_t> packed;
     EXPECT_EQ(std::vector<std::uint8_t>(d.begin(), d.begin() + 8),
               (std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}));
     for (std::size_t at = 8; at + 8 <= d.size();) {
@@ -47,20 +48,17 @@ Png read_png(const fs::path& path) {
             png.height = static_cast<int>(word(d, body + 4));
             EXPECT_EQ(d.at(body + 8), 8);  // bits
             EXPECT_EQ(d.at(body + 9), 6);  // RGBA
-        } else if (type == "IDAT") {
-            packed.insert(packed.end(), d.begin() + static_cast<std::ptrdiff_t>(body),
-                          d.begin() + static_cast<std::ptrdiff_t>(body + length));
         }
         at = body + length + 4;
     }
-    std::vector<std::uint8_t> raw(static_cast<std::size_t>(png.height) * (static_cast<std::size_t>(png.width) * 4 + 1));
-    uLongf size = static_cast<uLongf>(raw.size());
-    EXPECT_EQ(uncompress(raw.data(), &size, packed.data(), static_cast<uLong>(packed.size())), Z_OK);
-    for (int y = 0; y < png.height; ++y) {
-        const auto row = raw.begin() + static_cast<std::ptrdiff_t>(y) * (png.width * 4 + 1);
-        EXPECT_EQ(*row, 0) << "row " << y;
-        png.rgba.insert(png.rgba.end(), row + 1, row + 1 + png.width * 4);
-    }
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(d.data(), static_cast<int>(d.size()), &width, &height, &channels, 4);
+    EXPECT_NE(pixels, nullptr) << stbi_failure_reason();
+    if (pixels == nullptr) return png;
+    EXPECT_EQ(width, png.width);
+    EXPECT_EQ(height, png.height);
+    png.rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    stbi_image_free(pixels);
     return png;
 }
 

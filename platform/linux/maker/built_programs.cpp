@@ -31,20 +31,17 @@ maker::BuiltPrograms from_build_tree(const fs::path& build) {
     fs::path site = build / "site";
     if (!fs::exists(site / "kobalt.wasm")) site = build / "web" / "site";
     if (!fs::exists(site / "kobalt.wasm")) site = build.parent_path() / "build-web" / "site";
-    return {(dos / "KOBALT.EXE").string(), (dos / "VORPA.EXE").string(),   (build / "bin" / "kobalt").string(),
-            (build / "bin" / "vorpa").string(), (build / "bin" / "kview").string(), site.string(),
+    return {(dos / "KOBALT.EXE").string(),           (dos / "VORPA.EXE").string(),       (build / "bin" / "kobalt").string(),
+            (build / "bin" / "vorpa").string(),      (build / "bin" / "kview").string(), site.string(),
             (build / "show" / "KOBALT.DAT").string()};
 }
 
 maker::BuiltPrograms from_data_folder(const fs::path& data) {
     const fs::path prefix = data.parent_path().parent_path();
-    return {(data / "dos" / "KOBALT.EXE").string(),
-            (data / "dos" / "KOBALT.OVR").string(),
-            (prefix / "libexec" / "kobalt" / "kobalt").string(),
-            (data / "KOBALT.OVR").string(),
-            (prefix / "bin" / "kview").string(),
-            (data / "site").string(),
-            (data / "KOBALT.DAT").string()};
+    return {
+        (data / "dos" / "KOBALT.EXE").string(), (data / "dos" / "KOBALT.OVR").string(), (prefix / "libexec" / "kobalt" / "kobalt").string(),
+        (data / "KOBALT.OVR").string(),         (prefix / "bin" / "kview").string(),    (data / "site").string(),
+        (data / "KOBALT.DAT").string()};
 }
 
 }  // namespace

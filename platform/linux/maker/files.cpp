@@ -17,6 +17,13 @@ namespace {
     throw maker::Refusal(path + ": " + doing + ": " + std::strerror(error));
 }
 
+// The pattern of a temporary name in the path's folder, for mkstemp.
+std::string temporary_beside(const std::string& path) {
+    const std::filesystem::path target(path);
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    return (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> LinuxFiles::read_whole(const std::string& path) {
@@ -40,9 +47,7 @@ std::vector<std::uint8_t> LinuxFiles::read_whole(const std::string& path) {
 }
 
 void LinuxFiles::write_whole(const std::string& path, std::span<const std::uint8_t> bytes) {
-    const std::filesystem::path target(path);
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string temporary = temporary_beside(path);
     Descriptor file{::mkstemp(temporary.data())};
     if (file.fd < 0) refuse(path, "cannot write it", errno);
     const auto give_up = [&](int error) {
@@ -66,6 +71,17 @@ void LinuxFiles::write_whole(const std::string& path, std::span<const std::uint8
     file.fd = -1;
     if (closed != 0) give_up(errno);
     if (::rename(temporary.c_str(), path.c_str()) != 0) give_up(errno);
+}
+
+void LinuxFiles::check_writable(const std::string& path) {
+    // The way write_whole begins, undone at once: the folder exists and a
+    // file can be made in it.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) refuse(path, "cannot write it", EISDIR);
+    std::string temporary = temporary_beside(path);
+    Descriptor file{::mkstemp(temporary.data())};
+    if (file.fd < 0) refuse(path, "cannot write it", errno);
+    ::unlink(temporary.c_str());
 }
 
 }  // namespace maker_host

@@ -1,7 +1,7 @@
-// The show maker's previews on Linux: a PNG file by stb_image_write, and
-// the clip as the player sounds it, rendered by the player itself into a
-// sound file (VORPA_AUDIO=file:, VORPA_SPEAKER=pc) in a private folder that
-// is removed afterwards, also when an ending signal comes meanwhile.
+// The show maker's clip preview on Linux: the clip as the player sounds it,
+// rendered by the player itself into a sound file (VORPA_AUDIO=file:,
+// VORPA_SPEAKER=pc) in a private folder that is removed afterwards, also
+// when an ending signal comes meanwhile.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,27 +14,7 @@
 #include "platform/linux/maker/files.hpp"
 #include "platform/linux/maker/held_signals.hpp"
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
-#include <stb/stb_image_write.h>
-
 namespace maker_host {
-namespace {
-
-void append(void* context, void* data, int size) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    out->insert(out->end(), bytes, bytes + size);
-}
-
-}  // namespace
-
-std::vector<std::uint8_t> LinuxFiles::png_file(int width, int height, std::span<const std::uint8_t> rgb) {
-    std::vector<std::uint8_t> png;
-    if (stbi_write_png_to_func(append, &png, width, height, 3, rgb.data(), width * 3) == 0)
-        throw maker::Refusal("preview.png: cannot make the picture");
-    return png;
-}
 
 std::vector<std::uint8_t> LinuxFiles::speaker_render(const std::string& player, std::span<const std::uint8_t> clip) {
     HeldSignals held;
@@ -61,8 +41,7 @@ std::vector<std::uint8_t> LinuxFiles::speaker_render(const std::string& player, 
         ::_exit(127);
     }
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     if (held.interrupted()) throw maker::Refusal("interrupted; nothing was made");
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw maker::Refusal(player + ": the player could not sound the clip (its exit code " +

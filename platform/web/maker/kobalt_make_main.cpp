@@ -11,13 +11,11 @@
 
 #include "maker/commands.hpp"
 #include "maker/show/show_parts.hpp"
-#include "maker/title/picture_reader.hpp"
+#include "platform/web/maker/picture_reader.hpp"
 #include "platform/web/maker/wav_reader.hpp"
 #include "platform/web/maker/web_files.hpp"
 
 namespace {
-
-class WebPictureReader final : public maker::title::PictureReader {};
 
 std::string name_of(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
@@ -26,15 +24,15 @@ std::string name_of(const std::string& path) { return path.substr(path.rfind('/'
 int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     maker_host::WebFiles files;
-    WebPictureReader pictures;
+    const auto pictures = maker_host::make_picture_reader();
     const auto sounds = maker_host::make_wav_reader();
-    maker::Host host{files, pictures, *sounds, std::cerr};
+    maker::Host host{files, *pictures, *sounds, std::cerr};
     try {
         const maker::show::ShowOptions options = maker::show::parse_show_options(arguments);
         const maker::show::ShowParts parts = maker::show::read_show_parts(options, host);
-        for (const maker::FolderFile& file : maker::show::dos_files(parts, host))
-            files.write_whole(options.folder + "/" + name_of(file.path), file.bytes);
-        for (const maker::FolderFile& file : maker::show::web_files(parts, host)) {
+        const std::vector<maker::FolderFile> dos = maker::show::dos_files(parts, host);
+        for (const maker::FolderFile& file : dos) files.write_whole(options.folder + "/" + name_of(file.path), file.bytes);
+        for (const maker::FolderFile& file : maker::show::web_files(parts, dos.back().bytes, host)) {
             if (file.path == "web.zip") files.write_whole(options.folder + "/web.zip", file.bytes);
         }
         files.write_whole(options.folder + "/TITLE.BIN", parts.title);

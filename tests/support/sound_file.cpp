@@ -1,4 +1,4 @@
-#include "tests/sound/sound_file.hpp"
+#include "tests/support/sound_file.hpp"
 
 #include <sndfile.h>
 
