@@ -162,7 +162,9 @@ TEST(ShowMakerTitle, APictureIsMadeIntoTheTitleAsKobaltMakeTitleMakesIt) {
     const RunResult titled = test_support::run(test_support::program("kobalt-make"), {"title", "photo.png", "photo.bin"}, in_folder);
     ASSERT_EQ(titled.exit_code, 0) << titled.err;
     EXPECT_EQ(read_file(maker / "myshow" / "web" / "TITLE.BIN"), read_file(maker / "photo.bin"));
-    const launcher::ShowTexts texts = texts_in(read_file(maker / "myshow" / "dos" / "KOBALT.EXE"));
+    // The texts point into the launcher's bytes: kept while they are read.
+    const std::vector<std::uint8_t> launcher = read_file(maker / "myshow" / "dos" / "KOBALT.EXE");
+    const launcher::ShowTexts texts = texts_in(launcher);
     const std::vector<std::uint8_t> bin = read_file(maker / "photo.bin");
     EXPECT_TRUE(std::equal(texts.title.begin(), texts.title.end(), bin.begin(), bin.end()));
 }
