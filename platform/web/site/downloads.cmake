@@ -17,7 +17,19 @@ if(DOS_SHOW AND EXISTS ${DOS_SHOW}/KOBALT.EXE)
   # Sorted names and one fixed time: the same show folder gives the same ZIP.
   file(GLOB show RELATIVE ${DOS_SHOW} ${DOS_SHOW}/*)
   list(SORT show)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${SITE}/dos/kobalt-dos.zip --format=zip "--mtime=1980-01-01 00:00:00 UTC" ${show}
+  # Python's zipfile, as cmake -E tar records each file's access and change
+  # times in its ZIP entries.
+  find_program(python python3 REQUIRED)
+  execute_process(COMMAND ${python} -c [=[
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w") as archive:
+    for name in sys.argv[2:]:
+        entry = zipfile.ZipInfo(name, (1980, 1, 1, 0, 0, 0))
+        entry.compress_type = zipfile.ZIP_DEFLATED
+        entry.external_attr = 0o644 << 16
+        with open(name, "rb") as f:
+            archive.writestr(entry, f.read())
+]=] ${SITE}/dos/kobalt-dos.zip ${show}
                   WORKING_DIRECTORY ${DOS_SHOW} RESULT_VARIABLE failed)
   if(NOT failed)
     list(APPEND shown dos)
