@@ -15,30 +15,23 @@ if(git AND EXISTS ${SOURCE_DIR}/.git)
 endif()
 if(DOS_SHOW AND EXISTS ${DOS_SHOW}/KOBALT.EXE)
   file(MAKE_DIRECTORY ${SITE}/dos)
-  # Sorted names and one fixed time: the same show folder gives the same
-  # ZIP. Info-ZIP's zip without its extra fields (-X), which would keep each
-  # file's access and change times (moved by any reader of the folder), of
-  # copies whose times are set first.
+  # Sorted names and one fixed time: the same show folder gives the same ZIP.
   file(GLOB show RELATIVE ${DOS_SHOW} ${DOS_SHOW}/*)
   list(SORT show)
-  find_program(zip zip)
-  set(failed 1)
-  if(zip)
-    set(stage ${SITE}.dos)
-    file(REMOVE_RECURSE ${stage})
-    file(MAKE_DIRECTORY ${stage})
-    foreach(name ${show})
-      file(COPY ${DOS_SHOW}/${name} DESTINATION ${stage})
-    endforeach()
-    execute_process(COMMAND touch -d "1980-01-01 00:00:00 UTC" ${show} WORKING_DIRECTORY ${stage} RESULT_VARIABLE failed)
-    if(NOT failed)
-      execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${zip} -q -X -D ${SITE}/dos/kobalt-dos.zip ${show}
-                      WORKING_DIRECTORY ${stage} RESULT_VARIABLE failed)
-    endif()
-    file(REMOVE_RECURSE ${stage})
-  else()
-    message(WARNING "No zip (tools/setup web installs it): the site offers no DOS folder")
-  endif()
+  # Python's zipfile, as cmake -E tar records each file's access and change
+  # times in its ZIP entries.
+  find_program(python python3 REQUIRED)
+  execute_process(COMMAND ${python} -c [=[
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w") as archive:
+    for name in sys.argv[2:]:
+        entry = zipfile.ZipInfo(name, (1980, 1, 1, 0, 0, 0))
+        entry.compress_type = zipfile.ZIP_DEFLATED
+        entry.external_attr = 0o644 << 16
+        with open(name, "rb") as f:
+            archive.writestr(entry, f.read())
+]=] ${SITE}/dos/kobalt-dos.zip ${show}
+                  WORKING_DIRECTORY ${DOS_SHOW} RESULT_VARIABLE failed)
   if(NOT failed)
     list(APPEND shown dos)
   endif()
