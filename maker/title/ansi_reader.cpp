@@ -11,6 +11,7 @@
 #include "platform/text_screen/cell.hpp"
 #include "platform/text_screen/code_page_437.hpp"
 #include "platform/text_screen/pc_colours.hpp"
+#include "platform/text_screen/utf8_check.hpp"
 
 namespace maker::title {
 namespace {
@@ -29,18 +30,12 @@ struct Token {
 // Whether the bytes are UTF-8 with at least one symbol beyond ASCII: the
 // sign that an editor of today wrote the file, not a DOS one.
 bool is_utf8(std::span<const std::uint8_t> bytes) {
-    bool beyond_ascii = false;
-    for (std::size_t i = 0; i < bytes.size();) {
-        const std::uint8_t lead = bytes[i];
-        const std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
-        if (length == 0 || i + length > bytes.size() || (length == 2 && lead < 0xC2)) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((bytes[i + k] & 0xC0) != 0x80) return false;
-        }
-        beyond_ascii = beyond_ascii || length > 1;
-        i += length;
+    text_screen::Utf8Check check;
+    for (const std::uint8_t b : bytes) {
+        check.add(b);
+        if (check.broken()) return false;
     }
-    return beyond_ascii;
+    return check.valid() && check.multibyte();
 }
 
 // The stream as tokens. In code page 437 every byte is itself; in UTF-8 a
@@ -57,18 +52,16 @@ std::vector<Token> tokens_of(std::span<const std::uint8_t> bytes, bool code_page
     }
     std::size_t i = 0;
     if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) i = 3;  // byte order mark
-    while (i < bytes.size()) {
-        const std::uint8_t lead = bytes[i];
-        if (lead < 0x80) {
-            tokens.push_back({lead, false});
-            ++i;
+    text_screen::Utf8Check check;
+    for (; i < bytes.size(); ++i) {
+        const std::uint8_t b = bytes[i];
+        check.add(b);
+        if (check.in_sequence()) continue;
+        if (b < 0x80) {
+            tokens.push_back({b, false});
             continue;
         }
-        const std::size_t length = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 4;
-        char32_t symbol = lead & (0x7F >> length);
-        for (std::size_t k = 1; k < length; ++k) symbol = (symbol << 6) | (bytes[i + k] & 0x3F);
-        i += length;
-        const std::optional<std::uint8_t> glyph = text_screen::code_page_437_of(symbol);
+        const std::optional<std::uint8_t> glyph = text_screen::code_page_437_of(check.value());
         if (!glyph) ++unmapped;
         tokens.push_back({glyph.value_or(std::uint8_t{'?'}), true});
     }
