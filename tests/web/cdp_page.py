@@ -14,7 +14,10 @@ array a line; each answer is one JSON line:
   ["click", "selector"]          a click (a tap) at the middle of the element, scrolled into view
   ["downloads", "folder"]        what the page downloads from now on is saved in folder
   ["drop", "path"]               the file dragged onto the middle of the page and dropped
-  ["offline", true]              the network cut off (or back)
+  ["offline", true]              the network cut off (or back): the browser's emulation of it, and
+                                 the web server closing each connection unanswered (which reaches
+                                 the service worker's own fetches too)
+  ["served"]                     the paths the web server has answered so far, in order
   ["media", "reduce"]            prefers-reduced-motion as given ("" for the browser's own)
   ["script", "path.js"]          the script at path run in the page (a library for the test)
   ["errors"]                     the errors the page's console has shown so far: uncaught
@@ -39,6 +42,18 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    # Cut off, a connection is closed unanswered; otherwise each path
+    # answered is noted.
+    def handle_one_request(self):
+        if self.server.cut:
+            self.close_connection = True
+            return
+        super().handle_one_request()
+
+    def send_response(self, code, message=None):
+        self.server.served.append(self.path)
+        super().send_response(code, message)
+
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")
         super().end_headers()
@@ -59,6 +74,8 @@ class Page:
     def __init__(self, site, gesture=False):
         handler = functools.partial(Quiet, directory=site)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.server.cut = False
+        self.server.served = []
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.base = "http://127.0.0.1:%d/" % self.server.server_address[1]
         self.profile = tempfile.mkdtemp(prefix="kobalt-chromium-")
@@ -205,7 +222,11 @@ class Page:
     def offline(self, cut):
         self.call("Network.enable")
         self.call("Network.emulateNetworkConditions", offline=bool(cut), latency=0, downloadThroughput=-1, uploadThroughput=-1)
+        self.server.cut = bool(cut)
         return {"value": True}
+
+    def served(self):
+        return {"value": list(self.server.served)}
 
     def close(self):
         try:

@@ -3,9 +3,14 @@
 // before. Each show is made by a fresh module, with the site's files
 // (files.txt names them, the DOS launcher and player among them) and the
 // user's in its file system; it gives what the command line gives for the
-// DOS folder and the show's site.
+// DOS folder and the show's site. Once they have been fetched, the service
+// worker is asked to keep them all, so that the maker works offline too.
+import { keepListed } from './offline.js';
+
 export const MADE = ['KOBALT.EXE', 'KOBALT.OVR', 'KOBALT.DAT', 'KOBALT.ZIP', 'web.zip'];
 const SITE = '/site', INPUTS = '/in', OUT = '/out';
+// The site's list of its files.
+const LIST = 'files.txt';
 
 async function fetched(url) {
   const response = await fetch(url);
@@ -43,12 +48,16 @@ export class ShowMaker {
       this.#factory.catch(() => { this.#factory = null; });
     }
     if (!this.#site) {
-      this.#site = fetched('files.txt')
-        .then((list) => new TextDecoder().decode(list).split('\n').filter((name) => name))
-        .then((names) => Promise.all(names.map(async (name) => [name, await fetched(name)])));
+      // The list is one of the site's files too, as a show's site made on
+      // the command line holds it.
+      this.#site = fetched(LIST)
+        .then((list) => Promise.all(new TextDecoder().decode(list).split('\n').filter((name) => name)
+          .map(async (name) => [name, await fetched(name)]).concat([[LIST, list]])));
       this.#site.catch(() => { this.#site = null; });
     }
-    return Promise.all([this.#factory, this.#site]);
+    const loaded = Promise.all([this.#factory, this.#site]);
+    loaded.then(() => keepListed(LIST), () => {});
+    return loaded;
   }
 
   // Resolves to { name: bytes } for MADE and the title screen (TITLE.BIN);

@@ -6,6 +6,7 @@ import { Controls } from './controls.js';
 import { KeyQueue, Keyboard } from './keys.js';
 import { MakerForm, ShowMaker } from './maker.js';
 import { Menu, listenForDrops, safeName } from './menu.js';
+import { keepThePage } from './offline.js';
 import { Programs, STORED_PLAYER } from './programs.js';
 import { Scaling, Screen } from './screen.js';
 import { KobaltPage } from './scripting.js';
@@ -130,5 +131,5 @@ async function start(page) {
 
 const loading = load();
 window.kobaltPage = new KobaltPage(loading);
-if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+keepThePage();
 loading.then(start);
