@@ -1,13 +1,15 @@
 // The show maker on the page, through kobaltPage.make: the same inputs
 // give what the real kobalt-make show gives, byte for byte (the DOS
 // folder's three files and their ZIP), or the same refusal line; each ZIP
-// it gives passes unzip -t.
+// it gives passes unzip -t; the form as a visitor uses it; and the maker
+// offline, once it has been used online.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
-#include <thread>
+#include <map>
 #include <optional>
+#include <thread>
 
 #include "platform/picture_coding/picture_coding.hpp"
 #include "tests/launcher/show_screens.hpp"
@@ -87,6 +89,15 @@ std::string hex_of(const std::string& hex_text) {
 // A JavaScript string of UTF-8 `text` (the driver's literals carry bytes).
 std::string js_string(const std::string& text) { return "new TextDecoder().decode(" + web_test::bytes_literal(text) + ")"; }
 
+// A JavaScript File of the fixture's file `name`, under that name.
+std::string file_literal(const maker_tests::ShowMaker& maker, const std::string& name) {
+    return "new File([" + web_test::bytes_literal(as_text(test_support::read_file(maker / name))) + "], " + web_test::quoted(name) + ")";
+}
+
+// A JavaScript function of bytes to their hexadecimal digits (the
+// driver's answers carry text).
+const std::string HEX = "(b) => Array.from(b, (x) => x.toString(16).padStart(2, '0')).join('')";
+
 struct MakerCase {
     std::string name;
     std::optional<std::string> title;  // a file of the fixture's folder
@@ -118,10 +129,7 @@ TEST_P(PageMaker, GivesWhatTheCommandLineGives) {
 
     std::vector<std::string> arguments;
     std::string show = "{";
-    const auto file_of = [&](const std::string& name) {
-        return "new File([" + web_test::bytes_literal(as_text(test_support::read_file(maker / name))) + "], " +
-               web_test::quoted(name) + ")";
-    };
+    const auto file_of = [&](const std::string& name) { return file_literal(maker, name); };
     if (c.title) arguments.insert(arguments.end(), {"--title", *c.title}), show += "title: " + file_of(*c.title) + ", ";
     if (c.clip) arguments.insert(arguments.end(), {"--clip", *c.clip}), show += "clip: " + file_of(*c.clip) + ", ";
     if (c.message) arguments.insert(arguments.end(), {"--message", *c.message}), show += "message: " + js_string(*c.message) + ", ";
@@ -135,7 +143,7 @@ TEST_P(PageMaker, GivesWhatTheCommandLineGives) {
     const test_support::RunResult command_line = maker.make(arguments);
 
     WebPage page("?run=none");
-    const std::string hex = "(b) => Array.from(b, (x) => x.toString(16).padStart(2, '0')).join('')";
+    const std::string& hex = HEX;
     const std::string outcome = page.text("kobaltPage.make(" + show + ").then((made) => { window.made = made; return 'made'; }, "
                                           "(e) => 'refused ' + (" + hex + ")(new TextEncoder().encode(e.message)))");
     if (!c.made) {
@@ -273,6 +281,80 @@ TEST(PageMakerForm, MadeByMouseAndKeys) {
 
     ASSERT_TRUE(answered(page.command("[\"click\", \"#maker-back\"]")));
     EXPECT_TRUE(screen_shows(page, " kobalt "));
+}
+
+// --- Offline ------------------------------------------------------------------------
+
+// The worker's answer to "is every file of files.txt kept?": "all kept",
+// else the names not kept yet.
+const std::string NOT_KEPT =
+    "(async () => { const list = await caches.match('files.txt'); if (!list) return 'files.txt';"
+    " const missing = []; for (const name of (await list.text()).split('\\n').filter((n) => n))"
+    " if (!(await caches.match(name))) missing.push(name); return missing.join(' ') || 'all kept'; })()";
+
+const std::string MAKER_SAID_THE_TITLE = "String(document.getElementById('maker-said').textContent.startsWith('The title'))";
+
+void open_the_maker(web_test::WebPage& page) {
+    go_to_the_menu(page);
+    ASSERT_TRUE(answered(page.command("[\"click\", \"#choices li:nth-child(5) button\"]")));
+    ASSERT_TRUE(becomes(page, MAKER_SAID_THE_TITLE, "true")) << page.text("document.getElementById('maker-said').textContent");
+}
+
+// A visit that never opens the maker fetches nothing of it (its module,
+// the list of the site's files, the DOS programs and downloads it copies),
+// not even once the service worker has kept the page; opened, the maker
+// fetches its module.
+TEST(PageMakerOffline, AVisitThatNeverOpensTheMakerFetchesNothingOfIt) {
+    WebPage page(MENU_AFTER_THE_MESSAGE);
+    go_to_the_menu(page);
+    ASSERT_EQ(page.text("navigator.serviceWorker.ready.then(() => 'kept')"), "kept");
+    ASSERT_TRUE(becomes(page, "String(navigator.serviceWorker.controller !== null)", "true"));
+    std::this_thread::sleep_for(1s);  // time for anything fetched in the background to show
+    const std::string served = page.command("[\"served\"]");
+    for (const std::string name : {"kobalt-make.js", "kobalt-make.wasm", "files.txt", "dos/", "source.tar.gz"})
+        EXPECT_EQ(served.find(name), std::string::npos) << name << " in " << served;
+    EXPECT_EQ(page.text("caches.match('kobalt-make.wasm').then((kept) => kept ? 'kept' : 'not kept')"), "not kept");
+
+    ASSERT_TRUE(answered(page.command("[\"click\", \"#choices li:nth-child(5) button\"]")));
+    ASSERT_TRUE(becomes(page, MAKER_SAID_THE_TITLE, "true"));
+    EXPECT_NE(page.command("[\"served\"]").find("kobalt-make.wasm"), std::string::npos);
+}
+
+// Used once online, the maker works offline: with the web server cut off,
+// the page reloaded, "Make your own show" opened, the same inputs give the
+// same five files, byte for byte.
+TEST(PageMakerOffline, UsedOnceOnlineMakesTheSameShowOffline) {
+    maker_tests::ShowMaker maker;
+    maker.dir().write("hello.wav", tone_wav(PLAYING_RATE_HZ, 1));
+    const std::string show = "{title: " + file_literal(maker, "title.bin") + ", clip: " + file_literal(maker, "hello.wav") +
+                             ", message: 'Made on a plane', credits: ['By Sam', 'Press any key']}";
+    const auto made = [&](web_test::WebPage& page) {
+        std::map<std::string, std::string> files;
+        const std::string outcome =
+            page.text("kobaltPage.make(" + show + ").then((made) => { window.made = made; return 'made'; }, (e) => e.message)");
+        EXPECT_EQ(outcome, "made");
+        if (outcome != "made") return files;
+        for (const std::string name : {"KOBALT.EXE", "KOBALT.OVR", "KOBALT.DAT", "KOBALT.ZIP", "web.zip"})
+            files[name] = hex_of(page.text("(" + HEX + ")(window.made[" + web_test::quoted(name) + "])"));
+        return files;
+    };
+
+    WebPage page(MENU_AFTER_THE_MESSAGE);
+    ASSERT_EQ(page.text("navigator.serviceWorker.ready.then(() => 'kept')"), "kept");
+    open_the_maker(page);
+    const std::map<std::string, std::string> online = made(page);
+    ASSERT_EQ(online.size(), 5u);
+    EXPECT_TRUE(becomes(page, NOT_KEPT, "all kept")) << page.text(NOT_KEPT);
+
+    ASSERT_TRUE(answered(page.command("[\"offline\", true]")));
+    ASSERT_TRUE(answered(page.command("[\"open\", " + web_test::quoted(MENU_AFTER_THE_MESSAGE) + "]")));
+    open_the_maker(page);
+    const std::map<std::string, std::string> offline = made(page);
+    ASSERT_EQ(offline.size(), 5u);
+    for (const auto& [name, bytes] : online) {
+        EXPECT_FALSE(bytes.empty()) << name;
+        EXPECT_TRUE(offline.at(name) == bytes) << name << " differs offline";
+    }
 }
 
 }  // namespace
