@@ -9,6 +9,8 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include "platform/picture_coding/picture_coding.hpp"
@@ -178,10 +180,22 @@ TEST_P(PageMaker, GivesWhatTheCommandLineGives) {
         const test_support::RunResult tested = test_support::run("/usr/bin/unzip", {"-tq", (maker / zip).string()});
         EXPECT_EQ(tested.exit_code, 0) << zip << ": " << tested.out << tested.err;
     }
-    // The show's site holds the user's launcher module and clip.
+    // The show's site holds the user's launcher module and clip, and the
+    // files of the command line's (its precompressed copies aside), the
+    // list of them that the site's own maker reads among them.
     const test_support::RunResult listed = test_support::run("/usr/bin/unzip", {"-l", (maker / "page-web.zip").string()});
     EXPECT_NE(listed.out.find("kobalt.wasm"), std::string::npos);
     EXPECT_NE(listed.out.find("KOBALT.DAT"), std::string::npos);
+    const auto names_in = [](const fs::path& zip) {
+        std::set<std::string> names;
+        std::istringstream lines(test_support::run("/usr/bin/unzip", {"-Z1", zip.string()}).out);
+        for (std::string name; std::getline(lines, name);)
+            if (!name.ends_with(".gz") && !name.ends_with(".br")) names.insert(name);
+        return names;
+    };
+    const std::set<std::string> page_names = names_in(maker / "page-web.zip");
+    EXPECT_TRUE(page_names.contains("files.txt"));
+    EXPECT_EQ(page_names, names_in(maker / "myshow" / "web.zip"));
 }
 
 const std::string LONG_MESSAGE(81, 'x');
