@@ -9,8 +9,8 @@ export function keepThePage() {
 
 // Asks the service worker to keep the site's file `list` (one name a line)
 // and every file it names, in the background; the page goes on without
-// waiting. Where no worker can run (a page not served over HTTPS or from
-// this machine), nothing is kept.
+// waiting. Where no worker can run (a page served neither over HTTPS nor
+// from the visitor's own machine), nothing is kept.
 export function keepListed(list) {
   if (!('serviceWorker' in navigator)) return;
   navigator.serviceWorker.ready.then((registration) => registration.active.postMessage({ keep: list })).catch(() => {});
