@@ -51,7 +51,9 @@ export class ShowMaker {
     return Promise.all([this.#factory, this.#site]);
   }
 
-  // Resolves to { name: bytes } for MADE and the title screen (TITLE.BIN);
+  // Resolves to { name: bytes } for MADE and the title screen (TITLE.BIN),
+  // and `score`: the converted title's score line as the command line says
+  // it after "kobalt-make show: " ('' for a screen kept cell for cell);
   // rejects with the command line's line when the maker refuses.
   async make({ title, clip, message, credits } = {}) {
     const [factory, site] = await this.#load();
@@ -90,7 +92,9 @@ export class ShowMaker {
     }
     const code = await exited;
     if (code !== 0) throw new Error(errors.filter((line) => line.startsWith('kobalt-make')).pop() || errors.join('\n'));
-    return Object.fromEntries([...MADE, 'TITLE.BIN'].map((name) => [name, FS.readFile(OUT + '/' + name)]));
+    const made = Object.fromEntries([...MADE, 'TITLE.BIN'].map((name) => [name, FS.readFile(OUT + '/' + name)]));
+    made.score = new TextDecoder().decode(FS.readFile(OUT + '/SCORE.TXT'));
+    return made;
   }
 }
 
@@ -102,7 +106,8 @@ const SOUND = /\.(wav|voc)$/i;
 
 // The maker's form, under the picture: the user's picture and sound
 // (picked, or dropped on the page while it is open), message and credit
-// lines. The picture shows the title as the show will; Listen plays the
+// lines. The picture shows the title as the show will, its score line
+// under it (for a converted picture); Listen plays the
 // clip through the player (the PC speaker model); Download saves the DOS
 // folder's KOBALT.ZIP and the show's site, web.zip. A refusal is said on
 // the form's line as the command line says it.
@@ -114,7 +119,7 @@ export class MakerForm {
   #close = null;   // ends the promise open() gave, while the form is open
   #latest = 0;     // the newest preview asked for: older ones are not shown
 
-  // `elements`: form, title, clip, message, credit1, credit2, listen, download, back, said.
+  // `elements`: form, title, clip, message, credit1, credit2, score, listen, download, back, said.
   constructor({ maker, screen, programs, elements }) {
     this.#maker = maker;
     this.#screen = screen;
@@ -135,6 +140,7 @@ export class MakerForm {
   open() {
     this.#e.form.hidden = false;
     this.#e.said.textContent = '';
+    this.#e.score.textContent = '';
     this.#e.title.focus();
     const closed = new Promise((resolve) => { this.#close = resolve; });
     this.#preview();
@@ -193,6 +199,7 @@ export class MakerForm {
     const made = await this.#made();
     if (!made || asked !== this.#latest || !this.isOpen) return;
     this.#screen.show(made['TITLE.BIN'], 1, 1, false);
+    this.#e.score.textContent = made.score;
     this.#e.said.textContent = 'The title as the show puts it on. Listen plays the clip as the PC speaker sounds it.';
   }
 
