@@ -208,20 +208,20 @@ double cbrt(double x) {
 double sin(double x) {
     const Reduced a = reduced(x);
     switch (a.quadrant) {
-    case 0: return sin_near(a.r);
-    case 1: return cos_near(a.r);
-    case 2: return -sin_near(a.r);
-    default: return -cos_near(a.r);
+        case 0: return sin_near(a.r);
+        case 1: return cos_near(a.r);
+        case 2: return -sin_near(a.r);
+        default: return -cos_near(a.r);
     }
 }
 
 double cos(double x) {
     const Reduced a = reduced(x);
     switch (a.quadrant) {
-    case 0: return cos_near(a.r);
-    case 1: return -sin_near(a.r);
-    case 2: return -cos_near(a.r);
-    default: return sin_near(a.r);
+        case 0: return cos_near(a.r);
+        case 1: return -sin_near(a.r);
+        case 2: return -cos_near(a.r);
+        default: return sin_near(a.r);
     }
 }
 

@@ -46,7 +46,8 @@ TEST_P(MakerMaths, AgreesWithTheLibraryWithinItsUlps) {
     double worst = 0.0, worst_at = c.from;
     for (int i = 0; i < POINTS; ++i) {
         const double share = static_cast<double>(i) / (POINTS - 1);
-        const double x = c.spacing == Spacing::even ? c.from + share * (c.to - c.from) : std::exp(std::log(c.from) + share * (std::log(c.to) - std::log(c.from)));
+        const double x = c.spacing == Spacing::even ? c.from + share * (c.to - c.from)
+                                                    : std::exp(std::log(c.from) + share * (std::log(c.to) - std::log(c.from)));
         const double ulps = ulps_between(c.ours(x), c.exact(x));
         if (ulps > worst) worst = ulps, worst_at = x;
     }
@@ -67,14 +68,14 @@ const MathsCase CASES[] = {
     {"ExpOverItsRange", maths::exp, [](long double x) { return std::exp(x); }, -700.0, 700.0, Spacing::even, 1.0},
     {"LogOverItsRange", maths::log, [](long double x) { return std::log(x); }, 1e-300, 1e300, Spacing::by_ratio, 1.0},
     {"LogNearOne", maths::log, [](long double x) { return std::log(x); }, 0.5, 2.0, Spacing::even, 1.0},
-    {"PowSrgbDecoding", [](double x) { return maths::pow(x, 2.4); }, [](long double x) { return std::pow(x, static_cast<long double>(2.4)); },
-     SRGB_DECODE_FROM, 1.0, Spacing::even, 2.0},
-    {"PowSrgbEncoding", [](double x) { return maths::pow(x, 1.0 / 2.4); }, [](long double x) { return std::pow(x, static_cast<long double>(1.0 / 2.4)); },
-     SRGB_ENCODE_FROM, 1.0, Spacing::by_ratio, 2.0},
-    {"PowGammaTenth", [](double x) { return maths::pow(x, 1.0 / 0.1); }, [](long double x) { return std::pow(x, static_cast<long double>(1.0 / 0.1)); },
-     1.0 / 255, 1.0, Spacing::even, 3.0},
-    {"PowGammaTen", [](double x) { return maths::pow(x, 1.0 / 10); }, [](long double x) { return std::pow(x, static_cast<long double>(1.0 / 10)); },
-     1.0 / 255, 1.0, Spacing::even, 2.0},
+    {"PowSrgbDecoding", [](double x) { return maths::pow(x, 2.4); },
+     [](long double x) { return std::pow(x, static_cast<long double>(2.4)); }, SRGB_DECODE_FROM, 1.0, Spacing::even, 2.0},
+    {"PowSrgbEncoding", [](double x) { return maths::pow(x, 1.0 / 2.4); },
+     [](long double x) { return std::pow(x, static_cast<long double>(1.0 / 2.4)); }, SRGB_ENCODE_FROM, 1.0, Spacing::by_ratio, 2.0},
+    {"PowGammaTenth", [](double x) { return maths::pow(x, 1.0 / 0.1); },
+     [](long double x) { return std::pow(x, static_cast<long double>(1.0 / 0.1)); }, 1.0 / 255, 1.0, Spacing::even, 3.0},
+    {"PowGammaTen", [](double x) { return maths::pow(x, 1.0 / 10); },
+     [](long double x) { return std::pow(x, static_cast<long double>(1.0 / 10)); }, 1.0 / 255, 1.0, Spacing::even, 2.0},
     {"PowTenOfDecibels", [](double x) { return maths::pow(10.0, x / 20.0); },
      [](long double x) { return std::pow(10.0L, static_cast<long double>(x / 20.0)); }, -60.0, 60.0, Spacing::even, 6.0},
     {"CbrtOfLab", maths::cbrt, [](long double x) { return std::cbrt(x); }, LAB_FROM, 1.2, Spacing::even, 1.0},
