@@ -346,6 +346,11 @@ TEST(PageMakerForm, ShowsTheConvertedTitlesScoreLineAsTheCommandLineSaysIt) {
             std::copy_n(bin.begin(), std::min(bin.size(), title.size()), title.begin());
             return title;
         }())));
+    // A picture that is none is refused, and the line no longer speaks of the last one.
+    maker.dir().write("none.png", std::string_view("this is no picture at all\n"));
+    page.pick_file("#maker-title", (maker / "none.png").string());
+    EXPECT_TRUE(becomes(page, "document.getElementById('maker-said').textContent.startsWith('kobalt-make show: none.png: ')", "true"));
+    EXPECT_EQ(page.text(score + ".textContent"), "");
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 // DOS folder's files (KOBALT.EXE, KOBALT.OVR, KOBALT.DAT, KOBALT.ZIP), the
 // show's site as web.zip, the title screen (TITLE.BIN) and its score line
 // (SCORE.TXT: what the command line says after "kobalt-make show: ", empty
-// for a screen kept cell for cell) into the folder, each by its own name; a refusal is the command line's line on standard
-// error, exit code 1.
+// for a screen kept cell for cell) into the folder, each by its own name;
+// a refusal is the command line's line on standard error, exit code 1.
 #include <iostream>
 #include <string_view>
 #include <vector>

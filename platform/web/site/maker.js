@@ -197,9 +197,11 @@ export class MakerForm {
     const asked = ++this.#latest;
     this.#e.said.textContent = 'Making the show...';
     const made = await this.#made();
-    if (!made || asked !== this.#latest || !this.isOpen) return;
+    if (asked !== this.#latest || !this.isOpen) return;
+    // A refused picture's score is no one's: the line is emptied.
+    this.#e.score.textContent = made ? made.score : '';
+    if (!made) return;
     this.#screen.show(made['TITLE.BIN'], 1, 1, false);
-    this.#e.score.textContent = made.score;
     this.#e.said.textContent = 'The title as the show puts it on. Listen plays the clip as the PC speaker sounds it.';
   }
 
