@@ -3,8 +3,9 @@
 // pre-emphasis shelf.
 #pragma once
 
-#include <cmath>
 #include <numbers>
+
+#include "maker/maths/maths.hpp"
 
 namespace maker::clip {
 
@@ -28,14 +29,14 @@ struct Biquad {
 
     static Biquad butterworth(double cutoff_hz, double rate_hz, double low) {  // low: 1, high: -1
         const double w = 2.0 * std::numbers::pi * cutoff_hz / rate_hz;
-        const double alpha = std::sin(w) / std::numbers::sqrt2;
+        const double alpha = maths::sin(w) / std::numbers::sqrt2;
         const double a0 = 1.0 + alpha;
-        const double n = 1.0 - low * std::cos(w);
+        const double n = 1.0 - low * maths::cos(w);
         Biquad f;
         f.b0 = n / 2.0 / a0;
         f.b1 = low * n / a0;
         f.b2 = f.b0;
-        f.a1 = -2.0 * std::cos(w) / a0;
+        f.a1 = -2.0 * maths::cos(w) / a0;
         f.a2 = (1.0 - alpha) / a0;
         return f;
     }
@@ -45,8 +46,8 @@ struct Biquad {
     static Biquad shelf(double zero_hz, double pole_hz, double rate_hz) {
         // Pre-warped analogue (1 + s / wz) / (1 + s / wp), bilinear.
         const double k = 2.0 * rate_hz;
-        const double wz = k * std::tan(std::numbers::pi * zero_hz / rate_hz);
-        const double wp = k * std::tan(std::numbers::pi * pole_hz / rate_hz);
+        const double wz = k * maths::tan(std::numbers::pi * zero_hz / rate_hz);
+        const double wp = k * maths::tan(std::numbers::pi * pole_hz / rate_hz);
         const double n0 = 1.0 + k / wz, n1 = 1.0 - k / wz;
         const double d0 = 1.0 + k / wp, d1 = 1.0 - k / wp;
         Biquad f;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "maker/maths/maths.hpp"
+
 namespace maker::clip {
 namespace {
 
@@ -35,9 +37,9 @@ constexpr double PAUSE_ENVELOPE_SECONDS = 0.005;
 // the rest are clipped (the level is loud enough to be worth it).
 constexpr double PEAK_PERCENTILE = 0.998;
 
-double db_to_gain(double db) { return std::pow(10.0, db / 20.0); }
+double db_to_gain(double db) { return maths::pow(10.0, db / 20.0); }
 
-double smoothing_for(double seconds, double rate_hz) { return std::exp(-1.0 / (seconds * rate_hz)); }
+double smoothing_for(double seconds, double rate_hz) { return maths::exp(-1.0 / (seconds * rate_hz)); }
 
 double percentile(std::vector<double> values, double share) {
     if (values.empty()) return 0.0;
@@ -86,7 +88,7 @@ LevelledSound level_loudness(std::span<const float> samples, double rate_hz) {
         out.speech[i] = since_speech <= hold;
         // Compression around the reference: level^(1/ratio - 1) relative to it.
         const double relative = std::max(level, pause_level) / reference;
-        const double gain = std::min(most_gain, std::pow(relative, 1.0 / COMPRESSION_RATIO - 1.0));
+        const double gain = std::min(most_gain, maths::pow(relative, 1.0 / COMPRESSION_RATIO - 1.0));
         out.samples[i] = static_cast<float>(x * gain / reference);
     }
     return out;

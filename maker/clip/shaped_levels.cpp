@@ -8,6 +8,7 @@
 #include "maker/clip/chunk_layout.hpp"
 #include "maker/clip/engine_timing.hpp"
 #include "maker/clip/halve_model.hpp"
+#include "maker/maths/maths.hpp"
 
 namespace maker::clip {
 namespace {
@@ -105,7 +106,7 @@ Polynomial sections(double radius, double rate_hz) {
     int degree = 0;
     for (double hz : NOTCH_HZ) {
         const double w = 2.0 * std::numbers::pi * hz / rate_hz;
-        const std::array<double, 3> s{1.0, -2.0 * radius * std::cos(w), radius * radius};
+        const std::array<double, 3> s{1.0, -2.0 * radius * maths::cos(w), radius * radius};
         Polynomial next;
         for (int i = 0; i <= degree; ++i) {
             for (int j = 0; j < 3; ++j) next.c[i + j] += p.c[i] * s[j];
@@ -223,7 +224,7 @@ ShapedLevels shape_levels(std::span<const float> signal, const std::vector<bool>
     const double speech_centre = line[8] - (line[8] - line[7]) / 3.0;
     const double swing = std::min(line[15] - speech_centre, speech_centre - line[0]);
     const double step = (line[15] - line[0]) / 17.0;  // the narrow step
-    const double centre_smoothing = std::exp(-1.0 / (CENTRE_SECONDS * rate.playing_rate_hz));
+    const double centre_smoothing = maths::exp(-1.0 / (CENTRE_SECONDS * rate.playing_rate_hz));
 
     const Polynomial b = sections(1.0, rate.playing_rate_hz);
     const Polynomial a = sections(POLE_RADIUS, rate.playing_rate_hz);

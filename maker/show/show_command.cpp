@@ -39,6 +39,7 @@ int show_command(std::span<const std::string_view> arguments, Host& host) {
     add("preview.wav", clip_preview(parts.programs.linux_player, parts.clip, host), false);
 
     host.files.write_folder(options.folder, files, options.force);
+    if (!parts.title_score.empty()) host.report << "kobalt-make show: " << parts.title_score << "\n";
     host.report << "kobalt-make show: made " << options.folder
                 << " (dos/ and dos/KOBALT.ZIP, linux/, web/ and web.zip; look at preview.png, listen to preview.wav)\n";
     return 0;

@@ -18,7 +18,7 @@ constexpr std::string_view VOICE_FILE_SIGNATURE = "Creative Voice File\x1A";
 
 }  // namespace
 
-title::Screen title_screen_of(const std::string& path, Host& host) {
+TitleScreen title_screen_of(const std::string& path, Host& host) {
     const std::vector<std::uint8_t> bytes = host.files.read_whole(path);
     if (bytes.empty()) throw Refusal(path + ": is empty");
     const std::string lower = [&] {
@@ -31,9 +31,12 @@ title::Screen title_screen_of(const std::string& path, Host& host) {
     if (lower.ends_with(".bin") || lower.ends_with(".ans")) {
         const title::ArtistScreen read = lower.ends_with(".bin") ? title::read_bin(bytes, path) : title::read_ansi(bytes, path);
         for (const std::string& warning : read.warnings) host.report << "kobalt-make show: warning: " << warning << "\n";
-        return read.screen;
+        return {read.screen, {}};
     }
-    return title::convert_picture(host.pictures.read(bytes, path), title::ConvertOptions{});
+    const title::Picture picture = host.pictures.read(bytes, path);
+    TitleScreen made{title::convert_picture(picture, title::ConvertOptions{}), {}};
+    made.score = path + ": " + title::score_words(title::score_screen(picture, made.screen));
+    return made;
 }
 
 std::vector<std::uint8_t> voice_clip_of(const std::string& path, Host& host) {

@@ -13,9 +13,14 @@
 namespace maker::show {
 
 // The title screen a file gives: an artist's screen (.bin, .ans) cell for
-// cell, any picture the home decodes as kobalt-make title converts it. A
-// Refusal naming the file otherwise.
-title::Screen title_screen_of(const std::string& path, Host& host);
+// cell, any picture the home decodes as kobalt-make title converts it, with
+// its score ("PATH: far SSIM ..., ..."; empty for a screen kept as it is).
+// A Refusal naming the file otherwise.
+struct TitleScreen {
+    title::Screen screen{};
+    std::string score;
+};
+TitleScreen title_screen_of(const std::string& path, Host& host);
 
 // The voice clip a file gives: a ready voice file (.voc) as it is, any
 // other sound the home reads as kobalt-make clip prepares it. A Refusal

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "launcher/show.hpp"
 #include "launcher/title_picture.hpp"
@@ -23,7 +24,9 @@ ShowParts read_show_parts(const ShowOptions& options, Host& host) {
             credits[c] = c < options.credits.size() ? show_text(options.credits[c], "--credit") : std::string();
     }
     if (options.title) {
-        parts.title = title_screen_of(*options.title, host);
+        TitleScreen title = title_screen_of(*options.title, host);
+        parts.title = title.screen;
+        parts.title_score = std::move(title.score);
     } else {
         std::copy(launcher::TITLE_PICTURE.begin(), launcher::TITLE_PICTURE.end(), parts.title.begin());
     }

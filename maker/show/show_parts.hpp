@@ -20,6 +20,9 @@ namespace maker::show {
 struct ShowParts {
     BuiltPrograms programs;
     title::Screen title{};
+    // The converted title's score ("PATH: far SSIM ..."), empty for a
+    // screen kept cell for cell or the built-in title.
+    std::string title_score;
     std::vector<std::uint8_t> clip;  // the voice file, KOBALT.DAT
     launcher::ShowBlockBytes block{};
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <utility>
 
 #include "maker/title/vga_view.hpp"
 
@@ -77,6 +78,7 @@ CellChoice CellChooser::choose(const CellTarget& target) const {
         }
     }
     const auto judged = std::clamp<std::size_t>(settings_.pairs_judged, 1, nearness.size());
+    // (nearness, pair) orders every pair apart: the same pairs are judged on every home.
     std::nth_element(nearness.begin(), nearness.begin() + static_cast<std::ptrdiff_t>(judged) - 1, nearness.end());
 
     const int pairs = static_cast<int>(judged);
@@ -117,7 +119,13 @@ CellChoice CellChooser::choose(const CellTarget& target) const {
     }
     std::vector<int> order(static_cast<std::size_t>(pairs));
     std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return errors[static_cast<std::size_t>(a)].bound < errors[static_cast<std::size_t>(b)].bound; });
+    // Equal bounds go by the pair's number: the order (and so which of two
+    // equally good cells is chosen) is the same whatever library sorts it,
+    // as nth_element's, whose order among the nearest is not.
+    const auto key = [&](int i) {
+        return std::pair{errors[static_cast<std::size_t>(i)].bound, nearness[static_cast<std::size_t>(i)].second};
+    };
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return key(a) < key(b); });
 
     // Pairs in the order of their bounds, until no pair can beat the best.
     CellChoice best{' ', 0, 0, std::numeric_limits<float>::max()};

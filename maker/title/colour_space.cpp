@@ -1,6 +1,6 @@
 #include "maker/title/colour_space.hpp"
 
-#include <cmath>
+#include "maker/maths/maths.hpp"
 
 namespace maker::title {
 
@@ -17,17 +17,17 @@ constexpr double WHITE_X = 0.95047, WHITE_Z = 1.08883;
 float lab_f(double t) {
     constexpr double EPSILON = 216.0 / 24389.0;
     constexpr double KAPPA = 24389.0 / 27.0;
-    return static_cast<float>(t > EPSILON ? std::cbrt(t) : (KAPPA * t + 16.0) / 116.0);
+    return static_cast<float>(t > EPSILON ? maths::cbrt(t) : (KAPPA * t + 16.0) / 116.0);
 }
 
 }  // namespace
 
 double srgb_to_linear(double encoded) {
-    return encoded <= 0.04045 ? encoded / 12.92 : std::pow((encoded + 0.055) / 1.055, 2.4);
+    return encoded <= 0.04045 ? encoded / 12.92 : maths::pow((encoded + 0.055) / 1.055, 2.4);
 }
 
 double linear_to_srgb(double linear) {
-    return linear <= 0.0031308 ? linear * 12.92 : 1.055 * std::pow(linear, 1.0 / 2.4) - 0.055;
+    return linear <= 0.0031308 ? linear * 12.92 : 1.055 * maths::pow(linear, 1.0 / 2.4) - 0.055;
 }
 
 const std::array<float, 256>& linear_of_byte() {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "maker/title/picture.hpp"
 
@@ -39,5 +40,8 @@ struct Score {
 };
 
 Score score_screen(const Picture& picture, const Screen& screen);
+
+// The score as kobalt-make says it: "far SSIM 0.812, far dE2000 4.12, near SSIM 0.634".
+std::string score_words(const Score& score);
 
 }  // namespace maker::title

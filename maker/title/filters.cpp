@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "maker/maths/maths.hpp"
+
 namespace maker::title {
 
 namespace {
@@ -12,7 +14,7 @@ std::vector<float> gaussian_kernel(double sigma) {
     std::vector<float> kernel(static_cast<std::size_t>(2 * radius + 1));
     double sum = 0.0;
     for (int i = -radius; i <= radius; ++i) {
-        const double w = std::exp(-0.5 * i * i / (sigma * sigma));
+        const double w = maths::exp(-0.5 * i * i / (sigma * sigma));
         kernel[static_cast<std::size_t>(i + radius)] = static_cast<float>(w);
         sum += w;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "maker/maths/maths.hpp"
 #include "maker/title/colour_space.hpp"
 #include "maker/title/filters.hpp"
 #include "maker/title/vga_view.hpp"
@@ -13,7 +14,7 @@ std::array<float, 256> tone_table(double brightness, double contrast, double gam
     std::array<float, 256> table{};
     for (int i = 0; i < 256; ++i) {
         double v = (i / 255.0 - 0.5) * contrast + 0.5 + brightness;
-        v = std::pow(std::clamp(v, 0.0, 1.0), 1.0 / gamma);
+        v = maths::pow(std::clamp(v, 0.0, 1.0), 1.0 / gamma);
         table[static_cast<std::size_t>(i)] = static_cast<float>(srgb_to_linear(v));
     }
     return table;

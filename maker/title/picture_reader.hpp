@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <variant>
 
 #include "maker/title/picture.hpp"
+#include "platform/picture_coding/picture_coding.hpp"
 
 namespace maker::title {
 
@@ -20,5 +22,9 @@ public:
     // any pixel is allocated.
     virtual Picture read(std::span<const std::uint8_t> bytes, const std::string& name) = 0;
 };
+
+// What a home's reader gives for the decoder's result: its pixels as the
+// picture, or a Refusal naming `name` and the decoder's reason.
+Picture picture_or_refusal(std::variant<picture_coding::Pixels, picture_coding::Failure> decoded, const std::string& name);
 
 }  // namespace maker::title

@@ -1,5 +1,6 @@
 // The measure of a screen against its picture (convert.hpp: score_screen).
 #include <cstddef>
+#include <cstdio>
 
 #include "maker/title/ciede2000.hpp"
 #include "maker/title/convert.hpp"
@@ -42,6 +43,12 @@ Plane lightness(const RgbPlanes& picture) {
 }
 
 }  // namespace
+
+std::string score_words(const Score& score) {
+    char text[96];
+    std::snprintf(text, sizeof text, "far SSIM %.3f, far dE2000 %.2f, near SSIM %.3f", score.far_ssim, score.far_delta_e, score.near_ssim);
+    return text;
+}
 
 Score score_screen(const Picture& picture, const Screen& screen) {
     constexpr double LIGHTNESS_RANGE = 100.0;

@@ -23,12 +23,6 @@ std::string seconds_since(Clock::time_point start) {
     return text;
 }
 
-std::string fixed(double value, int places) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", places, value);
-    return text;
-}
-
 bool ends_with_lower(const std::string& path, std::string_view extension) {
     if (path.size() <= extension.size()) return false;
     for (std::size_t i = 0; i < extension.size(); ++i) {
@@ -81,8 +75,7 @@ Made made_from(const TitleRequest& request, Host& host) {
     made.how = std::to_string(picture.width) + " x " + std::to_string(picture.height) + " pixels read in " + decoded +
                "; " + std::string(fit_name(request.convert.fit)) + ", " + std::string(glyphs_name(request.convert.glyphs)) +
                (request.convert.dither ? ", dithered" : "") + (request.convert.blink ? ", bright backgrounds" : "") +
-               ", converted in " + converted + "; far SSIM " + fixed(score.far_ssim, 3) + ", far dE2000 " +
-               fixed(score.far_delta_e, 2) + ", near SSIM " + fixed(score.near_ssim, 3);
+               ", converted in " + converted + "; " + score_words(score);
     return made;
 }
 

@@ -162,6 +162,10 @@ TEST(ShowMakerTitle, APictureIsMadeIntoTheTitleAsKobaltMakeTitleMakesIt) {
     const RunResult titled = test_support::run(test_support::program("kobalt-make"), {"title", "photo.png", "photo.bin"}, in_folder);
     ASSERT_EQ(titled.exit_code, 0) << titled.err;
     EXPECT_EQ(read_file(maker / "myshow" / "web" / "TITLE.BIN"), read_file(maker / "photo.bin"));
+    // Its score line, in kobalt-make title's words: "; far SSIM ..." ends both.
+    const std::size_t score = titled.err.find("; far SSIM ");
+    ASSERT_NE(score, std::string::npos) << titled.err;
+    EXPECT_NE(made.err.find("kobalt-make show: photo.png: " + titled.err.substr(score + 2)), std::string::npos) << made.err;
     // The texts point into the launcher's bytes: kept while they are read.
     const std::vector<std::uint8_t> launcher = read_file(maker / "myshow" / "dos" / "KOBALT.EXE");
     const launcher::ShowTexts texts = texts_in(launcher);

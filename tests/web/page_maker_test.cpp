@@ -1,14 +1,17 @@
 // The show maker on the page, through kobaltPage.make: the same inputs
 // give what the real kobalt-make show gives, byte for byte (the DOS
-// folder's three files and their ZIP), or the same refusal line; each ZIP
-// it gives passes unzip -t; the form as a visitor uses it; and the maker
-// offline, once it has been used online.
+// folder's three files and their ZIP, a converted picture's title screen),
+// or the same refusal line; each ZIP it gives passes unzip -t; the form as
+// a visitor uses it; and the maker offline, once it has been used online.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <optional>
+#include <random>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -82,6 +85,48 @@ std::vector<std::uint8_t> bands_png() {
     return picture_coding::encode_png(160, 100, 3, rgb);
 }
 
+// A photo-like PNG of 320 x 240 pixels: a sky that lightens towards the
+// horizon, a lit sphere with its soft shadow, grass with grain; near-tied
+// cells where the arithmetic's last bits would decide.
+std::vector<std::uint8_t> photo_png() {
+    constexpr int W = 320, H = 240;
+    std::mt19937 grain(28);
+    std::vector<std::uint8_t> rgb;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            double r = 70 + 110.0 * y / H, g = 120 + 90.0 * y / H, b = 235 - 30.0 * x / W;
+            if (y > 150) r = 60 + 0.3 * (y - 150), g = 140 - 0.4 * (y - 150), b = 50;
+            const double dx = x - 200, dy = y - 110, d = std::hypot(dx, dy);
+            if (y > 150 && std::hypot(dx + 20, (dy - 75) * 3) < 60) r *= 0.55, g *= 0.55, b *= 0.55;
+            if (d < 55) {
+                const double light = std::max(0.15, (-dx - dy + std::sqrt(std::max(0.0, 55 * 55 - d * d))) / 90.0);
+                r = 230 * light, g = 150 * light, b = 60 * light;
+            }
+            const int noise = static_cast<int>(grain() % 25) - 12;
+            for (double v : {r, g, b}) rgb.push_back(static_cast<std::uint8_t>(std::clamp(v + noise, 0.0, 255.0)));
+        }
+    return picture_coding::encode_png(W, H, 3, rgb);
+}
+
+// A flat-colour drawing of 240 x 180 pixels: a house, a sun and a lawn in
+// eight plain colours with hard edges.
+std::vector<std::uint8_t> drawing_png() {
+    constexpr int W = 240, H = 180;
+    std::vector<std::uint8_t> rgb;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            std::array<std::uint8_t, 3> c{135, 206, 235};                                 // sky
+            if ((x - 200) * (x - 200) + (y - 35) * (y - 35) < 400) c = {255, 220, 0};      // sun
+            if (y >= 130) c = {40, 170, 60};                                               // lawn
+            if (x >= 60 && x < 150 && y >= 80 && y < 140) c = {200, 60, 50};               // wall
+            if (y >= 40 && y < 80 && std::abs(x - 105) < (y - 40) * 55 / 40) c = {90, 40, 30};  // roof
+            if (x >= 95 && x < 115 && y >= 105 && y < 140) c = {110, 70, 20};              // door
+            if (x >= 70 && x < 88 && y >= 92 && y < 110) c = {250, 250, 250};              // window
+            rgb.insert(rgb.end(), c.begin(), c.end());
+        }
+    return picture_coding::encode_png(W, H, 3, rgb);
+}
+
 std::string hex_of(const std::string& hex_text) {
     std::string bytes;
     for (std::size_t i = 0; i + 1 < hex_text.size(); i += 2) bytes += static_cast<char>(std::stoi(hex_text.substr(i, 2), nullptr, 16));
@@ -107,11 +152,6 @@ struct MakerCase {
     std::optional<std::string> message;
     std::vector<std::string> credits;
     bool made;  // false: refused by both
-    // A picture converted: the converter's floating point on the page (the
-    // browser's own maths) may choose another cell where two are nearly as
-    // good; the clip and the player stay byte for byte, the title cell for
-    // cell but for those.
-    bool converted = false;
 };
 
 void PrintTo(const MakerCase& c, std::ostream* out) { *out << c.name; }
@@ -128,6 +168,8 @@ TEST_P(PageMaker, GivesWhatTheCommandLineGives) {
     maker.dir().write("floats.wav", tone_wav(PLAYING_RATE_HZ, 1, WavData::float32));
     maker.dir().write("photo.png", std::string_view("this is no picture at all\n"));
     maker.dir().write("bands.png", bands_png());
+    maker.dir().write("sunset.png", photo_png());
+    maker.dir().write("house.png", drawing_png());
 
     std::vector<std::string> arguments;
     std::string show = "{";
@@ -157,25 +199,20 @@ TEST_P(PageMaker, GivesWhatTheCommandLineGives) {
     }
     ASSERT_EQ(command_line.exit_code, 0) << command_line.err;
     ASSERT_EQ(outcome, "made");
-    if (c.converted) {
-        maker.dir().write("converted-web.zip", hex_of(page.text("(" + hex + ")(window.made['web.zip'])")));
-        const std::string page_title =
-            test_support::run("/usr/bin/unzip", {"-p", (maker / "converted-web.zip").string(), "TITLE.BIN"}).out;
-        const std::vector<std::uint8_t> title = test_support::read_file(maker / "myshow" / "web" / "TITLE.BIN");
-        ASSERT_EQ(page_title.size(), title.size());
-        int differing = 0;
-        for (std::size_t i = 0; i < title.size(); i += 2)
-            differing += page_title[i] != static_cast<char>(title[i]) || page_title[i + 1] != static_cast<char>(title[i + 1]);
-        std::printf("%s: %d of 2000 title cells differ from the command line's\n", c.name.c_str(), differing);
-        EXPECT_LE(differing, 40);
-    }
+    maker.dir().write("page-web.zip", hex_of(page.text("(" + hex + ")(window.made['web.zip'])")));
+    // The title screen the show's site carries, cell for cell: a picture is
+    // converted to the same bytes on the page as on the command line.
+    const std::string page_title = test_support::run("/usr/bin/unzip", {"-p", (maker / "page-web.zip").string(), "TITLE.BIN"}).out;
+    const std::string title = as_text(test_support::read_file(maker / "myshow" / "web" / "TITLE.BIN"));
+    ASSERT_EQ(page_title.size(), title.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < title.size(); i += 2) differing += page_title.compare(i, 2, title, i, 2) != 0;
+    EXPECT_EQ(differing, 0) << differing << " of 2000 title cells differ from the command line's";
     for (const std::string name : {"KOBALT.EXE", "KOBALT.OVR", "KOBALT.DAT", "KOBALT.ZIP"}) {
         const std::string bytes = hex_of(page.text("(" + hex + ")(window.made[" + web_test::quoted(name) + "])"));
         if (name == "KOBALT.ZIP") maker.dir().write("page-dos.zip", bytes);
-        if (c.converted && (name == "KOBALT.EXE" || name == "KOBALT.ZIP")) continue;
         EXPECT_TRUE(bytes == as_text(test_support::read_file(maker / "myshow" / "dos" / name))) << name << " differs";
     }
-    maker.dir().write("page-web.zip", hex_of(page.text("(" + hex + ")(window.made['web.zip'])")));
     for (const std::string zip : {"page-dos.zip", "page-web.zip"}) {
         const test_support::RunResult tested = test_support::run("/usr/bin/unzip", {"-tq", (maker / zip).string()});
         EXPECT_EQ(tested.exit_code, 0) << zip << ": " << tested.out << tested.err;
@@ -205,7 +242,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MakerCase{"TitleScreenAndWav", "title.bin", "hello.wav", maker_tests::USER_MESSAGE,
                   {maker_tests::USER_FIRST_CREDIT, maker_tests::USER_SECOND_CREDIT}, true},
-        MakerCase{"PngAndWav", "bands.png", "hello.wav", "Hello", {"From me", "Press a key"}, true, true},
+        MakerCase{"PngAndWav", "bands.png", "hello.wav", "Hello", {"From me", "Press a key"}, true},
+        MakerCase{"PhotoLikePng", "sunset.png", std::nullopt, std::nullopt, {}, true},
+        MakerCase{"FlatColourDrawingPng", "house.png", std::nullopt, std::nullopt, {}, true},
         MakerCase{"StereoWavOneCredit", std::nullopt, "stereo.wav", std::nullopt, {"Only this line"}, true},
         MakerCase{"Unsigned8BitWav", std::nullopt, "bytes.wav", std::nullopt, {}, true},
         MakerCase{"Stereo24BitWav", std::nullopt, "deep.wav", std::nullopt, {}, true},
@@ -267,6 +306,9 @@ TEST(PageMakerForm, MadeByMouseAndKeys) {
     ASSERT_TRUE(answered(page.command("[\"click\", \"#maker-credit2\"]")));
     EXPECT_EQ(page.text("document.getElementById('maker-message').value"), message);
     EXPECT_TRUE(page.shows(launcher_tests::title_picture_screen(maker_tests::user_title())));
+    // A screen kept cell for cell has no score (the command line says none).
+    EXPECT_EQ(page.text("document.getElementById('maker-score').textContent"), "");
+    EXPECT_EQ(command_line.err.find("far SSIM"), std::string::npos) << command_line.err;
 
     ASSERT_TRUE(answered(page.command("[\"click\", \"#maker-listen\"]")));
     EXPECT_TRUE(becomes(page, said, "The clip has played."));
@@ -369,6 +411,42 @@ TEST(PageMakerOffline, UsedOnceOnlineMakesTheSameShowOffline) {
         EXPECT_FALSE(bytes.empty()) << name;
         EXPECT_TRUE(offline.at(name) == bytes) << name << " differs offline";
     }
+}
+
+// A picture picked on the form: the title's score line under its preview
+// is the command line's for the same picture, and a screen reader is told it.
+TEST(PageMakerForm, ShowsTheConvertedTitlesScoreLineAsTheCommandLineSaysIt) {
+    maker_tests::ShowMaker maker;
+    maker.dir().write("sunset.png", photo_png());
+    const test_support::RunResult command_line = maker.make({"--title", "sunset.png", "myshow"});
+    ASSERT_EQ(command_line.exit_code, 0) << command_line.err;
+    const std::string prefix = "kobalt-make show: sunset.png: far SSIM ";
+    const std::size_t at = command_line.err.find(prefix);
+    ASSERT_NE(at, std::string::npos) << command_line.err;
+    const std::string line = command_line.err.substr(at, command_line.err.find('\n', at) - at);
+
+    WebPage page(MENU_AFTER_THE_MESSAGE);
+    go_to_the_menu(page);
+    ASSERT_TRUE(answered(page.command("[\"click\", \"#choices li:nth-child(5) button\"]")));
+    ASSERT_TRUE(becomes(page, "document.getElementById('maker').hidden", "false"));
+    page.pick_file("#maker-title", (maker / "sunset.png").string());
+    const std::string score = "document.getElementById('maker-score')";
+    EXPECT_TRUE(becomes(page, "'kobalt-make show: ' + " + score + ".textContent", line));
+    EXPECT_EQ(page.text(score + ".getAttribute('role')"), "status");
+    // Under the picture: the form's first line after its heading.
+    EXPECT_EQ(page.text("document.querySelector('#maker h2').nextElementSibling.id"), "maker-score");
+    EXPECT_TRUE(page.shows(launcher_tests::title_picture_screen(
+        [&] {
+            const std::vector<std::uint8_t> bin = test_support::read_file(maker / "myshow" / "web" / "TITLE.BIN");
+            std::array<std::uint8_t, 4000> title{};
+            std::copy_n(bin.begin(), std::min(bin.size(), title.size()), title.begin());
+            return title;
+        }())));
+    // A picture that is none is refused, and the line no longer speaks of the last one.
+    maker.dir().write("none.png", std::string_view("this is no picture at all\n"));
+    page.pick_file("#maker-title", (maker / "none.png").string());
+    EXPECT_TRUE(becomes(page, "document.getElementById('maker-said').textContent.startsWith('kobalt-make show: none.png: ')", "true"));
+    EXPECT_EQ(page.text(score + ".textContent"), "");
 }
 
 }  // namespace

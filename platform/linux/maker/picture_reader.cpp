@@ -6,7 +6,6 @@
 #include <memory>
 #include <variant>
 
-#include "maker/host.hpp"
 #include "platform/picture_coding/picture_coding.hpp"
 
 namespace maker_host {
@@ -40,10 +39,7 @@ std::variant<picture_coding::Pixels, picture_coding::Failure> decode_webp(std::s
 class LinuxPictureReader final : public maker::title::PictureReader {
 public:
     maker::title::Picture read(std::span<const std::uint8_t> bytes, const std::string& name) override {
-        auto decoded = is_webp(bytes) ? decode_webp(bytes) : picture_coding::decode(bytes);
-        if (auto* failure = std::get_if<picture_coding::Failure>(&decoded)) throw maker::Refusal(name + ": " + failure->reason);
-        auto& pixels = std::get<picture_coding::Pixels>(decoded);
-        return {pixels.width, pixels.height, std::move(pixels.rgb)};
+        return maker::title::picture_or_refusal(is_webp(bytes) ? decode_webp(bytes) : picture_coding::decode(bytes), name);
     }
 };
 

@@ -2,9 +2,10 @@
 // options and the folder to write into; the page has put the user's files
 // into the working folder and the site's into SITE_FOLDER. It writes the
 // DOS folder's files (KOBALT.EXE, KOBALT.OVR, KOBALT.DAT, KOBALT.ZIP), the
-// show's site as web.zip and the title screen (TITLE.BIN) into the folder,
-// each by its own name; a refusal is the command line's line on standard
-// error, exit code 1.
+// show's site as web.zip, the title screen (TITLE.BIN) and its score line
+// (SCORE.TXT: what the command line says after "kobalt-make show: ", empty
+// for a screen kept cell for cell) into the folder, each by its own name;
+// a refusal is the command line's line on standard error, exit code 1.
 #include <iostream>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
             if (file.path == "web.zip") files.write_whole(options.folder + "/web.zip", file.bytes);
         }
         files.write_whole(options.folder + "/TITLE.BIN", parts.title);
+        files.write_whole(options.folder + "/SCORE.TXT", std::vector<std::uint8_t>(parts.title_score.begin(), parts.title_score.end()));
         return 0;
     } catch (const maker::Refusal& refused) {
         return maker::report_refusal("show", refused, host);

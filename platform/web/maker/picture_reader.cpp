@@ -1,8 +1,5 @@
 #include "platform/web/maker/picture_reader.hpp"
 
-#include <variant>
-
-#include "maker/host.hpp"
 #include "platform/picture_coding/picture_coding.hpp"
 
 namespace maker_host {
@@ -11,10 +8,7 @@ namespace {
 class WebPictureReader final : public maker::title::PictureReader {
 public:
     maker::title::Picture read(std::span<const std::uint8_t> bytes, const std::string& name) override {
-        auto decoded = picture_coding::decode(bytes);
-        if (auto* failure = std::get_if<picture_coding::Failure>(&decoded)) throw maker::Refusal(name + ": " + failure->reason);
-        auto& pixels = std::get<picture_coding::Pixels>(decoded);
-        return {pixels.width, pixels.height, std::move(pixels.rgb)};
+        return maker::title::picture_or_refusal(picture_coding::decode(bytes), name);
     }
 };
 

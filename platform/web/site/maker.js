@@ -60,7 +60,9 @@ export class ShowMaker {
     return loaded;
   }
 
-  // Resolves to { name: bytes } for MADE and the title screen (TITLE.BIN);
+  // Resolves to { name: bytes } for MADE and the title screen (TITLE.BIN),
+  // and `score`: the converted title's score line as the command line says
+  // it after "kobalt-make show: " ('' for a screen kept cell for cell);
   // rejects with the command line's line when the maker refuses.
   async make({ title, clip, message, credits } = {}) {
     const [factory, site] = await this.#load();
@@ -99,7 +101,9 @@ export class ShowMaker {
     }
     const code = await exited;
     if (code !== 0) throw new Error(errors.filter((line) => line.startsWith('kobalt-make')).pop() || errors.join('\n'));
-    return Object.fromEntries([...MADE, 'TITLE.BIN'].map((name) => [name, FS.readFile(OUT + '/' + name)]));
+    const made = Object.fromEntries([...MADE, 'TITLE.BIN'].map((name) => [name, FS.readFile(OUT + '/' + name)]));
+    made.score = new TextDecoder().decode(FS.readFile(OUT + '/SCORE.TXT'));
+    return made;
   }
 }
 
@@ -111,7 +115,8 @@ const SOUND = /\.(wav|voc)$/i;
 
 // The maker's form, under the picture: the user's picture and sound
 // (picked, or dropped on the page while it is open), message and credit
-// lines. The picture shows the title as the show will; Listen plays the
+// lines. The picture shows the title as the show will, its score line
+// under it (for a converted picture); Listen plays the
 // clip through the player (the PC speaker model); Download saves the DOS
 // folder's KOBALT.ZIP and the show's site, web.zip. A refusal is said on
 // the form's line as the command line says it.
@@ -123,7 +128,7 @@ export class MakerForm {
   #close = null;   // ends the promise open() gave, while the form is open
   #latest = 0;     // the newest preview asked for: older ones are not shown
 
-  // `elements`: form, title, clip, message, credit1, credit2, listen, download, back, said.
+  // `elements`: form, title, clip, message, credit1, credit2, score, listen, download, back, said.
   constructor({ maker, screen, programs, elements }) {
     this.#maker = maker;
     this.#screen = screen;
@@ -144,6 +149,7 @@ export class MakerForm {
   open() {
     this.#e.form.hidden = false;
     this.#e.said.textContent = '';
+    this.#e.score.textContent = '';
     this.#e.title.focus();
     const closed = new Promise((resolve) => { this.#close = resolve; });
     this.#preview();
@@ -200,7 +206,10 @@ export class MakerForm {
     const asked = ++this.#latest;
     this.#e.said.textContent = 'Making the show...';
     const made = await this.#made();
-    if (!made || asked !== this.#latest || !this.isOpen) return;
+    if (asked !== this.#latest || !this.isOpen) return;
+    // A refused picture's score is no one's: the line is emptied.
+    this.#e.score.textContent = made ? made.score : '';
+    if (!made) return;
     this.#screen.show(made['TITLE.BIN'], 1, 1, false);
     this.#e.said.textContent = 'The title as the show puts it on. Listen plays the clip as the PC speaker sounds it.';
   }

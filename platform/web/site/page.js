@@ -64,7 +64,7 @@ async function load() {
   // What the programs reach (page_library.js).
   window.kobaltHost = { keys, screen, audio, runChild: (name, bytes, args, folder) => programs.runChild(name, bytes, args, folder) };
   const maker = new ShowMaker();
-  const formIds = ['title', 'clip', 'message', 'credit1', 'credit2', 'listen', 'download', 'back', 'said'];
+  const formIds = ['title', 'clip', 'message', 'credit1', 'credit2', 'score', 'listen', 'download', 'back', 'said'];
   const makerForm = new MakerForm({ maker, screen, programs,
                                     elements: { form: element('maker'), ...Object.fromEntries(formIds.map((id) => [id, element('maker-' + id)])) } });
   const menu = new Menu({ screen, keys, programs, audio, say, unsay, mode: (name) => { controls.mode = name; },
