@@ -87,6 +87,22 @@ std::string hex_of(const std::string& hex_text) {
 // A JavaScript string of UTF-8 `text` (the driver's literals carry bytes).
 std::string js_string(const std::string& text) { return "new TextDecoder().decode(" + web_test::bytes_literal(text) + ")"; }
 
+// A WAV at a rate other than the playing rate: every rate a user's file
+// commonly has, each with one and two channels and 16-bit and float data.
+struct ResampledWav {
+    int rate;
+    int channels;
+    WavData data;
+    std::string name() const {
+        return std::to_string(rate) + (channels == 1 ? "_mono" : "_stereo") + (data == WavData::float32 ? "_float" : "_16bit") + ".wav";
+    }
+};
+const std::vector<ResampledWav> RESAMPLED_WAVS{
+    {8000, 1, WavData::signed16},  {8000, 2, WavData::float32},  {11025, 2, WavData::signed16}, {11025, 1, WavData::float32},
+    {22050, 1, WavData::signed16}, {22050, 2, WavData::float32}, {44100, 2, WavData::signed16}, {44100, 1, WavData::float32},
+    {48000, 1, WavData::signed16}, {48000, 2, WavData::float32},
+};
+
 struct MakerCase {
     std::string name;
     std::optional<std::string> title;  // a file of the fixture's folder
@@ -113,6 +129,8 @@ TEST_P(PageMaker, GivesWhatTheCommandLineGives) {
     maker.dir().write("bytes.wav", tone_wav(PLAYING_RATE_HZ, 1, WavData::unsigned8));
     maker.dir().write("deep.wav", tone_wav(PLAYING_RATE_HZ, 2, WavData::signed24));
     maker.dir().write("floats.wav", tone_wav(PLAYING_RATE_HZ, 1, WavData::float32));
+    // Sounds at other rates, which both homes resample with the same library.
+    for (const ResampledWav& w : RESAMPLED_WAVS) maker.dir().write(w.name(), tone_wav(w.rate, w.channels, w.data));
     maker.dir().write("photo.png", std::string_view("this is no picture at all\n"));
     maker.dir().write("bands.png", bands_png());
 
@@ -178,6 +196,20 @@ TEST_P(PageMaker, GivesWhatTheCommandLineGives) {
 
 const std::string LONG_MESSAGE(81, 'x');
 
+// Each sound at another rate, made into the show's clip alone.
+std::vector<MakerCase> resampled_cases() {
+    std::vector<MakerCase> cases;
+    for (const ResampledWav& w : RESAMPLED_WAVS) {
+        const std::string name = "Wav" + std::to_string(w.rate) + "Hz" + (w.channels == 1 ? "Mono" : "Stereo") +
+                                 (w.data == WavData::float32 ? "Float" : "16Bit");
+        cases.push_back(MakerCase{name, std::nullopt, w.name(), std::nullopt, {}, true});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Resampled, PageMaker, ::testing::ValuesIn(resampled_cases()),
+                         [](const ::testing::TestParamInfo<MakerCase>& info) { return info.param.name; });
+
 INSTANTIATE_TEST_SUITE_P(
     Shows, PageMaker,
     ::testing::Values(
@@ -194,16 +226,6 @@ INSTANTIATE_TEST_SUITE_P(
         MakerCase{"CharacterOutsideCodePage437", std::nullopt, std::nullopt, "Price: 5 \u20AC", {}, false},
         MakerCase{"PictureThatIsNone", "photo.png", std::nullopt, std::nullopt, {}, false}),
     [](const ::testing::TestParamInfo<MakerCase>& info) { return info.param.name; });
-
-// The page has no resampler: a WAV at another rate than the playing rate
-// is refused, saying the rate it takes (the command line resamples it).
-TEST(PageMakerRefuses, AWavAtAnotherRateSayingTheRateItTakes) {
-    WebPage page("?run=none");
-    const std::string wav = web_test::bytes_literal(as_text(tone_wav(44100, 1)));
-    EXPECT_EQ(page.text("kobaltPage.make({clip: new File([" + wav + "], 'cd.wav')}).then(() => 'made', (e) => e.message)"),
-              "kobalt-make show: the page takes sounds at 20933 Hz only (this one is at 44100 Hz); "
-              "kobalt-make clip on the command line takes any rate");
-}
 
 // Waits until `expression` (a string) is `expected`; false after 30 s.
 bool becomes(web_test::WebPage& page, const std::string& expression, const std::string& expected) {
