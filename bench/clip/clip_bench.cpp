@@ -21,6 +21,7 @@
 #include "maker/clip/clip_rate.hpp"
 #include "maker/clip/prepare.hpp"
 #include "platform/sound_coding/mix_down.hpp"
+#include "platform/linux/maker/sound_reader.hpp"
 #include "platform/sound_coding/resample.hpp"
 
 namespace fs = std::filesystem;
@@ -124,7 +125,7 @@ void speed(const std::vector<SpeechSound>& set) {
     const auto t1 = clock::now();
     const auto clip = maker::clip::prepare_clip(source, rate);
     const auto t2 = clock::now();
-    const double estimate = maker::clip::intelligibility_estimate(source, clip);
+    const double estimate = maker::clip::intelligibility_estimate(source, clip, *maker_host::make_sound_reader());
     const auto t3 = clock::now();
     auto s = [](auto a, auto b) { return std::chrono::duration<double>(b - a).count(); };
     std::printf("\nspeed, a minute of 44.1 kHz stereo on one core: mixed down and resampled (the host's part, libsamplerate) %.2f s, "
@@ -180,7 +181,7 @@ int main(int argc, char** argv) {
                 r.clip_line = measure(s.sound, play(voc, "line", base.string() + "_line.wav"));
                 r.levels = clip.levels_used;
                 r.clipped = clip.clipped_share;
-                r.estimate = maker::clip::intelligibility_estimate(at_playing_rate(s.sound, rate), clip);
+                r.estimate = maker::clip::intelligibility_estimate(at_playing_rate(s.sound, rate), clip, *maker_host::make_sound_reader());
             }
         }
         r.ideal = measure_in_step(s.sound, ideal_8bit(s.sound, chosen.playing_rate_hz));
