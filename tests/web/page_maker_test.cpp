@@ -227,6 +227,66 @@ INSTANTIATE_TEST_SUITE_P(
         MakerCase{"PictureThatIsNone", "photo.png", std::nullopt, std::nullopt, {}, false}),
     [](const ::testing::TestParamInfo<MakerCase>& info) { return info.param.name; });
 
+// Sounds the module's WAV reader does not take, decoded by the browser and
+// handed to the maker as float samples: the clip is made, as long as the
+// command line's, its bytes the browser decoder's (even a lossless FLAC's
+// differ from the command line's in most samples: the browser's floats are
+// not libsndfile's to the last bit, and the shaping carries any difference
+// on). A file
+// neither reads is refused in the command line's words, saying that.
+struct DecodedCase {
+    const char* name;
+    const char* file;
+    std::vector<std::string> sox;  // sox's arguments after `-n`, before the file; none: a text file
+};
+void PrintTo(const DecodedCase& c, std::ostream* out) { *out << c.name; }
+
+class PageMakerDecodes : public ::testing::TestWithParam<DecodedCase> {};
+
+TEST_P(PageMakerDecodes, WhatTheMakerDoesNotReadByTheBrowser) {
+    const DecodedCase& c = GetParam();
+    maker_tests::ShowMaker maker;
+    const fs::path file = maker / c.file;
+    if (c.sox.empty()) {
+        maker.dir().write(c.file, std::string_view("no sound here, only words\n"));
+    } else {
+        std::vector<std::string> arguments{"-n"};
+        arguments.insert(arguments.end(), c.sox.begin(), c.sox.end());
+        arguments.insert(arguments.end(), {file.string(), "synth", "1", "sine", "440", "sine", "550", "fade", "0.3", "1", "0.3", "vol", "0.6"});
+        ASSERT_EQ(test_support::run("/usr/bin/sox", arguments).exit_code, 0);
+    }
+    const test_support::RunResult command_line = maker.make({"--clip", c.file, "myshow"});
+
+    WebPage page("?run=none");
+    const std::string hex = "(b) => Array.from(b, (x) => x.toString(16).padStart(2, '0')).join('')";
+    const std::string outcome =
+        page.text("kobaltPage.make({clip: new File([" + web_test::bytes_literal(as_text(test_support::read_file(file))) + "], " +
+                  web_test::quoted(c.file) + ")}).then((made) => { window.made = made; return 'made'; }, (e) => 'refused ' + (" + hex +
+                  ")(new TextEncoder().encode(e.message)))");
+    if (c.sox.empty()) {
+        ASSERT_NE(command_line.exit_code, 0);
+        ASSERT_EQ(outcome.rfind("refused ", 0), 0u) << outcome;
+        const std::string said = hex_of(outcome.substr(8));
+        const std::string refusal = "kobalt-make show: " + std::string(c.file) + ": not a sound file that can be read";
+        EXPECT_EQ(command_line.err.rfind(refusal, 0), 0u) << command_line.err;
+        EXPECT_EQ(said, refusal + " (neither a WAV the maker reads nor a sound this browser decodes)");
+        return;
+    }
+    ASSERT_EQ(command_line.exit_code, 0) << command_line.err;
+    ASSERT_EQ(outcome, "made");
+    const std::string clip = hex_of(page.text("(" + hex + ")(window.made['KOBALT.DAT'])"));
+    const std::vector<std::uint8_t> expected = test_support::read_file(maker / "myshow" / "dos" / "KOBALT.DAT");
+    // A second of sound, give or take a decoder's padding.
+    EXPECT_NEAR(static_cast<double>(clip.size()), static_cast<double>(expected.size()), 0.05 * static_cast<double>(expected.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, PageMakerDecodes,
+    ::testing::Values(DecodedCase{"Flac48000HzStereo", "tone.flac", {"-r", "48000", "-c", "2", "-b", "16"}},
+                      DecodedCase{"OggVorbis44100HzMono", "tone.ogg", {"-r", "44100", "-c", "1"}},
+                      DecodedCase{"TextNamedFlac", "words.flac", {}}),
+    [](const ::testing::TestParamInfo<DecodedCase>& info) { return std::string(info.param.name); });
+
 // Waits until `expression` (a string) is `expected`; false after 30 s.
 bool becomes(web_test::WebPage& page, const std::string& expression, const std::string& expected) {
     for (int i = 0; i < 1500; ++i) {
