@@ -20,6 +20,9 @@
 #include "bench/clip/speech_set.hpp"
 #include "maker/clip/clip_rate.hpp"
 #include "maker/clip/prepare.hpp"
+#include "platform/sound_coding/mix_down.hpp"
+#include "platform/linux/maker/sound_reader.hpp"
+#include "platform/sound_coding/resample.hpp"
 
 namespace fs = std::filesystem;
 using namespace clip_bench;
@@ -50,8 +53,14 @@ struct Row {
     std::map<int, Measures> plain_rates;
 };
 
+// The source at the playing rate as kobalt-make clip takes it: by the
+// homes' own resampler (the bench's measures use libsoxr's best setting).
+std::vector<float> at_playing_rate(const Sound& source, maker::clip::ClipRate rate) {
+    return sound_coding::resample(source.samples, source.rate_hz, rate.playing_rate_hz);
+}
+
 maker::clip::PreparedClip prepare(const Sound& source, maker::clip::ClipRate rate) {
-    return maker::clip::prepare_clip(resample(source.samples, source.rate_hz, rate.playing_rate_hz), rate);
+    return maker::clip::prepare_clip(at_playing_rate(source, rate), rate);
 }
 
 Sound ideal_8bit(const Sound& source, double rate_hz) {
@@ -102,24 +111,24 @@ void speed(const std::vector<SpeechSound>& set) {
         for (const SpeechSound& s : set) {
             for (float v : resample(s.sound.samples, s.sound.rate_hz, RATE)) {
                 stereo.push_back(v);
-                stereo.push_back(-v);
+                stereo.push_back(0.5f * v);  // channels that differ, mixed to 0.75 v
             }
         }
     }
     stereo.resize(static_cast<std::size_t>(2 * 60 * RATE));
     using clock = std::chrono::steady_clock;
     const auto t0 = clock::now();
-    std::vector<float> mono(stereo.size() / 2);
-    for (std::size_t i = 0; i < mono.size(); ++i) mono[i] = 0.5f * (stereo[2 * i] + stereo[2 * i + 1] * -1.0f);
+    std::vector<float> mono;
+    sound_coding::mix_down(stereo, 2, mono);
     const maker::clip::ClipRate rate = maker::clip::clip_rate(std::nullopt);
-    const auto source = resample(mono, RATE, rate.playing_rate_hz);
+    const auto source = sound_coding::resample(mono, RATE, rate.playing_rate_hz);
     const auto t1 = clock::now();
     const auto clip = maker::clip::prepare_clip(source, rate);
     const auto t2 = clock::now();
-    const double estimate = maker::clip::intelligibility_estimate(source, clip);
+    const double estimate = maker::clip::intelligibility_estimate(source, clip, *maker_host::make_sound_reader());
     const auto t3 = clock::now();
     auto s = [](auto a, auto b) { return std::chrono::duration<double>(b - a).count(); };
-    std::printf("\nspeed, a minute of 44.1 kHz stereo on one core: mixed down and resampled (the host's part, libsoxr) %.2f s, "
+    std::printf("\nspeed, a minute of 44.1 kHz stereo on one core: mixed down and resampled (the host's part, libsamplerate) %.2f s, "
                 "prepared %.2f s, estimate %.2f s (STOI %.3f); preparation and estimate together %.2f s\n",
                 s(t0, t1), s(t1, t2), s(t2, t3), estimate, s(t1, t3));
 }
@@ -172,7 +181,7 @@ int main(int argc, char** argv) {
                 r.clip_line = measure(s.sound, play(voc, "line", base.string() + "_line.wav"));
                 r.levels = clip.levels_used;
                 r.clipped = clip.clipped_share;
-                r.estimate = maker::clip::intelligibility_estimate(resample(s.sound.samples, s.sound.rate_hz, rate.playing_rate_hz), clip);
+                r.estimate = maker::clip::intelligibility_estimate(at_playing_rate(s.sound, rate), clip, *maker_host::make_sound_reader());
             }
         }
         r.ideal = measure_in_step(s.sound, ideal_8bit(s.sound, chosen.playing_rate_hz));

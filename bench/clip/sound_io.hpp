@@ -1,5 +1,6 @@
 // The bench's sound files: WAV read and written (libsndfile), a voice file
-// written as the player reads it, resampling (libsoxr), programs run.
+// written as the player reads it, resampling for the measures (libsoxr's
+// best setting), programs run.
 #pragma once
 
 #include <cstddef>

@@ -117,7 +117,7 @@ int clip_command(std::span<const std::string_view> arguments, Host& host) {
     const ClipSource source = read_clip_source(a.sound, rate.playing_rate_hz, host);
     for (const std::string& w : source.warnings) host.report << "kobalt-make clip: warning: " << w << "\n";
     const PreparedClip clip = prepare_clip(source.samples, rate);
-    const double estimate = intelligibility_estimate(source.samples, clip);
+    const double estimate = intelligibility_estimate(source.samples, clip, host.sounds);
     const std::vector<std::uint8_t> file = clip_voice_file(clip, a.sound);
     host.files.write_whole(a.out, file);
     describe(host.report, a, source, clip, file.size(), estimate);

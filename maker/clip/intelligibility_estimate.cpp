@@ -1,11 +1,12 @@
 // The clip's intelligibility as a listener would hear it: rendered in this
 // process through the player's own engine and the small speaker's model (the
-// same code the player runs), taken with the source to the measure's rate,
-// aligned, and scored by STOI.
+// same code the player runs), taken with the source to the measure's rate
+// by the home's resampler (the one the clip's samples came through), aligned,
+// and scored by STOI.
 #include "maker/clip/alignment.hpp"
 #include "maker/clip/pc_render.hpp"
 #include "maker/clip/prepare.hpp"
-#include "maker/clip/resample_for_measure.hpp"
+#include "maker/clip/sound_reader.hpp"
 #include "maker/clip/stoi.hpp"
 
 namespace maker::clip {
@@ -17,10 +18,10 @@ constexpr double MOST_DELAY_SECONDS = 0.010;
 
 }  // namespace
 
-double intelligibility_estimate(std::span<const float> source, const PreparedClip& clip) {
+double intelligibility_estimate(std::span<const float> source, const PreparedClip& clip, SoundReader& sounds) {
     const std::vector<float> render = pc_render(clip, simulated_pc::SpeakerKind::pc);
-    const std::vector<float> clean = resample_for_measure(source, clip.rate.playing_rate_hz, STOI_RATE_HZ);
-    const std::vector<float> heard = resample_for_measure(render, RENDER_RATE_HZ, STOI_RATE_HZ);
+    const std::vector<float> clean = sounds.resample(source, clip.rate.playing_rate_hz, STOI_RATE_HZ);
+    const std::vector<float> heard = sounds.resample(render, RENDER_RATE_HZ, STOI_RATE_HZ);
     const int delay = best_delay(clean, heard, static_cast<int>(MOST_DELAY_SECONDS * STOI_RATE_HZ));
     return intelligibility(clean, aligned(heard, delay, clean.size())).stoi;
 }

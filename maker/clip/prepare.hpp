@@ -37,8 +37,11 @@ struct PreparedClip {
 // Mono samples in -1 to 1, already at rate.playing_rate_hz.
 PreparedClip prepare_clip(std::span<const float> samples, ClipRate rate);
 
+class SoundReader;  // maker/clip/sound_reader.hpp
+
 // The estimated intelligibility (STOI, 0 to 1) of the prepared clip as the
-// `pc` speaker model sounds it, against the source at the same rate.
-double intelligibility_estimate(std::span<const float> source, const PreparedClip& clip);
+// `pc` speaker model sounds it, against the source at the same rate; both
+// are taken to the measure's rate by the home's resampler.
+double intelligibility_estimate(std::span<const float> source, const PreparedClip& clip, SoundReader& sounds);
 
 }  // namespace maker::clip

@@ -187,6 +187,60 @@ const std::string SHOW_PACKAGES = show_packages();
 const std::string SHOW_PACKAGE_COUNT = std::to_string(std::count(SHOW_PACKAGES.begin(), SHOW_PACKAGES.end(), ' ') + 1);
 const std::string APT = "apt-get -o DPkg::Lock::Timeout=600 ";
 
+// tools/setup web as root on a machine whose apt knows no source packages:
+// the package entries are written again as source entries, stanza by
+// stanza and line by line (comments, stanzas that already have sources
+// and source-only ones left out), then the lists are updated and the
+// resampler's source fetched. apt's folder is the test's own.
+TEST(SetupForTheWeb, AddsTheMachinesPackageEntriesAsSourceEntries) {
+    const TempDir dir;
+    const fs::path bin = dir / "bin", apt = dir / "apt";
+    fs::create_directories(dir / "tree/tools");
+    fs::create_directories(bin);
+    fs::create_directories(apt / "sources.list.d");
+    fs::copy_file(fs::path(KOBALT_SOURCE_DIR) / "tools/setup", dir / "tree/tools/setup");
+    for (const char* program : {"bash", "grep", "env", "awk", "sed", "mktemp", "rm", "install", "cat"})
+        fs::create_symlink(fs::path("/usr/bin") / program, bin / program);
+    const std::string log = shell_quoted((dir / "ran.log").string());
+    write_script(bin / "id", "[ \"$1\" = -u ] && echo 0\n");
+    write_script(bin / "dpkg-query", "echo 'install ok installed'\n");
+    write_script(bin / "apt-cache", "echo \"apt-cache $*\" >> " + log + "\n");
+    write_script(bin / "apt-get", "echo \"apt-get $*\" >> " + log + "\n");
+    write_script(dir / "tree/tools/samplerate_source", "echo samplerate_source >> " + log + "\n");
+    std::ofstream(apt / "sources.list.d/debian.sources") << "Types: deb\n"
+                                                            "# a mirror's comment\n"
+                                                            "URIs: http://archive.example/debian\n"
+                                                            "Suites: stable stable-updates\n"
+                                                            "Components: main\n"
+                                                            "Signed-By: /usr/share/keyrings/example.gpg\n"
+                                                            "\n"
+                                                            "Types: deb deb-src\n"
+                                                            "URIs: http://both.example/debian\n"
+                                                            "Suites: stable\n"
+                                                            "\n"
+                                                            "Types: deb-src\n"
+                                                            "URIs: http://sources.example/debian\n"
+                                                            "Suites: stable\n";
+    std::ofstream(apt / "sources.list") << "# deb http://commented.example/debian stable main\n"
+                                           "deb [signed-by=/k.gpg] http://lines.example/debian stable main\n"
+                                           "deb http://both.example/debian stable main\n"
+                                           "deb-src http://both.example/debian stable main\n";
+
+    test_support::RunOptions options;
+    options.env = {{"PATH", bin.string()}, {"KOBALT_APT_ETC", apt.string()}};
+    const auto result = test_support::run("/usr/bin/bash", {(dir / "tree/tools/setup").string(), "web"}, options);
+    ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
+    EXPECT_EQ(read_text(apt / "sources.list.d/kobalt-deb-src.sources"),
+              "Types: deb-src\n"
+              "URIs: http://archive.example/debian\n"
+              "Suites: stable stable-updates\n"
+              "Components: main\n"
+              "Signed-By: /usr/share/keyrings/example.gpg\n"
+              "\n");
+    EXPECT_EQ(read_text(apt / "sources.list.d/kobalt-deb-src.list"), "deb-src [signed-by=/k.gpg] http://lines.example/debian stable main\n");
+    EXPECT_EQ(read_text(dir / "ran.log"), "apt-cache showsrc libsamplerate\n" + APT + "update\nsamplerate_source\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Users, SetupAsAUser,
     ::testing::Values(UserCase{"without_sudo",

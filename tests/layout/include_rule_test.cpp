@@ -129,6 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
         Planted{"the_picture_coding_part_may_use_stb", "platform/picture_coding/x.cpp", "\n#include <stb/stb_image.h>\n", ""},
         Planted{"the_picture_coding_part_includes_zlib", "platform/picture_coding/x.cpp", "\n#include <zlib.h>\n", "zlib.h"},
         Planted{"another_shared_part_includes_stb", "platform/text_picture/x.cpp", "\n#include <stb/stb_image.h>\n", "stb/stb_image.h"},
+        Planted{"the_sound_coding_part_may_use_libsamplerate", "platform/sound_coding/x.cpp", "\n#include <samplerate.h>\n", ""},
+        Planted{"the_sound_coding_part_includes_stb", "platform/sound_coding/x.cpp", "\n#include <stb/stb_image.h>\n", "stb/stb_image.h"},
+        Planted{"another_shared_part_includes_libsamplerate", "platform/picture_coding/x.cpp", "\n#include <samplerate.h>\n", "samplerate.h"},
         Planted{"maker_includes_a_home", "maker/title/x.cpp", "\n#include \"platform/linux/maker/files.hpp\"\n", "platform/linux/maker/files.hpp"},
         Planted{"logic_may_use_the_standard_library", "player/x.cpp", "\n#include <string_view>\n#include \"platform/dos_services/files.hpp\"\n", ""}),
     [](const testing::TestParamInfo<Planted>& info) { return std::string(info.param.name); });

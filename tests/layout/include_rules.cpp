@@ -111,7 +111,11 @@ std::vector<Violation> include_rule_violations(const fs::path& top) {
             const bool in_the_posix_part = *place == POSIX_PART;
             const bool in_a_posix_home = std::find(POSIX_HOMES.begin(), POSIX_HOMES.end(), *place) != POSIX_HOMES.end();
             const bool shared_services = relative.rfind(SHARED_SERVICES, 0) == 0;
-            const bool in_the_picture_coding_part = relative.rfind(PICTURE_CODING_PART, 0) == 0;
+            // The one library this file's shared part may include, if any.
+            std::optional<std::string> own_library;
+            for (const SharedLibraryPart& p : SHARED_LIBRARY_PARTS) {
+                if (relative.rfind(p.part, 0) == 0) own_library = p.library;
+            }
             std::ifstream in(entry.path());
             std::string text;
             for (int line = 1; std::getline(in, text); ++line) {
@@ -133,7 +137,7 @@ std::vector<Violation> include_rule_violations(const fs::path& top) {
                         found.push_back({relative, line, header, "the " + *place + (in_a_home ? " home" : "") + " includes a header of the POSIX homes' part"});
                     }
                 } else if (!in_a_home && !in_the_posix_part && host_system_header(header) &&
-                           !(in_the_picture_coding_part && header.rfind(PICTURE_CODING_LIBRARY, 0) == 0)) {
+                           !(own_library && header.rfind(*own_library, 0) == 0)) {
                     found.push_back({relative, line, header, "the " + *place + " includes a header of a host system"});
                 }
             }

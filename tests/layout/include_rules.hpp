@@ -20,11 +20,17 @@ inline const std::vector<std::string> HOMES = {"linux", "dos", "web"};
 // The part under platform/ that the homes on a POSIX system share, and those homes.
 inline const std::string POSIX_PART = "posix";
 inline const std::vector<std::string> POSIX_HOMES = {"linux", "web"};
-// The shared part that decodes and encodes pictures, and the one library
-// it may include besides the standard one: stb, header-only, which every
-// hosted home (the page too) compiles the same.
-inline const std::string PICTURE_CODING_PART = "platform/picture_coding/";
-inline const std::string PICTURE_CODING_LIBRARY = "stb/";
+// The shared parts that each may include one library besides the standard
+// one, which every hosted home (the page too) compiles from the same
+// source: pictures with stb (header-only), sounds with libsamplerate.
+struct SharedLibraryPart {
+    std::string part;     // "platform/picture_coding/"
+    std::string library;  // its headers: "stb/" (a folder) or "samplerate.h"
+};
+inline const std::vector<SharedLibraryPart> SHARED_LIBRARY_PARTS = {
+    {"platform/picture_coding/", "stb/"},
+    {"platform/sound_coding/", "samplerate.h"},
+};
 
 struct Violation {
     std::string file;    // relative to the tree's top, as "viewer/window.cpp"

@@ -21,6 +21,7 @@
 #include "maker/clip/shaped_levels.hpp"
 #include "maker/clip/voc_writer.hpp"
 #include "maker/host.hpp"
+#include "platform/linux/maker/sound_reader.hpp"
 #include "player/voc_data.hpp"
 #include "player/voc_pc.hpp"
 #include "tests/maker/speech_fixture.hpp"
@@ -198,7 +199,7 @@ TEST(PrepareClip, SpeechUsesEveryLevelAndReadsBackAsClear) {
     const PreparedClip clip = prepare_clip(speech, rate);
     EXPECT_EQ(clip.levels_used, 16);
     EXPECT_LT(clip.clipped_share, 0.01);
-    EXPECT_GT(intelligibility_estimate(speech, clip), 0.8);
+    EXPECT_GT(intelligibility_estimate(speech, clip, *maker_host::make_sound_reader()), 0.8);
     // The render lasts as long as the clip.
     const std::vector<float> render = pc_render(clip, simulated_pc::SpeakerKind::line);
     EXPECT_NEAR(static_cast<double>(render.size()) / RENDER_RATE_HZ, static_cast<double>(speech.size()) / rate.playing_rate_hz, 0.01);

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "maker/clip/resample_for_measure.hpp"
+#include "platform/sound_coding/resample.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace maker_tests {
@@ -21,7 +21,7 @@ std::vector<float> spoken(const std::string& sentence, double rate_hz, const std
     std::vector<float> samples(static_cast<std::size_t>(info.frames));
     sf_readf_float(file, samples.data(), info.frames);
     sf_close(file);
-    return maker::clip::resample_for_measure(samples, info.samplerate, rate_hz);
+    return sound_coding::resample(samples, info.samplerate, rate_hz);
 }
 
 }  // namespace maker_tests

@@ -144,6 +144,21 @@ std::string file_literal(const maker_tests::ShowMaker& maker, const std::string&
 // A JavaScript function of bytes to their hexadecimal digits (the
 // driver's answers carry text).
 const std::string HEX = "(b) => Array.from(b, (x) => x.toString(16).padStart(2, '0')).join('')";
+// A WAV at a rate other than the playing rate: every rate a user's file
+// commonly has, each with one and two channels and 16-bit and float data.
+struct ResampledWav {
+    int rate;
+    int channels;
+    WavData data;
+    std::string name() const {
+        return std::to_string(rate) + (channels == 1 ? "_mono" : "_stereo") + (data == WavData::float32 ? "_float" : "_16bit") + ".wav";
+    }
+};
+const std::vector<ResampledWav> RESAMPLED_WAVS{
+    {8000, 1, WavData::signed16},  {8000, 2, WavData::float32},  {11025, 2, WavData::signed16}, {11025, 1, WavData::float32},
+    {22050, 1, WavData::signed16}, {22050, 2, WavData::float32}, {44100, 2, WavData::signed16}, {44100, 1, WavData::float32},
+    {48000, 1, WavData::signed16}, {48000, 2, WavData::float32},
+};
 
 struct MakerCase {
     std::string name;
@@ -166,6 +181,8 @@ TEST_P(PageMaker, GivesWhatTheCommandLineGives) {
     maker.dir().write("bytes.wav", tone_wav(PLAYING_RATE_HZ, 1, WavData::unsigned8));
     maker.dir().write("deep.wav", tone_wav(PLAYING_RATE_HZ, 2, WavData::signed24));
     maker.dir().write("floats.wav", tone_wav(PLAYING_RATE_HZ, 1, WavData::float32));
+    // Sounds at other rates, which both homes resample with the same library.
+    for (const ResampledWav& w : RESAMPLED_WAVS) maker.dir().write(w.name(), tone_wav(w.rate, w.channels, w.data));
     maker.dir().write("photo.png", std::string_view("this is no picture at all\n"));
     maker.dir().write("bands.png", bands_png());
     maker.dir().write("sunset.png", photo_png());
@@ -237,6 +254,20 @@ TEST_P(PageMaker, GivesWhatTheCommandLineGives) {
 
 const std::string LONG_MESSAGE(81, 'x');
 
+// Each sound at another rate, made into the show's clip alone.
+std::vector<MakerCase> resampled_cases() {
+    std::vector<MakerCase> cases;
+    for (const ResampledWav& w : RESAMPLED_WAVS) {
+        const std::string name = "Wav" + std::to_string(w.rate) + "Hz" + (w.channels == 1 ? "Mono" : "Stereo") +
+                                 (w.data == WavData::float32 ? "Float" : "16Bit");
+        cases.push_back(MakerCase{name, std::nullopt, w.name(), std::nullopt, {}, true});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Resampled, PageMaker, ::testing::ValuesIn(resampled_cases()),
+                         [](const ::testing::TestParamInfo<MakerCase>& info) { return info.param.name; });
+
 INSTANTIATE_TEST_SUITE_P(
     Shows, PageMaker,
     ::testing::Values(
@@ -256,15 +287,65 @@ INSTANTIATE_TEST_SUITE_P(
         MakerCase{"PictureThatIsNone", "photo.png", std::nullopt, std::nullopt, {}, false}),
     [](const ::testing::TestParamInfo<MakerCase>& info) { return info.param.name; });
 
-// The page has no resampler: a WAV at another rate than the playing rate
-// is refused, saying the rate it takes (the command line resamples it).
-TEST(PageMakerRefuses, AWavAtAnotherRateSayingTheRateItTakes) {
+// Sounds the module's WAV reader does not take, decoded by the browser and
+// handed to the maker as float samples: the clip is made, as long as the
+// command line's, its bytes the browser decoder's (even a lossless FLAC's
+// differ from the command line's in most samples: the browser's floats are
+// not libsndfile's to the last bit, and the shaping carries any difference
+// on). A file
+// neither reads is refused in the command line's words, saying that.
+struct DecodedCase {
+    const char* name;
+    const char* file;
+    std::vector<std::string> sox;  // sox's arguments after `-n`, before the file; none: a text file
+};
+void PrintTo(const DecodedCase& c, std::ostream* out) { *out << c.name; }
+
+class PageMakerDecodes : public ::testing::TestWithParam<DecodedCase> {};
+
+TEST_P(PageMakerDecodes, WhatTheMakerDoesNotReadByTheBrowser) {
+    const DecodedCase& c = GetParam();
+    maker_tests::ShowMaker maker;
+    const fs::path file = maker / c.file;
+    if (c.sox.empty()) {
+        maker.dir().write(c.file, std::string_view("no sound here, only words\n"));
+    } else {
+        std::vector<std::string> arguments{"-n"};
+        arguments.insert(arguments.end(), c.sox.begin(), c.sox.end());
+        arguments.insert(arguments.end(), {file.string(), "synth", "1", "sine", "440", "sine", "550", "fade", "0.3", "1", "0.3", "vol", "0.6"});
+        ASSERT_EQ(test_support::run("/usr/bin/sox", arguments).exit_code, 0);
+    }
+    const test_support::RunResult command_line = maker.make({"--clip", c.file, "myshow"});
+
     WebPage page("?run=none");
-    const std::string wav = web_test::bytes_literal(as_text(tone_wav(44100, 1)));
-    EXPECT_EQ(page.text("kobaltPage.make({clip: new File([" + wav + "], 'cd.wav')}).then(() => 'made', (e) => e.message)"),
-              "kobalt-make show: the page takes sounds at 20933 Hz only (this one is at 44100 Hz); "
-              "kobalt-make clip on the command line takes any rate");
+    const std::string hex = "(b) => Array.from(b, (x) => x.toString(16).padStart(2, '0')).join('')";
+    const std::string outcome =
+        page.text("kobaltPage.make({clip: new File([" + web_test::bytes_literal(as_text(test_support::read_file(file))) + "], " +
+                  web_test::quoted(c.file) + ")}).then((made) => { window.made = made; return 'made'; }, (e) => 'refused ' + (" + hex +
+                  ")(new TextEncoder().encode(e.message)))");
+    if (c.sox.empty()) {
+        ASSERT_NE(command_line.exit_code, 0);
+        ASSERT_EQ(outcome.rfind("refused ", 0), 0u) << outcome;
+        const std::string said = hex_of(outcome.substr(8));
+        const std::string refusal = "kobalt-make show: " + std::string(c.file) + ": not a sound file that can be read";
+        EXPECT_EQ(command_line.err.rfind(refusal, 0), 0u) << command_line.err;
+        EXPECT_EQ(said, refusal + " (neither a WAV the maker reads nor a sound this browser decodes)");
+        return;
+    }
+    ASSERT_EQ(command_line.exit_code, 0) << command_line.err;
+    ASSERT_EQ(outcome, "made");
+    const std::string clip = hex_of(page.text("(" + hex + ")(window.made['KOBALT.DAT'])"));
+    const std::vector<std::uint8_t> expected = test_support::read_file(maker / "myshow" / "dos" / "KOBALT.DAT");
+    // A second of sound, give or take a decoder's padding.
+    EXPECT_NEAR(static_cast<double>(clip.size()), static_cast<double>(expected.size()), 0.05 * static_cast<double>(expected.size()));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, PageMakerDecodes,
+    ::testing::Values(DecodedCase{"Flac48000HzStereo", "tone.flac", {"-r", "48000", "-c", "2", "-b", "16"}},
+                      DecodedCase{"OggVorbis44100HzMono", "tone.ogg", {"-r", "44100", "-c", "1"}},
+                      DecodedCase{"TextNamedFlac", "words.flac", {}}),
+    [](const ::testing::TestParamInfo<DecodedCase>& info) { return std::string(info.param.name); });
 
 // Waits until `expression` (a string) is `expected`; false after 30 s.
 bool becomes(web_test::WebPage& page, const std::string& expression, const std::string& expected) {

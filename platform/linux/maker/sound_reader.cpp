@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sndfile.h>
-#include <soxr.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,10 +9,13 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string_view>
 
 #include "maker/host.hpp"
 #include "platform/linux/maker/descriptor.hpp"
+#include "platform/sound_coding/mix_down.hpp"
+#include "platform/sound_coding/resample.hpp"
 
 namespace maker_host {
 namespace {
@@ -24,9 +26,6 @@ using maker::clip::Sound;
 
 // Frames read and mixed at a time: the file's channels never all in memory at once.
 constexpr sf_count_t FRAMES_A_READ = 16384;
-// Samples handed to the resampler at a time, and room it may give beyond the length.
-constexpr std::size_t SAMPLES_A_PIECE = 65536;
-constexpr std::size_t RESAMPLER_SPARE = 16;
 
 [[noreturn]] void refuse(const std::string& path, const std::string& fault) { throw Refusal(path + ": " + fault); }
 
@@ -128,11 +127,7 @@ public:
         for (;;) {
             const sf_count_t got = sf_readf_float(file.get(), frames.data(), FRAMES_A_READ);
             if (got <= 0) break;
-            for (sf_count_t i = 0; i < got; ++i) {
-                float sum = 0.0f;
-                for (std::size_t c = 0; c < channels; ++c) sum += frames[static_cast<std::size_t>(i) * channels + c];
-                sound.samples.push_back(sum / static_cast<float>(channels));
-            }
+            sound_coding::mix_down(std::span(frames).first(static_cast<std::size_t>(got) * channels), channels, sound.samples);
             // A header that gave no length: counted as the samples come.
             if (sound.samples.size() > longest_frames) too_long(static_cast<double>(sound.samples.size()) / info.samplerate);
         }
@@ -146,36 +141,11 @@ public:
     }
 
     std::vector<float> resample(std::span<const float> samples, double from_hz, double to_hz) override {
-        // The samples' own length at the new rate, at least one of a sound that has any.
-        const auto length = samples.empty() ? std::size_t{0}
-                                            : std::max<std::size_t>(1, static_cast<std::size_t>(std::llround(
-                                                                           static_cast<double>(samples.size()) * to_hz / from_hz)));
-        const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
-        const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
-        soxr_error_t error = nullptr;
-        const std::unique_ptr<soxr, decltype(&soxr_delete)> resampler(
-            soxr_create(from_hz, to_hz, 1, &error, &io, &quality, nullptr), &soxr_delete);
-        if (error != nullptr) throw Refusal(std::string("cannot resample the sound: ") + error);
-        // Fed a piece at a time: given all at once, soxr grows its buffer
-        // step by step, copying it each time.
-        std::vector<float> out(length + RESAMPLER_SPARE);
-        std::size_t made = 0;
-        for (std::size_t at = 0;;) {
-            const std::size_t piece = std::min(SAMPLES_A_PIECE, samples.size() - at);
-            const bool last = piece == 0;  // no more: soxr gives what it still holds
-            std::size_t used = 0;
-            std::size_t given = 0;
-            if (out.size() - made < SAMPLES_A_PIECE * 2) out.resize(made + SAMPLES_A_PIECE * 2);
-            error = soxr_process(resampler.get(), last ? nullptr : samples.data() + at, piece, &used, out.data() + made,
-                                 out.size() - made, &given);
-            if (error != nullptr) throw Refusal(std::string("cannot resample the sound: ") + error);
-            at += used;
-            made += given;
-            if (last && given == 0) break;
+        try {
+            return sound_coding::resample(samples, from_hz, to_hz);
+        } catch (const std::runtime_error& e) {
+            throw Refusal(e.what());
         }
-        out.resize(std::min(made, length));
-        out.resize(length, 0.0f);
-        return out;
     }
 };
 

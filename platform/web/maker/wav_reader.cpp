@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 #include <string_view>
 
 #include "maker/host.hpp"
+#include "platform/sound_coding/mix_down.hpp"
+#include "platform/sound_coding/resample.hpp"
 #include "platform/web/maker/web_files.hpp"
 
 namespace maker_host {
@@ -16,6 +19,8 @@ using maker::Refusal;
 constexpr std::uint16_t FORMAT_PCM = 1;
 constexpr std::uint16_t FORMAT_FLOAT = 3;
 constexpr std::uint16_t FORMAT_EXTENSIBLE = 0xFFFE;
+// Frames turned into floats and mixed at a time, as the Linux home reads them.
+constexpr std::size_t FRAMES_A_READ = 16384;
 
 [[noreturn]] void refuse(const std::string& path, const std::string& fault) { throw Refusal(path + ": " + fault); }
 
@@ -121,22 +126,25 @@ public:
                                      " frames there are read");
         }
         sound.samples.reserve(frames);
+        const auto channels = static_cast<std::size_t>(layout.channels);
         const std::size_t sample_bytes = static_cast<std::size_t>(layout.bits / 8);
-        for (std::size_t f = 0; f < frames; ++f) {
-            float sum = 0.0f;
-            for (int c = 0; c < layout.channels; ++c)
-                sum += sample_at(file, layout.data_at + f * frame_bytes + static_cast<std::size_t>(c) * sample_bytes, layout);
-            sound.samples.push_back(sum / static_cast<float>(layout.channels));
+        std::vector<float> interleaved;
+        for (std::size_t first = 0; first < frames; first += FRAMES_A_READ) {
+            const std::size_t count = std::min(FRAMES_A_READ, frames - first);
+            interleaved.resize(count * channels);
+            for (std::size_t i = 0; i < interleaved.size(); ++i)
+                interleaved[i] = sample_at(file, layout.data_at + first * frame_bytes + i * sample_bytes, layout);
+            sound_coding::mix_down(interleaved, channels, sound.samples);
         }
         return sound;
     }
 
-    // The page has no resampling library: a sound is taken at the playing
-    // rate (to the nearest hertz) only.
     std::vector<float> resample(std::span<const float> samples, double from_hz, double to_hz) override {
-        if (from_hz == to_hz) return {samples.begin(), samples.end()};
-        throw Refusal("the page takes sounds at " + std::to_string(std::lround(to_hz)) + " Hz only (this one is at " +
-                      std::to_string(std::lround(from_hz)) + " Hz); kobalt-make clip on the command line takes any rate");
+        try {
+            return sound_coding::resample(samples, from_hz, to_hz);
+        } catch (const std::runtime_error& e) {
+            throw Refusal(e.what());
+        }
     }
 
 private:

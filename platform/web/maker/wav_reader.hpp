@@ -1,6 +1,7 @@
 // The show maker's sounds on the page: WAV files read here (the page has
 // no sound library), their samples as the Linux home's library gives
-// them, so that the same file makes the same clip on both homes.
+// them, mixed down and resampled by the parts both homes share, so that
+// the same file makes the same clip on both homes.
 #pragma once
 
 #include <memory>

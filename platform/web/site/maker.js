@@ -3,14 +3,19 @@
 // before. Each show is made by a fresh module, with the site's files
 // (files.txt names them, the DOS launcher and player among them) and the
 // user's in its file system; it gives what the command line gives for the
-// DOS folder and the show's site. Once they have been fetched, the service
-// worker is asked to keep them all, so that the maker works offline too.
+// DOS folder and the show's site. A sound the module's WAV reader does not
+// take (FLAC, Ogg, Opus, MP3, AIFF ...) is decoded by the browser and
+// handed to it as float samples in a WAV; its clip then follows the
+// browser's decoder. Once they have been fetched, the service worker is
+// asked to keep the maker's files, so that the maker works offline too.
 import { keepListed } from './offline.js';
 
 export const MADE = ['KOBALT.EXE', 'KOBALT.OVR', 'KOBALT.DAT', 'KOBALT.ZIP', 'web.zip'];
 const SITE = '/site', INPUTS = '/in', OUT = '/out';
 // The site's list of its files.
 const LIST = 'files.txt';
+// The rate the browser decodes a sound to (the maker resamples it from there).
+const DECODE_RATE_HZ = 48000;
 
 async function fetched(url) {
   const response = await fetch(url);
@@ -38,6 +43,33 @@ async function inputFile(given, fallback) {
   return { name: fallback, bytes: given instanceof Uint8Array ? given : new Uint8Array(given) };
 }
 
+// The browser's decoding of `bytes` as a WAV of 32-bit float samples, all
+// the channels at DECODE_RATE_HZ; null when the browser cannot decode them.
+async function decodedAsWav(bytes) {
+  let audio;
+  try {
+    audio = await new OfflineAudioContext(1, 1, DECODE_RATE_HZ).decodeAudioData(bytes.slice().buffer);
+  } catch {
+    return null;
+  }
+  const channels = audio.numberOfChannels, frames = audio.length, rate = audio.sampleRate;
+  const dataBytes = frames * channels * 4;
+  const wav = new DataView(new ArrayBuffer(44 + dataBytes));
+  const tag = (at, text) => { for (let i = 0; i < 4; i++) wav.setUint8(at + i, text.charCodeAt(i)); };
+  tag(0, 'RIFF'); wav.setUint32(4, 36 + dataBytes, true); tag(8, 'WAVE');
+  tag(12, 'fmt '); wav.setUint32(16, 16, true);
+  wav.setUint16(20, 3, true);  // IEEE float
+  wav.setUint16(22, channels, true); wav.setUint32(24, rate, true);
+  wav.setUint32(28, rate * channels * 4, true); wav.setUint16(32, channels * 4, true); wav.setUint16(34, 32, true);
+  tag(36, 'data'); wav.setUint32(40, dataBytes, true);
+  const samples = new Float32Array(wav.buffer, 44, frames * channels);
+  for (let c = 0; c < channels; c++) {
+    const channel = audio.getChannelData(c);
+    for (let f = 0; f < frames; f++) samples[f * channels + c] = channel[f];
+  }
+  return new Uint8Array(wav.buffer);
+}
+
 export class ShowMaker {
   #factory = null;  // a promise of createKobaltMake
   #site = null;     // a promise of [name, bytes] for each of the site's files
@@ -60,12 +92,41 @@ export class ShowMaker {
     return loaded;
   }
 
+  // How the latest show's sound was read: 'maker' (a WAV or voice file,
+  // read by the module as the command line reads it), 'browser' (decoded
+  // by the browser), or null (no sound given).
+  clipReader = null;
+
   // Resolves to { name: bytes } for MADE and the title screen (TITLE.BIN),
   // and `score`: the converted title's score line as the command line says
   // it after "kobalt-make show: " ('' for a screen kept cell for cell);
   // rejects with the command line's line when the maker refuses.
   async make({ title, clip, message, credits } = {}) {
     const [factory, site] = await this.#load();
+    const files = {};
+    for (const [option, given, fallback] of [['--title', title, 'title'], ['--clip', clip, 'clip']]) {
+      if (given !== undefined && given !== null) files[option] = await inputFile(given, fallback);
+    }
+    const args = [];
+    if (message !== undefined && message !== null) args.push('--message', String(message));
+    for (const credit of credits || []) args.push('--credit', String(credit));
+    const sound = files['--clip'];
+    this.clipReader = sound ? 'maker' : null;
+    try {
+      return await this.#run(factory, site, files, args);
+    } catch (e) {
+      // Not a sound the module reads: the browser's decoder may know it.
+      const refusal = sound && 'kobalt-make show: ' + sound.name + ': not a sound file that can be read';
+      if (!refusal || !e.message.startsWith(refusal)) throw e;
+      const decoded = await decodedAsWav(sound.bytes);
+      if (!decoded) throw new Error(refusal + ' (neither a WAV the maker reads nor a sound this browser decodes)');
+      this.clipReader = 'browser';
+      return await this.#run(factory, site, { ...files, '--clip': { name: sound.name, bytes: decoded } }, args);
+    }
+  }
+
+  // One run of a fresh module on the files ({option: {name, bytes}}) and the other arguments.
+  async #run(factory, site, files, others) {
     const errors = [];
     let ended;
     const exited = new Promise((resolve) => { ended = resolve; });
@@ -85,15 +146,11 @@ export class ShowMaker {
     FS.mkdirTree(OUT);
     FS.chdir(INPUTS);
     const args = [];
-    for (const [option, given, fallback] of [['--title', title, 'title'], ['--clip', clip, 'clip']]) {
-      if (given === undefined || given === null) continue;
-      const file = await inputFile(given, fallback);
+    for (const [option, file] of Object.entries(files)) {
       FS.writeFile(file.name, file.bytes);
       args.push(option, file.name);
     }
-    if (message !== undefined && message !== null) args.push('--message', String(message));
-    for (const credit of credits || []) args.push('--credit', String(credit));
-    args.push(OUT);
+    args.push(...others, OUT);
     try {
       module.callMain(args);
     } catch (e) {
@@ -111,7 +168,7 @@ export class ShowMaker {
 // What a dropped file is for: a picture or screen image for the title, a
 // sound or voice file for the clip.
 const PICTURE = /\.(bin|ans|png|jpe?g|gif|bmp)$/i;
-const SOUND = /\.(wav|voc)$/i;
+const SOUND = /\.(wav|voc|flac|ogg|oga|opus|mp3|aiff?|m4a)$/i;
 
 // The maker's form, under the picture: the user's picture and sound
 // (picked, or dropped on the page while it is open), message and credit
@@ -162,7 +219,7 @@ export class MakerForm {
     const input = PICTURE.test(file.name) || file.type.startsWith('image/') ? this.#e.title
       : SOUND.test(file.name) || file.type.startsWith('audio/') ? this.#e.clip : null;
     if (!input) {
-      this.#e.said.textContent = file.name + ': neither a picture nor a sound (a title is a picture or .bin, a clip a .wav or .voc)';
+      this.#e.said.textContent = file.name + ': neither a picture nor a sound (a title is a picture or .bin, a clip a sound or .voc)';
       return false;
     }
     const files = new DataTransfer();
@@ -211,7 +268,10 @@ export class MakerForm {
     this.#e.score.textContent = made ? made.score : '';
     if (!made) return;
     this.#screen.show(made['TITLE.BIN'], 1, 1, false);
-    this.#e.said.textContent = 'The title as the show puts it on. Listen plays the clip as the PC speaker sounds it.';
+    this.#e.said.textContent = 'The title as the show puts it on. Listen plays the clip as the PC speaker sounds it.' +
+      (this.#maker.clipReader === 'browser'
+        ? ' The sound was decoded by this browser (a WAV gives the command line\'s bytes; this format follows the browser\'s decoder).'
+        : '');
   }
 
   async #listen() {
