@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
+#include "maker/clip/biquad.hpp"
 #include "maker/clip/chunk_layout.hpp"
 #include "maker/clip/engine_timing.hpp"
 #include "maker/clip/halve_model.hpp"
@@ -41,13 +43,32 @@ constexpr double MOST_BIAS_STEPS = 3.0;
 // near the ends of their range come back before levels become unreachable
 // (the measure found it worth 0.01 of STOI on the tuning set).
 constexpr double DRIFT_EDGE = 0.02;
-// The look-ahead: the two nearest reachable levels each tried with the
-// next value chosen after it, through HALVE's real state (the gap at rest
-// and the samples' range make the nearest level now a poor one for the
-// next value at times). Further ahead, the loop's own weighting of the
-// error no longer tells what is heard: the measure found one value best.
-constexpr int LOOK_CHOICES = 2;
-constexpr std::size_t LOOK_AHEAD = 1;
+// The search: each value's two nearest reachable levels tried on each of
+// the best paths so far, through HALVE's real state (the gap at rest and
+// the samples' range make the nearest level now a poor one for the next
+// values at times), the paths with the least cost kept; the choices of the
+// best path are written where it meets a pause or the chunk's end. (The
+// measure found 8 paths worth 0.005 of STOI and 0.014 of ESTOI over one
+// value's look-ahead; 4 or 16 paths, or three levels tried, no better.)
+constexpr int SURVIVORS = 8;
+constexpr int CHOICES = 2;
+// A path's cost: the white error's power (what the loop itself makes
+// small) and, weighted this much more, the shaped error's power in the
+// band the speaker sounds and the measure hears, 300 to 4500 Hz. (The band
+// alone left the noise outside it free to grow and lost intelligibility;
+// the white error alone chose less well, the more so the longer the paths.)
+constexpr double HEARD_WEIGHT = 3.0;
+constexpr double HEARD_LOW_HZ = 300.0;
+constexpr double HEARD_HIGH_HZ = 4500.0;
+// The speech driven this far past the top and bottom levels: its peaks
+// take the end levels, and the line is louder the rest of the time (by
+// 0.85 dB for each dB). Beyond half the widest step (the gap at rest), an
+// error is no rounding but an overload: fed back whole, it wound up the
+// loop (a white error held to 2 steps lost 0.05 of STOI), so the feedback
+// takes only that much of it and the excess is left unshaped. (With it the
+// measure found 2 dB free of cost; 3 dB cost 0.012 of STOI and left ESTOI
+// as it was for 2.7 dB of loudness; 4 dB lost 0.02.)
+constexpr double DRIVE_DB = 3.0;
 // Between two chunks the engine leaves the line in its quiet state while the
 // next chunk is read and converted: a short gap of lost high time, a click
 // in a pause. There a chunk's last value is raised by about as much high
@@ -161,6 +182,7 @@ struct Shaper {
     const Polynomial* b = nullptr;
     const Polynomial* a = nullptr;
     double most_feedback = 0.0;
+    double most_white = 0.0;  // an overload's error beyond it is not fed back
     HalveModel model;
     std::array<double, ORDER> e{};  // white errors, newest first
     std::array<double, ORDER> u{};  // shaped errors, newest first
@@ -191,23 +213,57 @@ struct Shaper {
         return found;
     }
 
-    // Takes the choice; returns its white error.
-    double take(const Choice& c, double target, double wanted) {
+    // The white error the loop would keep for `c`, and its shaped error.
+    std::pair<double, double> errors(const Choice& c, double target, double wanted) const {
         const double white = (*line)[c.level] - wanted;
+        if (std::abs(white) <= most_white) return {white, (*line)[c.level] - target};
+        const double held = std::clamp(white, -most_white, most_white);
+        return {held, held + (wanted - target)};
+    }
+
+    // Takes the choice.
+    void take(const Choice& c, double target, double wanted) {
+        const auto [white, shaped] = errors(c, target, wanted);
         std::rotate(e.rbegin(), e.rbegin() + 1, e.rend());
         std::rotate(u.rbegin(), u.rbegin() + 1, u.rend());
         e[0] = white;
-        u[0] = (*line)[c.level] - target;
+        u[0] = shaped;
         model.take(c.sample);
-        return white;
     }
+};
 
-    // The greedy choice: the nearest reachable level.
-    Choice greedy(double wanted) const {
-        std::array<Choice, 1> c{Choice{model.sample, 8}};
-        nearest(wanted, c);
-        return c[0];
-    }
+// The heard error's weighting: the band HEARD_LOW_HZ to HEARD_HIGH_HZ, a
+// second-order high-pass and a fourth-order low-pass.
+using HeardWeight = std::array<Biquad, 3>;
+
+HeardWeight heard_weight(double rate_hz) {
+    return {Biquad::high_pass(HEARD_LOW_HZ, rate_hz), Biquad::low_pass(HEARD_HIGH_HZ, rate_hz), Biquad::low_pass(HEARD_HIGH_HZ, rate_hz)};
+}
+
+double peek(const HeardWeight& w, double x) { return w[2].peek(w[1].peek(w[0].peek(x))); }
+void advance(HeardWeight& w, double x) { w[2](w[1](w[0](x))); }
+
+// One path of the search: the loop's state after its choices, the slow
+// correction of the resting point, the weighting's state and the cost.
+struct Path {
+    Shaper shaper;
+    double bias = 0.0;
+    HeardWeight weight;
+    double cost = 0.0;
+    int node = -1;  // its last choice in the tree of choices
+};
+
+// The tree of choices the paths share: each choice and the one before it.
+struct Node {
+    Choice choice;
+    int parent = -1;
+};
+
+// A path continued by one more choice, before it is made.
+struct Step {
+    int path = 0;
+    Choice choice;
+    double target = 0.0, wanted = 0.0, bias = 0.0, cost = 0.0;
 };
 
 }  // namespace
@@ -221,13 +277,16 @@ ShapedLevels shape_levels(std::span<const float> signal, const std::vector<bool>
     // level 8 as above it in HALVE's terms, and the samples do not drift.
     const double rest = line[8];
     const double speech_centre = line[8] - (line[8] - line[7]) / 3.0;
-    const double swing = std::min(line[15] - speech_centre, speech_centre - line[0]);
+    const double drive = std::pow(10.0, DRIVE_DB / 20.0);
+    const double swing = drive * std::min(line[15] - speech_centre, speech_centre - line[0]);
     const double step = (line[15] - line[0]) / 17.0;  // the narrow step
+    double widest = 0.0;
+    for (std::size_t q = 1; q < line.size(); ++q) widest = std::max(widest, line[q] - line[q - 1]);
     const double centre_smoothing = std::exp(-1.0 / (CENTRE_SECONDS * rate.playing_rate_hz));
 
     const Polynomial b = sections(1.0, rate.playing_rate_hz);
     const Polynomial a = sections(POLE_RADIUS, rate.playing_rate_hz);
-    Shaper shaper{&line, &b, &a, MOST_FEEDBACK_STEPS * step, {}, {}, {}};
+    Shaper shaper{&line, &b, &a, MOST_FEEDBACK_STEPS * step, widest / 2.0, {}, {}, {}};
 
     const auto file_rate = static_cast<std::int16_t>(1'000'000 / (256 - rate.time_constant));
     ShapedLevels out;
@@ -239,7 +298,30 @@ ShapedLevels shape_levels(std::span<const float> signal, const std::vector<bool>
     std::size_t in_chunk = 0;          // values sounded in it so far
     double centre = rest;
     double bias = 0.0;  // the resting point's slow correction, against drift
+
+    // The search's paths (none while the line rests) and the choices they share.
+    std::vector<Path> paths, next_paths;
+    std::vector<Step> steps;
+    std::vector<Node> nodes;
+    std::vector<Choice> run;
+    // The best path's choices written, its state the loop's.
+    auto settle = [&] {
+        if (paths.empty()) return;
+        const Path& best = *std::min_element(paths.begin(), paths.end(), [](const Path& x, const Path& y) { return x.cost < y.cost; });
+        run.clear();
+        for (int n = best.node; n >= 0; n = nodes[static_cast<std::size_t>(n)].parent) run.push_back(nodes[static_cast<std::size_t>(n)].choice);
+        for (auto c = run.rbegin(); c != run.rend(); ++c) {
+            out.samples.push_back(static_cast<std::uint8_t>(c->sample));
+            out.levels.push_back(static_cast<std::uint8_t>(c->level));
+        }
+        shaper = best.shaper;
+        bias = best.bias;
+        paths.clear();
+        nodes.clear();
+    };
+
     for (std::size_t k = 0; k < values; ++k) {
+        if (in_chunk == chunk_capacity || !speech[k]) settle();
         HalveModel& model = shaper.model;
         if (in_chunk == chunk_capacity) {
             // A new chunk, a block of its own: HALVE starts afresh, from a
@@ -254,51 +336,58 @@ ShapedLevels shape_levels(std::span<const float> signal, const std::vector<bool>
         }
         ++in_chunk;
         centre = centre_smoothing * centre + (1.0 - centre_smoothing) * (speech[k] ? speech_centre : rest);
-        Choice chosen{model.sample, 8};
-        if (!speech[k] && model.carry == 0) {
+        if (paths.empty() && !speech[k] && model.carry == 0) {
             // A pause: the line held at rest, the shaping started again.
+            Choice chosen{model.sample, 8};
             shaper.e.fill(0.0);
             shaper.u.fill(0.0);
             if (in_chunk == chunk_capacity && k + 1 < values) shaper.nearest(rest + BOUNDARY_LIFT_STEPS * step, std::span<Choice>(&chosen, 1));
             model.take(chosen.sample);
-        } else {
-            bias = std::clamp(bias + DRIFT_INTEGRAL * (MIDDLE_SAMPLE - model.sample) * step, -MOST_BIAS_STEPS * step, MOST_BIAS_STEPS * step);
-            const double off = static_cast<double>(MIDDLE_SAMPLE - model.sample);
-            const double drift = (DRIFT_PULL * off + DRIFT_EDGE * off * off * off / (128.0 * 128.0)) * step + bias;
-            auto target_at = [&](std::size_t j) { return centre + swing * std::clamp<double>(signal[j], -1.0, 1.0) + drift; };
-            const double target = target_at(k);
-            if (std::abs(signal[k]) > 1.0f) ++out.overloaded;
-            const double wanted = shaper.wanted(target);
-            std::array<Choice, LOOK_CHOICES> choices{};
-            const int n = shaper.nearest(wanted, std::span<Choice>(choices.data(), LOOK_CHOICES));
-            chosen = n > 0 ? choices[0] : chosen;
-            // Looking ahead: each near choice followed by greedy ones over the
-            // next values; the choice whose run leaves the least weighted error.
-            // Within a chunk only, and not into a pause.
-            const std::size_t horizon = std::min<std::size_t>({LOOK_AHEAD, values - 1 - k, chunk_capacity - in_chunk});
-            if (n > 1 && horizon > 0) {
-                double best = 1e300;
-                for (int c = 0; c < n; ++c) {
-                    Shaper trial = shaper;
-                    double w = trial.take(choices[c], target, wanted);
-                    double cost = w * w;
-                    for (std::size_t j = 1; j <= horizon && cost < best; ++j) {
-                        const double t = target_at(k + j);
-                        const double wj = trial.wanted(t);
-                        w = trial.take(trial.greedy(wj), t, wj);
-                            cost += w * w;
-                    }
-                    if (cost < best) {
-                        best = cost;
-                        chosen = choices[c];
-                    }
-                }
-            }
-            shaper.take(chosen, target, wanted);
+            out.samples.push_back(static_cast<std::uint8_t>(chosen.sample));
+            out.levels.push_back(static_cast<std::uint8_t>(chosen.level));
+            continue;
         }
-        out.samples.push_back(static_cast<std::uint8_t>(chosen.sample));
-        out.levels.push_back(static_cast<std::uint8_t>(chosen.level));
+        if (paths.empty()) paths.push_back(Path{shaper, bias, heard_weight(rate.playing_rate_hz), 0.0, -1});
+        const double driven = swing * signal[k];
+        if (std::abs(driven) > swing / drive) ++out.overloaded;
+        // Every path continued by its nearest levels, each costed ...
+        steps.clear();
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            const Path& p = paths[i];
+            const int sample = p.shaper.model.sample;
+            const double path_bias = std::clamp(p.bias + DRIFT_INTEGRAL * (MIDDLE_SAMPLE - sample) * step, -MOST_BIAS_STEPS * step, MOST_BIAS_STEPS * step);
+            const double off = static_cast<double>(MIDDLE_SAMPLE - sample);
+            const double drift = (DRIFT_PULL * off + DRIFT_EDGE * off * off * off / (128.0 * 128.0)) * step + path_bias;
+            const double target = centre + driven + drift;
+            const double wanted = p.shaper.wanted(target);
+            std::array<Choice, CHOICES> choices{};
+            int n = p.shaper.nearest(wanted, choices);
+            if (n == 0) choices[n++] = Choice{sample, level_of_value(p.shaper.model.value_for(sample))};  // none reachable: held
+            for (int c = 0; c < n; ++c) {
+                const double white = line[choices[c].level] - wanted;
+                const double heard = peek(p.weight, p.shaper.errors(choices[c], target, wanted).second);
+                steps.push_back({static_cast<int>(i), choices[c], target, wanted, path_bias, p.cost + white * white + HEARD_WEIGHT * heard * heard});
+            }
+        }
+        // ... and the cheapest kept.
+        const auto keep = std::min<std::size_t>(SURVIVORS, steps.size());
+        std::partial_sort(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(keep), steps.end(),
+                          [](const Step& x, const Step& y) { return x.cost < y.cost; });
+        next_paths.clear();
+        for (std::size_t i = 0; i < keep; ++i) {
+            const Step& s = steps[i];
+            Path p = paths[static_cast<std::size_t>(s.path)];
+            p.shaper.take(s.choice, s.target, s.wanted);
+            advance(p.weight, p.shaper.u[0]);
+            p.bias = s.bias;
+            p.cost = s.cost;
+            nodes.push_back({s.choice, p.node});
+            p.node = static_cast<int>(nodes.size()) - 1;
+            next_paths.push_back(p);
+        }
+        std::swap(paths, next_paths);
     }
+    settle();
     // The last chunk: HALVE sounds 2 x ((n - 1) / 2) values of n samples, so
     // an odd count of values wants one more, at rest, to sound the last.
     if (in_chunk % 2 == 1) {
