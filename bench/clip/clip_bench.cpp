@@ -131,6 +131,11 @@ int main(int argc, char** argv) {
     char pattern[] = "/tmp/clip_bench.XXXXXX";
     const fs::path folder = mkdtemp(pattern);
     const std::vector<SpeechSound> set = make_speech_set(folder);
+    if (argc > 1 && std::string(argv[1]) == "--speed") {
+        speed(set);
+        fs::remove_all(folder);
+        return 0;
+    }
     const maker::clip::ClipRate chosen = maker::clip::clip_rate(std::nullopt);
     std::vector<Row> rows;
     int n = 0;

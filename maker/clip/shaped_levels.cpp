@@ -47,10 +47,12 @@ constexpr double DRIFT_EDGE = 0.02;
 // the best paths so far, through HALVE's real state (the gap at rest and
 // the samples' range make the nearest level now a poor one for the next
 // values at times), the paths with the least cost kept; the choices of the
-// best path are written where it meets a pause or the chunk's end. (The
-// measure found 8 paths worth 0.005 of STOI and 0.014 of ESTOI over one
-// value's look-ahead; 4 or 16 paths, or three levels tried, no better.)
-constexpr int SURVIVORS = 8;
+// best path are written where it meets a pause or the chunk's end. (On the
+// tuning part, with the drive below, STOI / ESTOI: one path 0.938 / 0.872,
+// two 0.942 / 0.883, three 0.942 / 0.885, eight 0.943 / 0.886; three levels
+// tried no better. Each path costs about 0.11 s a minute of sound: three
+// keep a minute's preparation and estimate within a second.)
+constexpr std::size_t SURVIVORS = 3;
 constexpr int CHOICES = 2;
 // A path's cost: the white error's power (what the loop itself makes
 // small) and, weighted this much more, the shaped error's power in the
@@ -63,11 +65,14 @@ constexpr double HEARD_HIGH_HZ = 4500.0;
 // The speech driven this far past the top and bottom levels: its peaks
 // take the end levels, and the line is louder the rest of the time (by
 // 0.85 dB for each dB). Beyond half the widest step (the gap at rest), an
-// error is no rounding but an overload: fed back whole, it wound up the
+// error is no rounding but an overload: fed back whole, it winds up the
 // loop (a white error held to 2 steps lost 0.05 of STOI), so the feedback
-// takes only that much of it and the excess is left unshaped. (With it the
-// measure found 2 dB free of cost; 3 dB cost 0.012 of STOI and left ESTOI
-// as it was for 2.7 dB of loudness; 4 dB lost 0.02.)
+// takes only that much of it and the excess is left unshaped. (On the
+// tuning part, STOI / ESTOI and loudness against the plain recipe's: no
+// drive 0.958 / 0.898, -3.0 dB, at worst -7.5 dB; 2 dB 0.949 / 0.892,
+// -1.2 dB; 3 dB 0.942 / 0.885, -0.4 dB, at worst -4.8 dB; 4 dB 0.933 /
+// 0.872, +0.4 dB. 3 dB leaves a margin on the loudest gap, 6 dB, and on
+// ESTOI, 0.86.)
 constexpr double DRIVE_DB = 3.0;
 // Between two chunks the engine leaves the line in its quiet state while the
 // next chunk is read and converted: a short gap of lost high time, a click
@@ -176,13 +181,18 @@ struct Choice {
     int level = 8;
 };
 
-// The shaping loop's state: HALVE's model and the errors fed back.
-struct Shaper {
-    const std::array<double, 16>* line = nullptr;
-    const Polynomial* b = nullptr;
-    const Polynomial* a = nullptr;
+// What the shaping loop works with: the line's levels, the noise-transfer
+// function B / A and the bounds of what it feeds back.
+struct Loop {
+    std::array<double, 16> line{};
+    Polynomial b, a;
     double most_feedback = 0.0;
     double most_white = 0.0;  // an overload's error beyond it is not fed back
+};
+
+// The shaping loop's state: HALVE's model and the errors fed back.
+struct Shaper {
+    const Loop* loop = nullptr;
     HalveModel model;
     std::array<double, ORDER> e{};  // white errors, newest first
     std::array<double, ORDER> u{};  // shaped errors, newest first
@@ -191,19 +201,20 @@ struct Shaper {
     // the target plus the shaped error predicted from the past, u = (B/A) e.
     double wanted(double target) const {
         double p = 0.0;
-        for (int i = 1; i <= ORDER; ++i) p += b->c[i] * e[i - 1] - a->c[i] * u[i - 1];
-        return target + std::clamp(p, -most_feedback, most_feedback);
+        for (int i = 1; i <= ORDER; ++i) p += loop->b.c[i] * e[i - 1] - loop->a.c[i] * u[i - 1];
+        return target + std::clamp(p, -loop->most_feedback, loop->most_feedback);
     }
 
     // Up to `out.size()` reachable levels nearest to `wanted`, nearest
     // first: outwards from where `wanted` falls among the rising levels.
     int nearest(double wanted, std::span<Choice> out) const {
+        const std::array<double, 16>& line = loop->line;
         int found = 0;
         int above = 0;
-        while (above < 16 && (*line)[above] < wanted) ++above;
+        while (above < 16 && line[above] < wanted) ++above;
         int below = above - 1;
         while (found < static_cast<int>(out.size()) && (below >= 0 || above < 16)) {
-            const bool take_above = below < 0 || (above < 16 && (*line)[above] - wanted < wanted - (*line)[below]);
+            const bool take_above = below < 0 || (above < 16 && line[above] - wanted < wanted - line[below]);
             const int q = take_above ? above++ : below--;
             int candidate = sample_for_level(model, q);
             if (candidate < 0 && (q == 0 || q == 15)) candidate = clipping_sample(model, q == 15);
@@ -215,17 +226,19 @@ struct Shaper {
 
     // The white error the loop would keep for `c`, and its shaped error.
     std::pair<double, double> errors(const Choice& c, double target, double wanted) const {
-        const double white = (*line)[c.level] - wanted;
-        if (std::abs(white) <= most_white) return {white, (*line)[c.level] - target};
-        const double held = std::clamp(white, -most_white, most_white);
+        const double white = loop->line[c.level] - wanted;
+        if (std::abs(white) <= loop->most_white) return {white, loop->line[c.level] - target};
+        const double held = std::clamp(white, -loop->most_white, loop->most_white);
         return {held, held + (wanted - target)};
     }
 
     // Takes the choice.
     void take(const Choice& c, double target, double wanted) {
         const auto [white, shaped] = errors(c, target, wanted);
-        std::rotate(e.rbegin(), e.rbegin() + 1, e.rend());
-        std::rotate(u.rbegin(), u.rbegin() + 1, u.rend());
+        for (int i = ORDER - 1; i > 0; --i) {
+            e[i] = e[i - 1];
+            u[i] = u[i - 1];
+        }
         e[0] = white;
         u[0] = shaped;
         model.take(c.sample);
@@ -240,7 +253,10 @@ HeardWeight heard_weight(double rate_hz) {
     return {Biquad::high_pass(HEARD_LOW_HZ, rate_hz), Biquad::low_pass(HEARD_HIGH_HZ, rate_hz), Biquad::low_pass(HEARD_HIGH_HZ, rate_hz)};
 }
 
+// The weighting is linear: its output for an input x is what it gives for
+// none, plus x times the sections' gain for the input in hand.
 double peek(const HeardWeight& w, double x) { return w[2].peek(w[1].peek(w[0].peek(x))); }
+double input_gain(const HeardWeight& w) { return w[0].b0 * w[1].b0 * w[2].b0; }
 void advance(HeardWeight& w, double x) { w[2](w[1](w[0](x))); }
 
 // One path of the search: the loop's state after its choices, the slow
@@ -263,7 +279,12 @@ struct Node {
 struct Step {
     int path = 0;
     Choice choice;
-    double target = 0.0, wanted = 0.0, bias = 0.0, cost = 0.0;
+    double cost = 0.0;
+};
+
+// What a path aims at for the value in hand.
+struct Aim {
+    double target = 0.0, wanted = 0.0, bias = 0.0;
 };
 
 }  // namespace
@@ -284,9 +305,9 @@ ShapedLevels shape_levels(std::span<const float> signal, const std::vector<bool>
     for (std::size_t q = 1; q < line.size(); ++q) widest = std::max(widest, line[q] - line[q - 1]);
     const double centre_smoothing = std::exp(-1.0 / (CENTRE_SECONDS * rate.playing_rate_hz));
 
-    const Polynomial b = sections(1.0, rate.playing_rate_hz);
-    const Polynomial a = sections(POLE_RADIUS, rate.playing_rate_hz);
-    Shaper shaper{&line, &b, &a, MOST_FEEDBACK_STEPS * step, widest / 2.0, {}, {}, {}};
+    const Loop loop{line, sections(1.0, rate.playing_rate_hz), sections(POLE_RADIUS, rate.playing_rate_hz), MOST_FEEDBACK_STEPS * step,
+                    widest / 2.0};
+    Shaper shaper{&loop, {}, {}, {}};
 
     const auto file_rate = static_cast<std::int16_t>(1'000'000 / (256 - rate.time_constant));
     ShapedLevels out;
@@ -300,8 +321,15 @@ ShapedLevels shape_levels(std::span<const float> signal, const std::vector<bool>
     double bias = 0.0;  // the resting point's slow correction, against drift
 
     // The search's paths (none while the line rests) and the choices they share.
-    std::vector<Path> paths, next_paths;
+    const HeardWeight weight = heard_weight(rate.playing_rate_hz);
+    const double weight_gain = input_gain(weight);
+    std::vector<Path> paths;
+    paths.reserve(SURVIVORS);
+    std::vector<bool> taken;
+    std::vector<std::uint8_t> first_seen(SURVIVORS, 0);
+    std::vector<std::size_t> slots;
     std::vector<Step> steps;
+    std::vector<Aim> aims;
     std::vector<Node> nodes;
     std::vector<Choice> run;
     // The best path's choices written, its state the loop's.
@@ -347,45 +375,72 @@ ShapedLevels shape_levels(std::span<const float> signal, const std::vector<bool>
             out.levels.push_back(static_cast<std::uint8_t>(chosen.level));
             continue;
         }
-        if (paths.empty()) paths.push_back(Path{shaper, bias, heard_weight(rate.playing_rate_hz), 0.0, -1});
+        if (paths.empty()) paths.push_back(Path{shaper, bias, weight, 0.0, -1});
         const double driven = swing * signal[k];
         if (std::abs(driven) > swing / drive) ++out.overloaded;
         // Every path continued by its nearest levels, each costed ...
         steps.clear();
+        aims.clear();
         for (std::size_t i = 0; i < paths.size(); ++i) {
             const Path& p = paths[i];
             const int sample = p.shaper.model.sample;
-            const double path_bias = std::clamp(p.bias + DRIFT_INTEGRAL * (MIDDLE_SAMPLE - sample) * step, -MOST_BIAS_STEPS * step, MOST_BIAS_STEPS * step);
+            Aim aim;
+            aim.bias = std::clamp(p.bias + DRIFT_INTEGRAL * (MIDDLE_SAMPLE - sample) * step, -MOST_BIAS_STEPS * step, MOST_BIAS_STEPS * step);
             const double off = static_cast<double>(MIDDLE_SAMPLE - sample);
-            const double drift = (DRIFT_PULL * off + DRIFT_EDGE * off * off * off / (128.0 * 128.0)) * step + path_bias;
-            const double target = centre + driven + drift;
-            const double wanted = p.shaper.wanted(target);
+            aim.target = centre + driven + (DRIFT_PULL * off + DRIFT_EDGE * off * off * off / (128.0 * 128.0)) * step + aim.bias;
+            aim.wanted = p.shaper.wanted(aim.target);
+            aims.push_back(aim);
             std::array<Choice, CHOICES> choices{};
-            int n = p.shaper.nearest(wanted, choices);
+            int n = p.shaper.nearest(aim.wanted, choices);
             if (n == 0) choices[n++] = Choice{sample, level_of_value(p.shaper.model.value_for(sample))};  // none reachable: held
+            const double heard_before = peek(p.weight, 0.0);
             for (int c = 0; c < n; ++c) {
-                const double white = line[choices[c].level] - wanted;
-                const double heard = peek(p.weight, p.shaper.errors(choices[c], target, wanted).second);
-                steps.push_back({static_cast<int>(i), choices[c], target, wanted, path_bias, p.cost + white * white + HEARD_WEIGHT * heard * heard});
+                const double white = line[choices[c].level] - aim.wanted;
+                const double heard = heard_before + weight_gain * p.shaper.errors(choices[c], aim.target, aim.wanted).second;
+                // Kept in order of cost (a handful: an insertion).
+                Step next{static_cast<int>(i), choices[c], p.cost + white * white + HEARD_WEIGHT * heard * heard};
+                std::size_t at = steps.size();
+                steps.push_back(next);
+                for (; at > 0 && steps[at - 1].cost > next.cost; --at) steps[at] = steps[at - 1];
+                steps[at] = next;
             }
         }
-        // ... and the cheapest kept.
-        const auto keep = std::min<std::size_t>(SURVIVORS, steps.size());
-        std::partial_sort(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(keep), steps.end(),
-                          [](const Step& x, const Step& y) { return x.cost < y.cost; });
-        next_paths.clear();
+        // ... and the cheapest kept: each path's first surviving step taken
+        // in its own place, any further one on a copy of it (made before
+        // the path moves on) in the place of a path that has none.
+        const std::size_t keep = std::min(SURVIVORS, steps.size());
+        taken.assign(paths.size(), false);
+        for (std::size_t i = 0; i < keep; ++i) taken[static_cast<std::size_t>(steps[i].path)] = true;
+        std::size_t spare = 0;  // the next place of a path no step continues
+        slots.assign(keep, 0);
+        for (std::size_t i = 0; i < keep; ++i) {
+            const auto from = static_cast<std::size_t>(steps[i].path);
+            if (first_seen[from] == 0) {
+                first_seen[from] = 1;
+                slots[i] = from;
+                continue;
+            }
+            while (spare < taken.size() && taken[spare]) ++spare;
+            if (spare < taken.size()) {
+                slots[i] = spare++;
+                paths[slots[i]] = paths[from];
+            } else {
+                slots[i] = paths.size();
+                paths.push_back(paths[from]);
+            }
+        }
         for (std::size_t i = 0; i < keep; ++i) {
             const Step& s = steps[i];
-            Path p = paths[static_cast<std::size_t>(s.path)];
-            p.shaper.take(s.choice, s.target, s.wanted);
+            const Aim& aim = aims[static_cast<std::size_t>(s.path)];
+            Path& p = paths[slots[i]];
+            p.shaper.take(s.choice, aim.target, aim.wanted);
             advance(p.weight, p.shaper.u[0]);
-            p.bias = s.bias;
+            p.bias = aim.bias;
             p.cost = s.cost;
             nodes.push_back({s.choice, p.node});
             p.node = static_cast<int>(nodes.size()) - 1;
-            next_paths.push_back(p);
         }
-        std::swap(paths, next_paths);
+        std::fill(first_seen.begin(), first_seen.end(), 0);
     }
     settle();
     // The last chunk: HALVE sounds 2 x ((n - 1) / 2) values of n samples, so
