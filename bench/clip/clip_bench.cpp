@@ -5,6 +5,8 @@
 // 8-bit converter at the clip's rate; the 16 levels without the speaker).
 // Prints STOI, ESTOI, loudness and pause depth per sound, the means of the
 // tuning part and of the part held out, the rates tried and the speed.
+// `--quick`: the plain recipe at 8000 Hz and the clip at its default rate
+// only; `--speed`: only the time a minute of sound takes.
 #include <algorithm>
 #include <chrono>
 #include <cmath>

@@ -5,9 +5,12 @@
 // on the mean, STOI, ESTOI, loudness and pause depth beside the plain
 // recipe's. The tuning part only, unless `--all` (the held-out part after).
 // Sounds are measured on four threads.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,7 +25,7 @@ using namespace clip_bench;
 
 namespace {
 
-constexpr int THREADS = 4;
+constexpr std::size_t THREADS = 4;
 
 struct Result {
     Measures plain, clip;
