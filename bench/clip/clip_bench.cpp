@@ -5,6 +5,8 @@
 // 8-bit converter at the clip's rate; the 16 levels without the speaker).
 // Prints STOI, ESTOI, loudness and pause depth per sound, the means of the
 // tuning part and of the part held out, the rates tried and the speed.
+// `--quick`: the plain recipe at 8000 Hz and the clip at its default rate
+// only; `--speed`: only the time a minute of sound takes.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -140,6 +142,11 @@ int main(int argc, char** argv) {
     char pattern[] = "/tmp/clip_bench.XXXXXX";
     const fs::path folder = mkdtemp(pattern);
     const std::vector<SpeechSound> set = make_speech_set(folder);
+    if (argc > 1 && std::string(argv[1]) == "--speed") {
+        speed(set);
+        fs::remove_all(folder);
+        return 0;
+    }
     const maker::clip::ClipRate chosen = maker::clip::clip_rate(std::nullopt);
     std::vector<Row> rows;
     int n = 0;

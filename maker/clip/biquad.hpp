@@ -1,6 +1,6 @@
-// A second-order filter section (direct form I), and the two the
-// preparation makes of it: the rumble's high-pass and the speaker's
-// pre-emphasis shelf.
+// A second-order filter section (direct form I), and the filters the
+// preparation makes of it: the rumble's high-pass, the speaker's
+// pre-emphasis shelf, the level search's weighting of the heard error.
 #pragma once
 
 #include <numbers>
@@ -13,8 +13,11 @@ struct Biquad {
     double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
     double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
 
+    // The output for `x`, the state left as it is.
+    double peek(double x) const { return b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2; }
+
     double operator()(double x) {
-        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        const double y = peek(x);
         x2 = x1;
         x1 = x;
         y2 = y1;

@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
+#include "maker/clip/biquad.hpp"
 #include "maker/clip/chunk_layout.hpp"
 #include "maker/clip/engine_timing.hpp"
 #include "maker/clip/halve_model.hpp"
@@ -42,13 +44,37 @@ constexpr double MOST_BIAS_STEPS = 3.0;
 // near the ends of their range come back before levels become unreachable
 // (the measure found it worth 0.01 of STOI on the tuning set).
 constexpr double DRIFT_EDGE = 0.02;
-// The look-ahead: the two nearest reachable levels each tried with the
-// next value chosen after it, through HALVE's real state (the gap at rest
-// and the samples' range make the nearest level now a poor one for the
-// next value at times). Further ahead, the loop's own weighting of the
-// error no longer tells what is heard: the measure found one value best.
-constexpr int LOOK_CHOICES = 2;
-constexpr std::size_t LOOK_AHEAD = 1;
+// The search: each value's two nearest reachable levels tried on each of
+// the best paths so far, through HALVE's real state (the gap at rest and
+// the samples' range make the nearest level now a poor one for the next
+// values at times), the paths with the least cost kept; the choices of the
+// best path are written where it meets a pause or the chunk's end. (On the
+// tuning part, with the drive below, STOI / ESTOI: one path 0.938 / 0.872,
+// two 0.942 / 0.883, three 0.942 / 0.885, eight 0.943 / 0.886; three levels
+// tried no better. Each path costs about 0.11 s a minute of sound: three
+// keep a minute's preparation and estimate within a second.)
+constexpr std::size_t SURVIVORS = 3;
+constexpr int CHOICES = 2;
+// A path's cost: the white error's power (what the loop itself makes
+// small) and, weighted this much more, the shaped error's power in the
+// band the speaker sounds and the measure hears, 300 to 4500 Hz. (The band
+// alone left the noise outside it free to grow and lost intelligibility;
+// the white error alone chose less well, the more so the longer the paths.)
+constexpr double HEARD_WEIGHT = 3.0;
+constexpr double HEARD_LOW_HZ = 300.0;
+constexpr double HEARD_HIGH_HZ = 4500.0;
+// The speech driven this far past the top and bottom levels: its peaks
+// take the end levels, and the line is louder the rest of the time (by
+// 0.85 dB for each dB). Beyond half the widest step (the gap at rest), an
+// error is no rounding but an overload: fed back whole, it winds up the
+// loop (a white error held to 2 steps lost 0.05 of STOI), so the feedback
+// takes only that much of it and the excess is left unshaped. (On the
+// tuning part, STOI / ESTOI and loudness against the plain recipe's: no
+// drive 0.958 / 0.898, -3.0 dB, at worst -7.5 dB; 2 dB 0.949 / 0.892,
+// -1.2 dB; 3 dB 0.942 / 0.885, -0.4 dB, at worst -4.8 dB; 4 dB 0.933 /
+// 0.872, +0.4 dB. 3 dB leaves a margin on the loudest gap, 6 dB, and on
+// ESTOI, 0.86.)
+constexpr double DRIVE_DB = 3.0;
 // Between two chunks the engine leaves the line in its quiet state while the
 // next chunk is read and converted: a short gap of lost high time, a click
 // in a pause. There a chunk's last value is raised by about as much high
@@ -156,12 +182,18 @@ struct Choice {
     int level = 8;
 };
 
+// What the shaping loop works with: the line's levels, the noise-transfer
+// function B / A and the bounds of what it feeds back.
+struct Loop {
+    std::array<double, 16> line{};
+    Polynomial b, a;
+    double most_feedback = 0.0;
+    double most_white = 0.0;  // an overload's error beyond it is not fed back
+};
+
 // The shaping loop's state: HALVE's model and the errors fed back.
 struct Shaper {
-    const std::array<double, 16>* line = nullptr;
-    const Polynomial* b = nullptr;
-    const Polynomial* a = nullptr;
-    double most_feedback = 0.0;
+    const Loop* loop = nullptr;
     HalveModel model;
     std::array<double, ORDER> e{};  // white errors, newest first
     std::array<double, ORDER> u{};  // shaped errors, newest first
@@ -170,19 +202,20 @@ struct Shaper {
     // the target plus the shaped error predicted from the past, u = (B/A) e.
     double wanted(double target) const {
         double p = 0.0;
-        for (int i = 1; i <= ORDER; ++i) p += b->c[i] * e[i - 1] - a->c[i] * u[i - 1];
-        return target + std::clamp(p, -most_feedback, most_feedback);
+        for (int i = 1; i <= ORDER; ++i) p += loop->b.c[i] * e[i - 1] - loop->a.c[i] * u[i - 1];
+        return target + std::clamp(p, -loop->most_feedback, loop->most_feedback);
     }
 
     // Up to `out.size()` reachable levels nearest to `wanted`, nearest
     // first: outwards from where `wanted` falls among the rising levels.
     int nearest(double wanted, std::span<Choice> out) const {
+        const std::array<double, 16>& line = loop->line;
         int found = 0;
         int above = 0;
-        while (above < 16 && (*line)[above] < wanted) ++above;
+        while (above < 16 && line[above] < wanted) ++above;
         int below = above - 1;
         while (found < static_cast<int>(out.size()) && (below >= 0 || above < 16)) {
-            const bool take_above = below < 0 || (above < 16 && (*line)[above] - wanted < wanted - (*line)[below]);
+            const bool take_above = below < 0 || (above < 16 && line[above] - wanted < wanted - line[below]);
             const int q = take_above ? above++ : below--;
             int candidate = sample_for_level(model, q);
             if (candidate < 0 && (q == 0 || q == 15)) candidate = clipping_sample(model, q == 15);
@@ -192,23 +225,67 @@ struct Shaper {
         return found;
     }
 
-    // Takes the choice; returns its white error.
-    double take(const Choice& c, double target, double wanted) {
-        const double white = (*line)[c.level] - wanted;
-        std::rotate(e.rbegin(), e.rbegin() + 1, e.rend());
-        std::rotate(u.rbegin(), u.rbegin() + 1, u.rend());
-        e[0] = white;
-        u[0] = (*line)[c.level] - target;
-        model.take(c.sample);
-        return white;
+    // The white error the loop would keep for `c`, and its shaped error.
+    std::pair<double, double> errors(const Choice& c, double target, double wanted) const {
+        const double white = loop->line[c.level] - wanted;
+        if (std::abs(white) <= loop->most_white) return {white, loop->line[c.level] - target};
+        const double held = std::clamp(white, -loop->most_white, loop->most_white);
+        return {held, held + (wanted - target)};
     }
 
-    // The greedy choice: the nearest reachable level.
-    Choice greedy(double wanted) const {
-        std::array<Choice, 1> c{Choice{model.sample, 8}};
-        nearest(wanted, c);
-        return c[0];
+    // Takes the choice.
+    void take(const Choice& c, double target, double wanted) {
+        const auto [white, shaped] = errors(c, target, wanted);
+        for (int i = ORDER - 1; i > 0; --i) {
+            e[i] = e[i - 1];
+            u[i] = u[i - 1];
+        }
+        e[0] = white;
+        u[0] = shaped;
+        model.take(c.sample);
     }
+};
+
+// The heard error's weighting: the band HEARD_LOW_HZ to HEARD_HIGH_HZ, a
+// second-order high-pass and a fourth-order low-pass.
+using HeardWeight = std::array<Biquad, 3>;
+
+HeardWeight heard_weight(double rate_hz) {
+    return {Biquad::high_pass(HEARD_LOW_HZ, rate_hz), Biquad::low_pass(HEARD_HIGH_HZ, rate_hz), Biquad::low_pass(HEARD_HIGH_HZ, rate_hz)};
+}
+
+// The weighting is linear: its output for an input x is what it gives for
+// none, plus x times the sections' gain for the input in hand.
+double peek(const HeardWeight& w, double x) { return w[2].peek(w[1].peek(w[0].peek(x))); }
+double input_gain(const HeardWeight& w) { return w[0].b0 * w[1].b0 * w[2].b0; }
+void advance(HeardWeight& w, double x) { w[2](w[1](w[0](x))); }
+
+// One path of the search: the loop's state after its choices, the slow
+// correction of the resting point, the weighting's state and the cost.
+struct Path {
+    Shaper shaper;
+    double bias = 0.0;
+    HeardWeight weight;
+    double cost = 0.0;
+    int node = -1;  // its last choice in the tree of choices
+};
+
+// The tree of choices the paths share: each choice and the one before it.
+struct Node {
+    Choice choice;
+    int parent = -1;
+};
+
+// A path continued by one more choice, before it is made.
+struct Step {
+    int path = 0;
+    Choice choice;
+    double cost = 0.0;
+};
+
+// What a path aims at for the value in hand.
+struct Aim {
+    double target = 0.0, wanted = 0.0, bias = 0.0;
 };
 
 }  // namespace
@@ -222,13 +299,16 @@ ShapedLevels shape_levels(std::span<const float> signal, const std::vector<bool>
     // level 8 as above it in HALVE's terms, and the samples do not drift.
     const double rest = line[8];
     const double speech_centre = line[8] - (line[8] - line[7]) / 3.0;
-    const double swing = std::min(line[15] - speech_centre, speech_centre - line[0]);
+    const double drive = maths::pow(10.0, DRIVE_DB / 20.0);
+    const double swing = drive * std::min(line[15] - speech_centre, speech_centre - line[0]);
     const double step = (line[15] - line[0]) / 17.0;  // the narrow step
+    double widest = 0.0;
+    for (std::size_t q = 1; q < line.size(); ++q) widest = std::max(widest, line[q] - line[q - 1]);
     const double centre_smoothing = maths::exp(-1.0 / (CENTRE_SECONDS * rate.playing_rate_hz));
 
-    const Polynomial b = sections(1.0, rate.playing_rate_hz);
-    const Polynomial a = sections(POLE_RADIUS, rate.playing_rate_hz);
-    Shaper shaper{&line, &b, &a, MOST_FEEDBACK_STEPS * step, {}, {}, {}};
+    const Loop loop{line, sections(1.0, rate.playing_rate_hz), sections(POLE_RADIUS, rate.playing_rate_hz), MOST_FEEDBACK_STEPS * step,
+                    widest / 2.0};
+    Shaper shaper{&loop, {}, {}, {}};
 
     const auto file_rate = static_cast<std::int16_t>(1'000'000 / (256 - rate.time_constant));
     ShapedLevels out;
@@ -240,7 +320,37 @@ ShapedLevels shape_levels(std::span<const float> signal, const std::vector<bool>
     std::size_t in_chunk = 0;          // values sounded in it so far
     double centre = rest;
     double bias = 0.0;  // the resting point's slow correction, against drift
+
+    // The search's paths (none while the line rests) and the choices they share.
+    const HeardWeight weight = heard_weight(rate.playing_rate_hz);
+    const double weight_gain = input_gain(weight);
+    std::vector<Path> paths;
+    paths.reserve(SURVIVORS);
+    std::vector<bool> taken;
+    std::vector<std::uint8_t> first_seen(SURVIVORS, 0);
+    std::vector<std::size_t> slots;
+    std::vector<Step> steps;
+    std::vector<Aim> aims;
+    std::vector<Node> nodes;
+    std::vector<Choice> run;
+    // The best path's choices written, its state the loop's.
+    auto settle = [&] {
+        if (paths.empty()) return;
+        const Path& best = *std::min_element(paths.begin(), paths.end(), [](const Path& x, const Path& y) { return x.cost < y.cost; });
+        run.clear();
+        for (int n = best.node; n >= 0; n = nodes[static_cast<std::size_t>(n)].parent) run.push_back(nodes[static_cast<std::size_t>(n)].choice);
+        for (auto c = run.rbegin(); c != run.rend(); ++c) {
+            out.samples.push_back(static_cast<std::uint8_t>(c->sample));
+            out.levels.push_back(static_cast<std::uint8_t>(c->level));
+        }
+        shaper = best.shaper;
+        bias = best.bias;
+        paths.clear();
+        nodes.clear();
+    };
+
     for (std::size_t k = 0; k < values; ++k) {
+        if (in_chunk == chunk_capacity || !speech[k]) settle();
         HalveModel& model = shaper.model;
         if (in_chunk == chunk_capacity) {
             // A new chunk, a block of its own: HALVE starts afresh, from a
@@ -255,51 +365,85 @@ ShapedLevels shape_levels(std::span<const float> signal, const std::vector<bool>
         }
         ++in_chunk;
         centre = centre_smoothing * centre + (1.0 - centre_smoothing) * (speech[k] ? speech_centre : rest);
-        Choice chosen{model.sample, 8};
-        if (!speech[k] && model.carry == 0) {
+        if (paths.empty() && !speech[k] && model.carry == 0) {
             // A pause: the line held at rest, the shaping started again.
+            Choice chosen{model.sample, 8};
             shaper.e.fill(0.0);
             shaper.u.fill(0.0);
             if (in_chunk == chunk_capacity && k + 1 < values) shaper.nearest(rest + BOUNDARY_LIFT_STEPS * step, std::span<Choice>(&chosen, 1));
             model.take(chosen.sample);
-        } else {
-            bias = std::clamp(bias + DRIFT_INTEGRAL * (MIDDLE_SAMPLE - model.sample) * step, -MOST_BIAS_STEPS * step, MOST_BIAS_STEPS * step);
-            const double off = static_cast<double>(MIDDLE_SAMPLE - model.sample);
-            const double drift = (DRIFT_PULL * off + DRIFT_EDGE * off * off * off / (128.0 * 128.0)) * step + bias;
-            auto target_at = [&](std::size_t j) { return centre + swing * std::clamp<double>(signal[j], -1.0, 1.0) + drift; };
-            const double target = target_at(k);
-            if (std::abs(signal[k]) > 1.0f) ++out.overloaded;
-            const double wanted = shaper.wanted(target);
-            std::array<Choice, LOOK_CHOICES> choices{};
-            const int n = shaper.nearest(wanted, std::span<Choice>(choices.data(), LOOK_CHOICES));
-            chosen = n > 0 ? choices[0] : chosen;
-            // Looking ahead: each near choice followed by greedy ones over the
-            // next values; the choice whose run leaves the least weighted error.
-            // Within a chunk only, and not into a pause.
-            const std::size_t horizon = std::min<std::size_t>({LOOK_AHEAD, values - 1 - k, chunk_capacity - in_chunk});
-            if (n > 1 && horizon > 0) {
-                double best = 1e300;
-                for (int c = 0; c < n; ++c) {
-                    Shaper trial = shaper;
-                    double w = trial.take(choices[c], target, wanted);
-                    double cost = w * w;
-                    for (std::size_t j = 1; j <= horizon && cost < best; ++j) {
-                        const double t = target_at(k + j);
-                        const double wj = trial.wanted(t);
-                        w = trial.take(trial.greedy(wj), t, wj);
-                            cost += w * w;
-                    }
-                    if (cost < best) {
-                        best = cost;
-                        chosen = choices[c];
-                    }
-                }
-            }
-            shaper.take(chosen, target, wanted);
+            out.samples.push_back(static_cast<std::uint8_t>(chosen.sample));
+            out.levels.push_back(static_cast<std::uint8_t>(chosen.level));
+            continue;
         }
-        out.samples.push_back(static_cast<std::uint8_t>(chosen.sample));
-        out.levels.push_back(static_cast<std::uint8_t>(chosen.level));
+        if (paths.empty()) paths.push_back(Path{shaper, bias, weight, 0.0, -1});
+        const double driven = swing * signal[k];
+        if (std::abs(driven) > swing / drive) ++out.overloaded;
+        // Every path continued by its nearest levels, each costed ...
+        steps.clear();
+        aims.clear();
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            const Path& p = paths[i];
+            const int sample = p.shaper.model.sample;
+            Aim aim;
+            aim.bias = std::clamp(p.bias + DRIFT_INTEGRAL * (MIDDLE_SAMPLE - sample) * step, -MOST_BIAS_STEPS * step, MOST_BIAS_STEPS * step);
+            const double off = static_cast<double>(MIDDLE_SAMPLE - sample);
+            aim.target = centre + driven + (DRIFT_PULL * off + DRIFT_EDGE * off * off * off / (128.0 * 128.0)) * step + aim.bias;
+            aim.wanted = p.shaper.wanted(aim.target);
+            aims.push_back(aim);
+            std::array<Choice, CHOICES> choices{};
+            int n = p.shaper.nearest(aim.wanted, choices);
+            if (n == 0) choices[n++] = Choice{sample, level_of_value(p.shaper.model.value_for(sample))};  // none reachable: held
+            const double heard_before = peek(p.weight, 0.0);
+            for (int c = 0; c < n; ++c) {
+                const double white = line[choices[c].level] - aim.wanted;
+                const double heard = heard_before + weight_gain * p.shaper.errors(choices[c], aim.target, aim.wanted).second;
+                // Kept in order of cost (a handful: an insertion).
+                Step next{static_cast<int>(i), choices[c], p.cost + white * white + HEARD_WEIGHT * heard * heard};
+                std::size_t at = steps.size();
+                steps.push_back(next);
+                for (; at > 0 && steps[at - 1].cost > next.cost; --at) steps[at] = steps[at - 1];
+                steps[at] = next;
+            }
+        }
+        // ... and the cheapest kept: each path's first surviving step taken
+        // in its own place, any further one on a copy of it (made before
+        // the path moves on) in the place of a path that has none.
+        const std::size_t keep = std::min(SURVIVORS, steps.size());
+        taken.assign(paths.size(), false);
+        for (std::size_t i = 0; i < keep; ++i) taken[static_cast<std::size_t>(steps[i].path)] = true;
+        std::size_t spare = 0;  // the next place of a path no step continues
+        slots.assign(keep, 0);
+        for (std::size_t i = 0; i < keep; ++i) {
+            const auto from = static_cast<std::size_t>(steps[i].path);
+            if (first_seen[from] == 0) {
+                first_seen[from] = 1;
+                slots[i] = from;
+                continue;
+            }
+            while (spare < taken.size() && taken[spare]) ++spare;
+            if (spare < taken.size()) {
+                slots[i] = spare++;
+                paths[slots[i]] = paths[from];
+            } else {
+                slots[i] = paths.size();
+                paths.push_back(paths[from]);
+            }
+        }
+        for (std::size_t i = 0; i < keep; ++i) {
+            const Step& s = steps[i];
+            const Aim& aim = aims[static_cast<std::size_t>(s.path)];
+            Path& p = paths[slots[i]];
+            p.shaper.take(s.choice, aim.target, aim.wanted);
+            advance(p.weight, p.shaper.u[0]);
+            p.bias = aim.bias;
+            p.cost = s.cost;
+            nodes.push_back({s.choice, p.node});
+            p.node = static_cast<int>(nodes.size()) - 1;
+        }
+        std::fill(first_seen.begin(), first_seen.end(), 0);
     }
+    settle();
     // The last chunk: HALVE sounds 2 x ((n - 1) / 2) values of n samples, so
     // an odd count of values wants one more, at rest, to sound the last.
     if (in_chunk % 2 == 1) {
