@@ -19,18 +19,19 @@ namespace {
 constexpr double FRAME_SECONDS = 0.025;
 constexpr std::size_t OVERLAP = 4;
 // Where the signal is clipped in each round, as a share of full scale, and
-// how many rounds: the measure found 2.6 dB more loudness on the tuning set
-// for 0.002 of STOI here; lower thresholds and more rounds gain a few tenths
-// of a dB more, for more time and intelligibility.
+// how many rounds: with the headroom below, the measure found 2.9 dB more
+// loudness on the tuning set for 0.002 of STOI; lower thresholds and more
+// rounds gain a few tenths of a dB more (20 rounds 0.4 dB), for more time.
 constexpr double CLIP_LEVEL = 0.25;
 constexpr int ROUNDS = 6;
 // The lowered signal is set to this share of full scale: a voice whose
 // peaks are lowered sounds near full swing for longer, and there the fed-back
 // rounding error of the levels finds no room (they overload, the error is
 // no longer shaped) and HALVE's samples run out of range. The measure found
-// 0.9 the best trade of loudness against intelligibility on the tuning set;
-// a woman's voice that is dense already wants 0.8.
-constexpr double HEADROOM = 0.9;
+// full scale itself 0.006 of STOI worse on the tuning set, 0.95 as good as
+// 0.9 and 0.5 dB louder; a dense woman's voice held out wants less (at 0.8
+// its STOI is 0.03 higher, its loudness 1.5 dB lower).
+constexpr double HEADROOM = 0.95;
 constexpr double TINY = 1e-12;
 
 using Complex = std::complex<double>;
