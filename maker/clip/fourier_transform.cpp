@@ -1,6 +1,6 @@
 #include "maker/clip/fourier_transform.hpp"
 
-#include <numbers>
+#include <cmath>
 #include <utility>
 
 namespace maker::clip {
@@ -15,12 +15,33 @@ FourierTransform::FourierTransform(std::size_t size) : size_(size) {
             swaps_.push_back(j);
         }
     }
+    // e^(-2 pi i k / size) for k < size / 2, from sums, products and square
+    // roots alone, which every home rounds alike (their sines and cosines
+    // may differ in the last bit, and the clip's samples must not): the
+    // angle halved from pi down to 2 pi / size, its powers to a quarter
+    // turn, the rest a quarter turn on (times -i).
+    double c = -1.0;  // cos and sin of the angle, pi to start with
+    double s = 0.0;
+    for (std::size_t parts = 2; parts < size; parts <<= 1) {
+        const double half_c = std::sqrt(0.5 * (1.0 + c));
+        s = parts == 2 ? 1.0 : s / (2.0 * half_c);
+        c = half_c;
+    }
+    roots_.assign(size / 2, std::complex<double>(1.0, 0.0));
+    for (std::size_t k = 1; k < size / 2; ++k) {
+        const std::complex<double> w = k < size / 4 ? roots_[k - 1] : roots_[k - size / 4];
+        roots_[k] = k < size / 4 ? std::complex<double>(w.real() * c + w.imag() * s, w.imag() * c - w.real() * s)
+                                             : std::complex<double>(w.imag(), -w.real());
+    }
     // Each stage's factors in a row of their own, in the order it takes them.
     for (std::size_t half = 1; half < size; half <<= 1) {
-        for (std::size_t k = 0; k < half; ++k) {
-            turning_.push_back(std::polar(1.0, -std::numbers::pi * static_cast<double>(k) / static_cast<double>(half)));
-        }
+        for (std::size_t k = 0; k < half; ++k) turning_.push_back(roots_[k * (size / 2 / half)]);
     }
+}
+
+std::complex<double> FourierTransform::root(std::size_t k) const {
+    k %= size_;
+    return k < size_ / 2 ? roots_[k] : -roots_[k - size_ / 2];
 }
 
 void FourierTransform::forward(std::span<std::complex<double>> x) const {

@@ -19,10 +19,13 @@ public:
     void forward(std::span<std::complex<double>> x) const;
     // The inverse, scaled by 1 / size: inverse(forward(x)) == x.
     void inverse(std::span<std::complex<double>> x) const;
+    // e^(-2 pi i k / size), the same to the last bit in every home.
+    std::complex<double> root(std::size_t k) const;
 
 private:
     std::size_t size_;
     std::vector<std::size_t> swaps_;             // pairs to exchange, in order
+    std::vector<std::complex<double>> roots_;    // root(k), k < size / 2
     std::vector<std::complex<double>> turning_;  // each stage's e^(-pi i k / half), k < half
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
-#include <numbers>
 #include <vector>
 
 #include "maker/clip/fourier_transform.hpp"
@@ -60,9 +59,8 @@ struct ShortTime {
     double overlap_gain;         // the sum of the squared windows over any sample
 
     explicit ShortTime(std::size_t frame) : fourier(frame), size(frame), hop(frame / OVERLAP), window(frame) {
-        for (std::size_t n = 0; n < frame; ++n) {
-            window[n] = std::sqrt(0.5 * (1.0 - std::cos(2.0 * std::numbers::pi * static_cast<double>(n) / static_cast<double>(frame))));
-        }
+        // The cosines the transform's own: the same in every home.
+        for (std::size_t n = 0; n < frame; ++n) window[n] = std::sqrt(0.5 * (1.0 - fourier.root(n).real()));
         overlap_gain = static_cast<double>(OVERLAP) / 2.0;
     }
 

@@ -140,8 +140,9 @@ TEST(ReducePeaks, SilenceAndNothingStayAsTheyAre) {
     EXPECT_TRUE(nothing.empty());
 }
 
-// Forward against the sum that defines it, and back again, for each size
-// (the smallest has no stage but one, the largest the measure's).
+// Forward against the sum that defines it, and back again, and its roots of
+// unity (made without sines and cosines) against the library's, for each
+// size (the smallest has no stage but one, the largest the measure's).
 TEST(FourierTransform, MatchesTheDefinitionAndInvertsIt) {
     std::mt19937 random(3);
     std::uniform_real_distribution<double> value(-1.0, 1.0);
@@ -160,6 +161,10 @@ TEST(FourierTransform, MatchesTheDefinitionAndInvertsIt) {
             worst = std::max(worst, std::abs(sum - y[k]));
         }
         EXPECT_LT(worst, 1e-9) << size;
+        for (std::size_t k = 0; k < size; ++k) {
+            const Complex exact = std::polar(1.0, -2.0 * std::numbers::pi * static_cast<double>(k) / static_cast<double>(size));
+            EXPECT_LT(std::abs(fourier.root(k) - exact), 1e-13) << size << " root " << k;
+        }
         fourier.inverse(y);
         for (std::size_t n = 0; n < size; ++n) EXPECT_LT(std::abs(y[n] - x[n]), 1e-12) << size << " at " << n;
     }
