@@ -102,11 +102,14 @@ int main(int argc, char** argv) {
     std::vector<std::jthread> workers;
     for (unsigned w = 0; w < WORKERS; ++w) {
         workers.emplace_back([&] {
-            for (std::size_t i = next++; i < set.size(); i = next++) rows[i] = measure_one(set[i], folder / ("s" + std::to_string(i)), shifts);
+            for (std::size_t i = next++; i < set.size(); i = next++)
+                rows[i] = measure_one(set[i], folder / ("s" + std::to_string(i)), shifts);
         });
     }
     workers.clear();
-    std::printf("| sound | clip STOI / ESTOI | plain STOI | loudness vs plain (dB) | pauses vs plain (dB) | clipped |\n|---|---|---|---|---|---|\n");
+    std::printf(
+        "| sound | clip STOI / ESTOI | plain STOI | loudness vs plain (dB) | pauses vs plain (dB) | clipped "
+        "|\n|---|---|---|---|---|---|\n");
     for (int part : {0, 1}) {
         double n = 0, stoi = 0, estoi = 0, loud = 0, worst_loud = 100, worst_margin = 1, worst_pause = 100;
         for (std::size_t i = 0; i < set.size(); ++i) {
@@ -119,8 +122,8 @@ int main(int argc, char** argv) {
                 worst_pause = std::min(worst_pause, p);
                 pause = std::to_string(p).substr(0, 5);
             }
-            std::printf("| %s | %.3f / %.3f | %.3f | %+.1f | %s | %.2f %% |\n", set[i].name.c_str(), r.clip.stoi, r.clip.estoi, r.plain.stoi, d,
-                        pause.c_str(), 100.0 * r.clipped);
+            std::printf("| %s | %.3f / %.3f | %.3f | %+.1f | %s | %.2f %% |\n", set[i].name.c_str(), r.clip.stoi, r.clip.estoi,
+                        r.plain.stoi, d, pause.c_str(), 100.0 * r.clipped);
             ++n;
             stoi += r.clip.stoi;
             estoi += r.clip.estoi;

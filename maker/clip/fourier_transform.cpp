@@ -31,7 +31,7 @@ FourierTransform::FourierTransform(std::size_t size) : size_(size) {
     for (std::size_t k = 1; k < size / 2; ++k) {
         const std::complex<double> w = k < size / 4 ? roots_[k - 1] : roots_[k - size / 4];
         roots_[k] = k < size / 4 ? std::complex<double>(w.real() * c + w.imag() * s, w.imag() * c - w.real() * s)
-                                             : std::complex<double>(w.imag(), -w.real());
+                                 : std::complex<double>(w.imag(), -w.real());
     }
     // Each stage's factors in a row of their own, in the order it takes them.
     for (std::size_t half = 1; half < size; half <<= 1) {

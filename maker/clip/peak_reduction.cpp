@@ -28,8 +28,8 @@ constexpr int ROUNDS = 6;
 // rounding error of the levels finds no room (they overload, the error is
 // no longer shaped) and HALVE's samples run out of range. The measure found
 // full scale itself 0.006 of STOI worse on the tuning set, 0.95 as good as
-// 0.9 and 0.5 dB louder; a dense woman's voice held out wants less (at 0.8
-// its STOI is 0.03 higher, its loudness 1.5 dB lower).
+// 0.9 and 0.4 dB louder; a dense woman's voice held out wants less (at 0.8
+// her STOI is 0.05 higher than at 0.9, her loudness 0.8 dB lower).
 constexpr double HEADROOM = 0.95;
 constexpr double TINY = 1e-12;
 
