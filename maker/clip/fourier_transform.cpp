@@ -1,5 +1,6 @@
 #include "maker/clip/fourier_transform.hpp"
 
+#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -50,23 +51,53 @@ void FourierTransform::forward(std::span<std::complex<double>> x) const {
     // two doubles): std::complex's product checks for infinities and NaNs,
     // which would cost more than the transform itself.
     double* v = reinterpret_cast<double*>(x.data());
-    const double* w = reinterpret_cast<const double*>(turning_.data());
-    for (std::size_t half = 1; half < size_; half <<= 1) {
-        for (std::size_t start = 0; start < size_; start += 2 * half) {
-            double* a = v + 2 * start;
-            double* b = a + 2 * half;
-            for (std::size_t k = 0; k < half; ++k) {
-                const double wr = w[2 * k];
-                const double wi = w[2 * k + 1];
-                const double br = b[2 * k] * wr - b[2 * k + 1] * wi;
-                const double bi = b[2 * k] * wi + b[2 * k + 1] * wr;
-                b[2 * k] = a[2 * k] - br;
-                b[2 * k + 1] = a[2 * k + 1] - bi;
-                a[2 * k] += br;
-                a[2 * k + 1] += bi;
+    const double* w = reinterpret_cast<const double*>(turning_.data());  // stage `half`'s row at half - 1
+    std::size_t half = 1;
+    if (std::countr_zero(size_) % 2 == 1) {
+        // An odd count of stages: the first alone (its factor is 1).
+        for (std::size_t k = 0; k < 2 * size_; k += 4) {
+            const double br = v[k + 2];
+            const double bi = v[k + 3];
+            v[k + 2] = v[k] - br;
+            v[k + 3] = v[k + 1] - bi;
+            v[k] += br;
+            v[k + 1] += bi;
+        }
+        half = 2;
+    }
+    // Two stages in one pass over the data (stages `half` and `2 half`):
+    // the same products, half the passes.
+    for (; half < size_; half *= 4) {
+        const double* w1 = w + 2 * (half - 1);
+        const double* w2 = w + 2 * (2 * half - 1);
+        for (std::size_t start = 0; start < size_; start += 4 * half) {
+            double* p0 = v + 2 * start;
+            double* p1 = p0 + 2 * half;
+            double* p2 = p1 + 2 * half;
+            double* p3 = p2 + 2 * half;
+            for (std::size_t k = 0; k < 2 * half; k += 2) {
+                const double ar = w1[k], ai = w1[k + 1];
+                const double cr = w2[k], ci = w2[k + 1];
+                // Stage `half`: (p0, p1) and (p2, p3), each with the factor a.
+                const double t1r = p1[k] * ar - p1[k + 1] * ai, t1i = p1[k] * ai + p1[k + 1] * ar;
+                const double t3r = p3[k] * ar - p3[k + 1] * ai, t3i = p3[k] * ai + p3[k + 1] * ar;
+                const double y0r = p0[k] + t1r, y0i = p0[k + 1] + t1i;
+                const double y1r = p0[k] - t1r, y1i = p0[k + 1] - t1i;
+                const double y2r = p2[k] + t3r, y2i = p2[k + 1] + t3i;
+                const double y3r = p2[k] - t3r, y3i = p2[k + 1] - t3i;
+                // Stage `2 half`: (y0, y2) with the factor c, (y1, y3) with -i c.
+                const double u2r = y2r * cr - y2i * ci, u2i = y2r * ci + y2i * cr;
+                const double u3r = y3r * ci + y3i * cr, u3i = y3i * ci - y3r * cr;
+                p0[k] = y0r + u2r;
+                p0[k + 1] = y0i + u2i;
+                p2[k] = y0r - u2r;
+                p2[k + 1] = y0i - u2i;
+                p1[k] = y1r + u3r;
+                p1[k + 1] = y1i + u3i;
+                p3[k] = y1r - u3r;
+                p3[k + 1] = y1i - u3i;
             }
         }
-        w += 2 * half;
     }
 }
 
