@@ -11,10 +11,12 @@
 namespace maker::clip {
 namespace {
 
-// The frames: as long as the intelligibility measure's (25.6 ms) and the
-// ear's own resolution, the nearest power of two in samples, overlapping by
-// three quarters (the measure found shorter frames and half overlap a
-// little worse: fewer frames constrain each sample, the peaks come back).
+// The frames: about as long as the intelligibility measure's (25.6 ms),
+// the nearest power of two in samples, overlapping by three quarters. The
+// measure found 12 ms frames 0.2 dB less loud, 50 and 100 ms ones lower
+// in crest factor but losing intelligibility in the signal itself (the
+// phases within a longer frame smear its onsets), half overlap 0.003 of
+// STOI worse.
 constexpr double FRAME_SECONDS = 0.025;
 constexpr std::size_t OVERLAP = 4;
 // Where the signal is clipped in each round, as a share of full scale, and
