@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/clip/clip_measures.hpp"
+#include "bench/clip/player_runs.hpp"
 #include "bench/clip/sound_io.hpp"
 #include "bench/clip/speech_set.hpp"
 #include "maker/clip/clip_rate.hpp"
@@ -33,15 +34,6 @@ namespace {
 
 const std::vector<int> PLAIN_RATES{8000, 11025, 16000, 22050};
 const std::vector<double> CLIP_RATES{15700.0, 20933.0, 31400.0};
-
-fs::path vorpa() { return fs::path(KOBALT_BIN_DIR) / "vorpa"; }
-
-Sound play(const fs::path& voc, const char* speaker, const fs::path& wav) {
-    const std::string command = "VORPA_AUDIO=file:" + wav.string() + " VORPA_SPEAKER=" + speaker + " " + quoted(vorpa()) + " " +
-                                quoted(voc) + " >/dev/null 2>&1 </dev/null";
-    if (!run(command)) throw std::runtime_error("vorpa failed on " + voc.string());
-    return read_sound(wav);
-}
 
 struct Row {
     std::string name;
@@ -160,10 +152,7 @@ int main(int argc, char** argv) {
         for (int rate : PLAIN_RATES) {
             if (quick && rate != 8000) continue;
             const fs::path voc = base.string() + "_plain" + std::to_string(rate) + ".voc";
-            if (!run("sox " + quoted(fs::path(base.string() + ".wav")) + " -t voc -r " + std::to_string(rate) +
-                     " -c 1 -b 8 -e unsigned-integer -D " + quoted(voc) + " 2>/dev/null")) {
-                throw std::runtime_error("sox failed");
-            }
+            plain_recipe(base.string() + ".wav", rate, voc);
             r.plain_rates[rate] = measure(s.sound, play(voc, "pc", base.string() + "_plain.wav"));
         }
         r.plain8k = r.plain_rates[8000];

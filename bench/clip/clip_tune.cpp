@@ -1,22 +1,26 @@
-// A quick loop for tuning the clip's preparation: the bench's speech set
-// prepared and rendered in this process (the player's own HALVE and speaker
-// engine, the `pc` model: the player's sound sample for sample), against the
-// plain sox recipe at 8000 Hz through the real player. Prints, per sound and
-// on the mean, STOI, ESTOI, loudness and pause depth beside the plain
-// recipe's. The tuning part only, unless `--all` (the held-out part after).
-// Sounds are measured on four threads.
+// The clip's preparation measured in this process, for tuning: the bench's
+// speech set prepared and rendered through the player's own engine and the
+// `pc` speaker model (maker/clip/pc_render.*, the player's sound sample for
+// sample), against the plain sox recipe through the real player, measured as
+// clip_bench measures. The tuning part only, unless --all; four sounds at a
+// time; --shifts N for the mean of N preparations (below). Prints each sound's STOI / ESTOI, loudness and pause depth against
+// the plain recipe's, the clipped share, the means, and the preparation's
+// time (clip_bench measures it on one core, alone).
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <future>
-#include <stdexcept>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/clip/clip_measures.hpp"
-#include "bench/clip/sound_io.hpp"
+#include "bench/clip/player_runs.hpp"
 #include "bench/clip/speech_set.hpp"
+#include "maker/clip/clip_rate.hpp"
 #include "maker/clip/pc_render.hpp"
 #include "maker/clip/prepare.hpp"
 
@@ -25,73 +29,119 @@ using namespace clip_bench;
 
 namespace {
 
-constexpr std::size_t THREADS = 4;
+constexpr unsigned WORKERS = 4;
+// The player's sound package keeps its state as the player does, in one
+// place: one render at a time.
+std::mutex render_one_at_a_time;
 
-struct Result {
+struct Row {
     Measures plain, clip;
     double clipped = 0.0;
+    double seconds = 0.0;          // of sound
+    double prepare_seconds = 0.0;  // to prepare it
 };
 
-Result measure_one(const SpeechSound& s, const fs::path& base) {
-    Result r;
+// The levels answer small changes of their input unevenly (a chunk cut a
+// value later, a level chosen the other way), so a figure of one
+// preparation moves by a few hundredths; with --shifts N each sound is
+// prepared N times, starting 0 to N - 1 samples later, and its figures are
+// the means.
+Row measure_one(const SpeechSound& s, const fs::path& base, int shifts) {
+    Row r;
     write_wav(base.string() + ".wav", s.sound);
-    const fs::path voc = base.string() + "_plain.voc";
-    const fs::path render = base.string() + "_plain_render.wav";
-    if (!run("sox " + quoted(fs::path(base.string() + ".wav")) + " -t voc -r 8000 -c 1 -b 8 -e unsigned-integer -D " + quoted(voc) +
-             " 2>/dev/null") ||
-        !run("VORPA_AUDIO=file:" + render.string() + " VORPA_SPEAKER=pc " + quoted(fs::path(KOBALT_BIN_DIR) / "vorpa") + " " +
-             quoted(voc) + " >/dev/null 2>&1 </dev/null")) {
-        throw std::runtime_error("the plain recipe failed on " + s.name);
-    }
-    r.plain = measure(s.sound, read_sound(render));
+    plain_recipe(base.string() + ".wav", 8000, base.string() + "_plain.voc");
+    r.plain = measure(s.sound, play(base.string() + "_plain.voc", "pc", base.string() + "_plain_render.wav"));
     const maker::clip::ClipRate rate = maker::clip::clip_rate(std::nullopt);
-    const auto clip = maker::clip::prepare_clip(resample(s.sound.samples, s.sound.rate_hz, rate.playing_rate_hz), rate);
-    r.clip = measure(s.sound, Sound{maker::clip::pc_render(clip, simulated_pc::SpeakerKind::pc), maker::clip::RENDER_RATE_HZ});
-    r.clipped = clip.clipped_share;
+    const auto resampled = resample(s.sound.samples, s.sound.rate_hz, rate.playing_rate_hz);
+    double pause = 0.0;
+    for (int shift = 0; shift < shifts; ++shift) {
+        std::vector<float> source(static_cast<std::size_t>(shift), 0.0f);
+        source.insert(source.end(), resampled.begin(), resampled.end());
+        const auto start = std::chrono::steady_clock::now();
+        const auto clip = maker::clip::prepare_clip(source, rate);
+        r.prepare_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        r.seconds += static_cast<double>(source.size()) / rate.playing_rate_hz;
+        Sound render{{}, maker::clip::RENDER_RATE_HZ};
+        {
+            const std::scoped_lock lock(render_one_at_a_time);
+            render.samples = maker::clip::pc_render(clip, simulated_pc::SpeakerKind::pc);
+        }
+        const Measures m = measure(s.sound, render);
+        r.clip.stoi += m.stoi / shifts;
+        r.clip.estoi += m.estoi / shifts;
+        r.clip.loudness_db += m.loudness_db / shifts;
+        if (m.pause_depth_db) pause += *m.pause_depth_db / shifts;
+        if (m.pause_depth_db) r.clip.pause_depth_db = pause;
+        r.clipped += clip.clipped_share / shifts;
+    }
     return r;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool all = argc > 1 && std::string(argv[1]) == "--all";
+    bool all = false;
+    int shifts = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--all") {
+            all = true;
+        } else if (a == "--shifts" && i + 1 < argc) {
+            shifts = std::max(1, std::atoi(argv[++i]));
+        } else {
+            std::fprintf(stderr, "usage: clip_tune [--all] [--shifts N]\n");
+            return 2;
+        }
+    }
     char pattern[] = "/tmp/clip_tune.XXXXXX";
     const fs::path folder = mkdtemp(pattern);
     std::vector<SpeechSound> set = make_speech_set(folder);
-    std::erase_if(set, [&](const SpeechSound& s) { return s.held_out && !all; });
-    std::vector<Result> results(set.size());
-    for (std::size_t from = 0; from < set.size(); from += THREADS) {
-        std::vector<std::future<Result>> running;
-        for (std::size_t i = from; i < std::min(set.size(), from + THREADS); ++i) {
-            running.push_back(std::async(std::launch::async, measure_one, std::cref(set[i]), folder / ("s" + std::to_string(i))));
-        }
-        for (std::size_t i = from; i < std::min(set.size(), from + THREADS); ++i) results[i] = running[i - from].get();
+    if (!all) std::erase_if(set, [](const SpeechSound& s) { return s.held_out; });
+    std::vector<Row> rows(set.size());
+    std::atomic<std::size_t> next{0};
+    std::vector<std::jthread> workers;
+    for (unsigned w = 0; w < WORKERS; ++w) {
+        workers.emplace_back([&] {
+            for (std::size_t i = next++; i < set.size(); i = next++)
+                rows[i] = measure_one(set[i], folder / ("s" + std::to_string(i)), shifts);
+        });
     }
-    std::printf("%-20s %13s %13s %9s %13s %8s\n", "sound", "plain", "clip", "loud(dB)", "pause c/p", "clipped");
+    workers.clear();
+    std::printf(
+        "| sound | clip STOI / ESTOI | plain STOI | loudness vs plain (dB) | pauses vs plain (dB) | clipped "
+        "|\n|---|---|---|---|---|---|\n");
     for (int part : {0, 1}) {
-        double n = 0, stoi = 0, estoi = 0, loud = 0, worst_loud = 100, worst_pause = 100, worst_margin = 1;
+        double n = 0, stoi = 0, estoi = 0, loud = 0, worst_loud = 100, worst_margin = 1, worst_pause = 100;
         for (std::size_t i = 0; i < set.size(); ++i) {
             if (set[i].held_out != (part == 1)) continue;
-            const Result& r = results[i];
+            const Row& r = rows[i];
             const double d = r.clip.loudness_db - r.plain.loudness_db;
-            std::printf("%-20s %.3f / %.3f %.3f / %.3f %+9.2f %6.1f/%-6.1f %7.2f%%\n", set[i].name.c_str(), r.plain.stoi, r.plain.estoi,
-                        r.clip.stoi, r.clip.estoi, d, r.clip.pause_depth_db.value_or(0.0), r.plain.pause_depth_db.value_or(0.0),
-                        100.0 * r.clipped);
+            std::string pause = "-";
+            if (r.clip.pause_depth_db && r.plain.pause_depth_db) {
+                const double p = *r.clip.pause_depth_db - *r.plain.pause_depth_db;
+                worst_pause = std::min(worst_pause, p);
+                pause = std::to_string(p).substr(0, 5);
+            }
+            std::printf("| %s | %.3f / %.3f | %.3f | %+.1f | %s | %.2f %% |\n", set[i].name.c_str(), r.clip.stoi, r.clip.estoi,
+                        r.plain.stoi, d, pause.c_str(), 100.0 * r.clipped);
             ++n;
             stoi += r.clip.stoi;
             estoi += r.clip.estoi;
             loud += d;
             worst_loud = std::min(worst_loud, d);
             worst_margin = std::min(worst_margin, r.clip.stoi - r.plain.stoi);
-            if (r.clip.pause_depth_db && r.plain.pause_depth_db) {
-                worst_pause = std::min(worst_pause, *r.clip.pause_depth_db - *r.plain.pause_depth_db);
-            }
         }
         if (n == 0) continue;
-        std::printf("%s mean: STOI %.4f ESTOI %.4f loudness %+.2f dB (worst %+.2f); STOI over plain at least %.3f; pauses at worst %+.1f dB\n",
-                    part == 0 ? "tuning" : "held out", stoi / n, estoi / n, loud / n, worst_loud, worst_margin,
-                    worst_pause == 100 ? 0.0 : worst_pause);
+        std::printf("| **%s mean** | %.3f / %.3f | | %+.1f (worst %+.1f) | worst %+.1f | STOI margin at worst %+.3f |\n",
+                    part == 0 ? "tuning" : "held out", stoi / n, estoi / n, loud / n, worst_loud, worst_pause == 100 ? 0.0 : worst_pause,
+                    worst_margin);
     }
+    double seconds = 0.0, prepare_seconds = 0.0;
+    for (const Row& r : rows) {
+        seconds += r.seconds;
+        prepare_seconds += r.prepare_seconds;
+    }
+    std::printf("prepared in %.2f s a minute of sound (%u at a time)\n", prepare_seconds / seconds * 60.0, WORKERS);
     fs::remove_all(folder);
     return 0;
 }

@@ -1,5 +1,5 @@
 // A second-order filter section (direct form I), and the filters the
-// preparation makes of it: the rumble's high-pass, the speaker's
+// preparation makes of it: the rumble's high-passes, the speaker's
 // pre-emphasis shelf, the level search's weighting of the heard error.
 #pragma once
 
@@ -41,6 +41,16 @@ struct Biquad {
         f.b2 = f.b0;
         f.a1 = -2.0 * maths::cos(w) / a0;
         f.a2 = (1.0 - alpha) / a0;
+        return f;
+    }
+
+    // First-order high-pass (6 dB an octave under `cutoff_hz`), bilinear.
+    static Biquad gentle_high_pass(double cutoff_hz, double rate_hz) {
+        const double k = maths::tan(std::numbers::pi * cutoff_hz / rate_hz);
+        Biquad f;
+        f.b0 = 1.0 / (1.0 + k);
+        f.b1 = -f.b0;
+        f.a1 = (k - 1.0) / (1.0 + k);
         return f;
     }
 

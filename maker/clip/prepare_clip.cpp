@@ -1,10 +1,12 @@
 // The preparation, step by step: rumble out, loudness levelled, the
-// speaker's pre-emphasis, full scale set, then the levels chosen through
-// HALVE with their rounding noise shaped out of the speech band.
+// speaker's pre-emphasis, full scale set, the peaks lowered (the spectrum
+// kept), then the levels chosen through HALVE with their rounding noise
+// shaped out of the speech band.
 #include <set>
 #include <vector>
 
 #include "maker/clip/loudness_levelling.hpp"
+#include "maker/clip/peak_reduction.hpp"
 #include "maker/clip/prepare.hpp"
 #include "maker/clip/rumble_filter.hpp"
 #include "maker/clip/shaped_levels.hpp"
@@ -18,6 +20,7 @@ PreparedClip prepare_clip(std::span<const float> samples, ClipRate rate) {
     LevelledSound levelled = level_loudness(sound, rate.playing_rate_hz);
     pre_emphasise(levelled.samples, rate.playing_rate_hz);
     scale_to_full(levelled.samples);
+    reduce_peaks(levelled.samples, rate.playing_rate_hz);
     ShapedLevels shaped = shape_levels(levelled.samples, levelled.speech, rate);
     PreparedClip clip;
     clip.rate = rate;

@@ -8,6 +8,8 @@
 #include <numeric>
 #include <vector>
 
+#include "maker/clip/fourier_transform.hpp"
+
 namespace maker::clip {
 namespace {
 
@@ -40,29 +42,6 @@ const Frame& window() {
 int frame_count(std::size_t length) {
     if (length <= static_cast<std::size_t>(FRAME)) return 0;
     return static_cast<int>((length - FRAME - 1) / HOP) + 1;
-}
-
-// Radix-2 transform in place.
-void transform(Spectrum& x) {
-    for (int i = 1, j = 0; i < FFT_SIZE; ++i) {
-        int bit = FFT_SIZE >> 1;
-        for (; j & bit; bit >>= 1) j ^= bit;
-        j ^= bit;
-        if (i < j) std::swap(x[i], x[j]);
-    }
-    for (int len = 2; len <= FFT_SIZE; len <<= 1) {
-        const std::complex<double> step = std::polar(1.0, -2.0 * std::numbers::pi / len);
-        for (int start = 0; start < FFT_SIZE; start += len) {
-            std::complex<double> w = 1.0;
-            for (int k = 0; k < len / 2; ++k) {
-                const auto a = x[start + k];
-                const auto b = x[start + k + len / 2] * w;
-                x[start + k] = a + b;
-                x[start + k + len / 2] = a - b;
-                w *= step;
-            }
-        }
-    }
 }
 
 // Band j covers bins [low[j], high[j]): each edge at the bin nearest to
@@ -130,11 +109,12 @@ using Envelopes = std::vector<std::array<double, BANDS>>;
 Envelopes band_envelopes(const std::vector<double>& signal) {
     const int frames = frame_count(signal.size());
     Envelopes out(static_cast<std::size_t>(frames));
+    static const FourierTransform fourier(FFT_SIZE);
     Spectrum s;
     for (int f = 0; f < frames; ++f) {
         s.fill(0.0);
         for (int n = 0; n < FRAME; ++n) s[n] = signal[static_cast<std::size_t>(f * HOP + n)] * window()[n];
-        transform(s);
+        fourier.forward(s);
         for (int j = 0; j < BANDS; ++j) {
             double power = 0.0;
             for (int k = band_edges().low[j]; k < band_edges().high[j]; ++k) power += std::norm(s[k]);

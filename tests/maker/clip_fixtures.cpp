@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -57,6 +58,9 @@ test_support::RunResult make_clip(const std::vector<std::string>& arguments, con
     all.insert(all.end(), arguments.begin(), arguments.end());
     test_support::RunOptions options;
     options.cwd = folder;
+    // The longest sounds the tests give take most of a minute to prepare
+    // under the sanitizers: the tests judge what is made, the bench how fast.
+    options.timeout = std::chrono::minutes(4);
     return test_support::run(test_support::program("kobalt-make"), all, options);
 }
 
