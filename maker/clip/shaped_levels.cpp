@@ -86,26 +86,26 @@ constexpr double BOUNDARY_LIFT_STEPS = 1.0;
 // is a block of its own, cut in a pause just after speech or just before it
 // (what is left of the click lies beside the word), as late as it can be, but
 // no earlier than half a full chunk (a short chunk starts HALVE's gain
-// afresh sooner). Without an onset there, the chunk is full. (A cut inside
-// speech, where the gap's click is masked too, cost intelligibility.)
+// afresh sooner). Where a long pause lies across that half, a quarter of a
+// chunk is the shortest: a full chunk would end inside the pause, its click
+// heard alone (on espeak's man a single click there made the pauses 1.7 dB
+// louder on the mean). Without a pause beside speech even then, the chunk is
+// full. (A cut inside speech, where the gap's click is masked too, cost
+// intelligibility.)
 constexpr double CUT_BEFORE_SPEECH_SECONDS = 0.020;
 constexpr std::size_t SHORTEST_CUT = static_cast<std::size_t>(chunk_values(MOST_BLOCK_SAMPLES)) / 2;
+constexpr std::size_t SHORTEST_LAST_RESORT = static_cast<std::size_t>(chunk_values(MOST_BLOCK_SAMPLES)) / 4;
 
-// The values of the chunk that starts at value `from`: a full chunk's, or
-// fewer so that it ends in a pause beside speech, or what is left, rounded
-// up to a whole byte.
-std::size_t chunk_length(const std::vector<bool>& speech, std::size_t from, double rate_hz) {
-    const auto full = static_cast<std::size_t>(chunk_values(MOST_BLOCK_SAMPLES));
-    const std::size_t left = speech.size() - from;
-    if (left <= full) return left + left % 2;
-    const auto lead = static_cast<std::size_t>(CUT_BEFORE_SPEECH_SECONDS * rate_hz);
+// The cut in a pause beside speech nearest the end of a chunk of `full`
+// values from `from`, none sooner than `shortest` values in; 0 if there is none.
+std::size_t cut_beside_speech(const std::vector<bool>& speech, std::size_t from, std::size_t full, std::size_t shortest, std::size_t lead) {
     // Backwards from the full chunk's end, the first value of speech seen
     // so far kept: a cut at `at` (the next chunk's first value) in a pause
     // that speech follows within `lead`, or at the pause's first values
     // after speech.
     const std::size_t end = from + full;
     std::size_t next_speech = speech.size();
-    for (std::size_t at = std::min(speech.size() - 1, end + lead); at >= from + SHORTEST_CUT; --at) {
+    for (std::size_t at = std::min(speech.size() - 1, end + lead); at >= from + shortest && at > from; --at) {
         if (speech[at]) {
             next_speech = at;
             continue;
@@ -118,6 +118,21 @@ std::size_t chunk_length(const std::vector<bool>& speech, std::size_t from, doub
         }
         if (cut <= end) return cut - from;
     }
+    return 0;
+}
+
+// The values of the chunk that starts at value `from`: a full chunk's, or
+// fewer so that it ends in a pause beside speech, or what is left, rounded
+// up to a whole byte.
+std::size_t chunk_length(const std::vector<bool>& speech, std::size_t from, double rate_hz) {
+    const auto full = static_cast<std::size_t>(chunk_values(MOST_BLOCK_SAMPLES));
+    const std::size_t left = speech.size() - from;
+    if (left <= full) return left + left % 2;
+    const auto lead = static_cast<std::size_t>(CUT_BEFORE_SPEECH_SECONDS * rate_hz);
+    if (const std::size_t cut = cut_beside_speech(speech, from, full, SHORTEST_CUT, lead)) return cut;
+    // A full chunk would end inside a long pause, where its click is heard
+    // alone: a shorter chunk that ends beside speech is better.
+    if (const std::size_t cut = cut_beside_speech(speech, from, full, SHORTEST_LAST_RESORT, lead)) return cut;
     return full;
 }
 

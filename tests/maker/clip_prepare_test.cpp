@@ -105,12 +105,13 @@ INSTANTIATE_TEST_SUITE_P(Walks, HalveModelMatchesHalve,
                                          WalkCase{"wild", 255, 5001}, WalkCase{"short", 2, 3}),
                          [](const testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
 
-// A tone with pauses between its bursts, longer than a chunk.
-std::vector<float> tone_bursts(double rate_hz, std::size_t length) {
+// A tone with pauses between its bursts, longer than a chunk: `on` seconds
+// of every `period`.
+std::vector<float> tone_bursts(double rate_hz, std::size_t length, double on_seconds = 0.3, double period_seconds = 0.5) {
     std::vector<float> x(length);
     for (std::size_t i = 0; i < length; ++i) {
         const double t = static_cast<double>(i) / rate_hz;
-        const bool on = std::fmod(t, 0.5) < 0.3;
+        const bool on = std::fmod(t, period_seconds) < on_seconds;
         x[i] = on ? static_cast<float>(0.8 * std::sin(2.0 * std::numbers::pi * 700.0 * t)) : 0.0f;
     }
     return x;
@@ -134,8 +135,10 @@ TEST(ShapedLevels, HalveSoundsTheLevelsChosenAcrossChunks) {
 }
 
 // Each block is one chunk of HALVE's; a block ends in a pause just beside
-// speech where one lies in the second half of a full chunk, else the chunk
-// is full; the blocks hold every sample.
+// speech where one lies in the second half of a full chunk, or where a long
+// pause covers that half, in its last three quarters (a full chunk would end
+// inside the pause, its click heard alone); else the chunk is full; the
+// blocks hold every sample.
 TEST(ChunkLayout, BlocksEndBesideSpeech) {
     const ClipRate rate = clip_rate(std::nullopt);
     const auto full = static_cast<std::size_t>(chunk_values(MOST_BLOCK_SAMPLES));
@@ -143,11 +146,15 @@ TEST(ChunkLayout, BlocksEndBesideSpeech) {
     const struct {
         const char* name;
         std::vector<float> signal;
-        bool cut_beside_speech;  // else every chunk full
+        std::size_t shortest;  // a cut beside speech this far in, or else a full chunk; 0: every chunk full
+        bool some_short;       // a chunk cut beside speech under half a full one
     } cases[] = {
-        {"bursts", tone_bursts(rate.playing_rate_hz, 90001), true},  // a pause every 0.5 s
-        {"a steady tone", std::vector<float>(90001, 0.5f), false},
-        {"one long pause", std::vector<float>(90001, 0.0f), false},
+        {"bursts", tone_bursts(rate.playing_rate_hz, 90001), full / 2, false},  // a pause every 0.5 s
+        // 0.35 s of tone, then 1.05 s of pause: no onset within half to a
+        // whole chunk of the first chunk's start
+        {"long pauses", tone_bursts(rate.playing_rate_hz, 90001, 0.35, 1.4), full / 4, true},
+        {"a steady tone", std::vector<float>(90001, 0.5f), 0, false},
+        {"one long pause", std::vector<float>(90001, 0.0f), 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,6 +163,7 @@ TEST(ChunkLayout, BlocksEndBesideSpeech) {
         const ShapedLevels shaped = shape_levels(c.signal, speech, rate);
         std::size_t total = 0;
         std::size_t value = 0;  // the first value of the block
+        bool short_seen = false;
         for (std::size_t b = 0; b < shaped.blocks.size(); ++b) {
             const std::size_t n = shaped.blocks[b];
             total += n;
@@ -168,8 +176,11 @@ TEST(ChunkLayout, BlocksEndBesideSpeech) {
             const bool beside = !speech[value] && (speech[value - 1] || speech[value - 2] ||
                                                    std::any_of(speech.begin() + static_cast<std::ptrdiff_t>(value),
                                                                speech.begin() + static_cast<std::ptrdiff_t>(value + lead + 1), [](bool s) { return s; }));
-            EXPECT_EQ(c.cut_beside_speech ? beside && n - 1 >= full / 2 : full_chunk, true) << "block " << b << " of " << n;
+            const bool cut_beside = c.shortest != 0 && beside && n - 1 >= c.shortest;
+            EXPECT_TRUE(cut_beside || (full_chunk && (c.shortest == 0 || c.some_short))) << "block " << b << " of " << n;
+            short_seen = short_seen || (cut_beside && n - 1 < full / 2);
         }
+        EXPECT_EQ(short_seen, c.some_short);
         EXPECT_EQ(total, shaped.samples.size());
     }
     EXPECT_EQ(chunk_values(20000), 19998);
