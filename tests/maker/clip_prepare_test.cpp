@@ -209,9 +209,10 @@ TEST(PrepareClip, SpeechUsesEveryLevelAndReadsBackAsClear) {
     for (float& v : speech) v *= 0.02f;
     const PreparedClip clip = prepare_clip(speech, rate);
     EXPECT_EQ(clip.levels_used, 16);
-    // Its peaks are driven past the end levels on purpose, about one value
-    // in a hundred: more would say the levelling overshoots.
-    EXPECT_LT(clip.clipped_share, 0.02);
+    // Its peaks are driven past the end levels on purpose, one to three
+    // values in a hundred (its peaks lowered first, more of the voice lies
+    // near them): more would say the levelling overshoots.
+    EXPECT_LT(clip.clipped_share, 0.03);
     EXPECT_GT(intelligibility_estimate(speech, clip, *maker_host::make_sound_reader()), 0.8);
     // The render lasts as long as the clip.
     const std::vector<float> render = pc_render(clip, simulated_pc::SpeakerKind::line);
