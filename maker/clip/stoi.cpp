@@ -42,6 +42,26 @@ int frame_count(std::size_t length) {
     return static_cast<int>((length - FRAME - 1) / HOP) + 1;
 }
 
+// The transform's twiddle factors, e^(-2 pi i k / FFT_SIZE) for k below
+// half the size, each computed directly (not by repeated multiplication,
+// whose rounding grows along a stage).
+using Twiddles = std::array<std::complex<double>, FFT_SIZE / 2>;
+
+const Twiddles& twiddles() {
+    static const Twiddles t = [] {
+        Twiddles w{};
+        for (int k = 0; k < FFT_SIZE / 2; ++k) w[k] = std::polar(1.0, -2.0 * std::numbers::pi * k / FFT_SIZE);
+        return w;
+    }();
+    return t;
+}
+
+// A product of complex numbers as plain arithmetic: the operator's checks
+// for infinities cost more than the product, and no value here is one.
+std::complex<double> times(std::complex<double> a, std::complex<double> b) {
+    return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+}
+
 // Radix-2 transform in place.
 void transform(Spectrum& x) {
     for (int i = 1, j = 0; i < FFT_SIZE; ++i) {
@@ -50,16 +70,15 @@ void transform(Spectrum& x) {
         j ^= bit;
         if (i < j) std::swap(x[i], x[j]);
     }
+    const Twiddles& w = twiddles();
     for (int len = 2; len <= FFT_SIZE; len <<= 1) {
-        const std::complex<double> step = std::polar(1.0, -2.0 * std::numbers::pi / len);
+        const int stride = FFT_SIZE / len;
         for (int start = 0; start < FFT_SIZE; start += len) {
-            std::complex<double> w = 1.0;
             for (int k = 0; k < len / 2; ++k) {
                 const auto a = x[start + k];
-                const auto b = x[start + k + len / 2] * w;
+                const auto b = times(x[start + k + len / 2], w[k * stride]);
                 x[start + k] = a + b;
                 x[start + k + len / 2] = a - b;
-                w *= step;
             }
         }
     }
@@ -127,21 +146,34 @@ void remove_silent_frames(std::span<const float> x, std::span<const float> y, st
 // The one-third-octave envelopes: [frame][band].
 using Envelopes = std::vector<std::array<double, BANDS>>;
 
-Envelopes band_envelopes(const std::vector<double>& signal) {
-    const int frames = frame_count(signal.size());
-    Envelopes out(static_cast<std::size_t>(frames));
-    Spectrum s;
+// Both signals' envelopes from one complex transform a frame: the clean
+// frame as its real part, the processed as its imaginary part. A real
+// signal's spectrum is conjugate-symmetric, so the two come apart again:
+// X[k] = (Z[k] + conj Z[-k]) / 2 and Y[k] = (Z[k] - conj Z[-k]) / 2i.
+void band_envelopes(const std::vector<double>& clean, const std::vector<double>& processed, Envelopes& X, Envelopes& Y) {
+    const int frames = frame_count(clean.size());
+    X.assign(static_cast<std::size_t>(frames), {});
+    Y.assign(static_cast<std::size_t>(frames), {});
+    Spectrum z;
     for (int f = 0; f < frames; ++f) {
-        s.fill(0.0);
-        for (int n = 0; n < FRAME; ++n) s[n] = signal[static_cast<std::size_t>(f * HOP + n)] * window()[n];
-        transform(s);
+        z.fill(0.0);
+        for (int n = 0; n < FRAME; ++n) {
+            const auto at = static_cast<std::size_t>(f * HOP + n);
+            z[n] = {clean[at] * window()[n], processed[at] * window()[n]};
+        }
+        transform(z);
         for (int j = 0; j < BANDS; ++j) {
-            double power = 0.0;
-            for (int k = band_edges().low[j]; k < band_edges().high[j]; ++k) power += std::norm(s[k]);
-            out[f][j] = std::sqrt(power);
+            double x_power = 0.0, y_power = 0.0;
+            for (int k = band_edges().low[j]; k < band_edges().high[j]; ++k) {
+                const std::complex<double> mirror = std::conj(z[(FFT_SIZE - k) % FFT_SIZE]);
+                x_power += std::norm(z[k] + mirror);
+                y_power += std::norm(z[k] - mirror);
+            }
+            // The halves of the separation, squared, once for the band.
+            X[f][j] = std::sqrt(x_power / 4.0);
+            Y[f][j] = std::sqrt(y_power / 4.0);
         }
     }
-    return out;
 }
 
 double correlation(std::span<const double> a, std::span<const double> b) {
@@ -185,8 +217,8 @@ Intelligibility intelligibility(std::span<const float> clean, std::span<const fl
     const std::size_t length = std::min(clean.size(), processed.size());
     std::vector<double> xs, ys;
     remove_silent_frames(clean.first(length), processed.first(length), xs, ys);
-    const Envelopes X = band_envelopes(xs);
-    const Envelopes Y = band_envelopes(ys);
+    Envelopes X, Y;
+    band_envelopes(xs, ys, X, Y);
     const int frames = static_cast<int>(X.size());
     if (frames < SEGMENT) return {};
     const double clip_factor = 1.0 + std::pow(10.0, -LOWEST_SDR_DB / 20.0);
