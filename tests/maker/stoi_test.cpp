@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <random>
 
 #include "tests/maker/speech_fixture.hpp"
@@ -73,3 +74,26 @@ TEST(Stoi, TooShortForOneSegmentGivesZero) {
 }
 
 }  // namespace
+
+// A fixed pair of signals whose scores were worked out with a transform
+// for each signal: the one transform that gives both must give the same.
+// The processed signal is the clean one with its upper tone's syllables
+// late and more noise, and the measure is lopsided (only the processed
+// envelope is clipped), so the two spectra mixed up or swapped show; the
+// other tests here do not see a swap.
+TEST(Stoi, ScoresAFixedPairAsBefore) {
+    std::mt19937 random(11);
+    auto uniform = [&] { return static_cast<double>(random()) / 4294967296.0 - 0.5; };
+    constexpr std::size_t LENGTH = 30000;
+    std::vector<float> clean(LENGTH), processed(LENGTH);
+    for (std::size_t i = 0; i < LENGTH; ++i) {
+        const double t = static_cast<double>(i) / STOI_RATE_HZ;
+        const double syllables = 0.5 + 0.5 * std::sin(2 * std::numbers::pi * 4.0 * t);
+        clean[i] = static_cast<float>(syllables * (std::sin(2 * std::numbers::pi * 300 * t) + 0.5 * std::sin(2 * std::numbers::pi * 1700 * t) + 0.3 * uniform()));
+        const double late = 0.5 + 0.5 * std::sin(2 * std::numbers::pi * 4.0 * (t - 0.05));
+        processed[i] = static_cast<float>(syllables * std::sin(2 * std::numbers::pi * 300 * t) + late * 0.5 * std::sin(2 * std::numbers::pi * 1700 * t) + 0.4 * uniform());
+    }
+    const Intelligibility scores = intelligibility(clean, processed);
+    EXPECT_NEAR(scores.stoi, 0.479523204186431, 1e-9);
+    EXPECT_NEAR(scores.estoi, 0.071219427475036, 1e-9);
+}
