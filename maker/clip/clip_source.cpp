@@ -32,7 +32,8 @@ ClipSource from_voice_file(const std::string& path, std::uint64_t size, double p
             source.samples.resize(source.samples.size() +
                                   static_cast<std::size_t>(std::llround(static_cast<double>(segment.silent_samples) * ratio)));
         } else {
-            const std::vector<float> part = host.sounds.resample(segment.samples, segment.rate_hz, playing_rate_hz, sound_coding::Quality::kept);
+            const std::vector<float> part =
+                host.sounds.resample(segment.samples, segment.rate_hz, playing_rate_hz, sound_coding::Quality::kept);
             source.samples.insert(source.samples.end(), part.begin(), part.end());
         }
         rate_hz = rate_hz == 0.0 || rate_hz == segment.rate_hz ? segment.rate_hz : -1.0;

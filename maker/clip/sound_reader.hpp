@@ -40,8 +40,7 @@ public:
     virtual Sound read(const std::string& path, double longest_seconds) = 0;
     // The samples at another rate, by the home's resampling library, as
     // closely as what they are for asks.
-    virtual std::vector<float> resample(std::span<const float> samples, double from_hz, double to_hz,
-                                        sound_coding::Quality quality) = 0;
+    virtual std::vector<float> resample(std::span<const float> samples, double from_hz, double to_hz, sound_coding::Quality quality) = 0;
 };
 
 }  // namespace maker::clip

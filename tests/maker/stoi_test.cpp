@@ -89,9 +89,11 @@ TEST(Stoi, ScoresAFixedPairAsBefore) {
     for (std::size_t i = 0; i < LENGTH; ++i) {
         const double t = static_cast<double>(i) / STOI_RATE_HZ;
         const double syllables = 0.5 + 0.5 * std::sin(2 * std::numbers::pi * 4.0 * t);
-        clean[i] = static_cast<float>(syllables * (std::sin(2 * std::numbers::pi * 300 * t) + 0.5 * std::sin(2 * std::numbers::pi * 1700 * t) + 0.3 * uniform()));
+        clean[i] = static_cast<float>(
+            syllables * (std::sin(2 * std::numbers::pi * 300 * t) + 0.5 * std::sin(2 * std::numbers::pi * 1700 * t) + 0.3 * uniform()));
         const double late = 0.5 + 0.5 * std::sin(2 * std::numbers::pi * 4.0 * (t - 0.05));
-        processed[i] = static_cast<float>(syllables * std::sin(2 * std::numbers::pi * 300 * t) + late * 0.5 * std::sin(2 * std::numbers::pi * 1700 * t) + 0.4 * uniform());
+        processed[i] = static_cast<float>(syllables * std::sin(2 * std::numbers::pi * 300 * t) +
+                                          late * 0.5 * std::sin(2 * std::numbers::pi * 1700 * t) + 0.4 * uniform());
     }
     const Intelligibility scores = intelligibility(clean, processed);
     EXPECT_NEAR(scores.stoi, 0.479523204186431, 1e-9);

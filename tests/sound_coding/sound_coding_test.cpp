@@ -75,8 +75,8 @@ TEST_P(Resample, KeepsTheLengthTimingAndLevelOfATone) {
 // its top band (3.4 to 4.3 kHz), which a measure's samples must keep as
 // the kept ones do.
 const std::vector<RateCase> RATE_CASES{
-    {"Down44100To20933", 44100, 20933.3},       {"Up8000To20933", 8000, 20933.3},
-    {"Down384000To20933", 384000, 20933.3},     {"Up11025To31400", 11025, 31400},
+    {"Down44100To20933", 44100, 20933.3},           {"Up8000To20933", 8000, 20933.3},
+    {"Down384000To20933", 384000, 20933.3},         {"Up11025To31400", 11025, 31400},
     {"Down48000To10000At4200", 48000, 10000, 4200}, {"Down20933To10000At4200", 20933.3, 10000, 4200},
 };
 
