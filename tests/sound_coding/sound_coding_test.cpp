@@ -102,13 +102,15 @@ TEST_P(ResampleFor, TakesOutWhatTheNewRateCannotHold) {
     EXPECT_LT(peak, 0.001);
 }
 
+// Far enough down (48 kHz to 10 kHz) that a measure's samples take two steps.
+TEST_P(ResampleFor, GivesOneSampleOfOneAndNoneOfNone) {
+    EXPECT_EQ(sound_coding::resample(std::vector<float>{0.5f}, 48000, 10000, GetParam()).size(), 1u);
+    EXPECT_TRUE(sound_coding::resample(std::vector<float>{}, 48000, 10000, GetParam()).empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Qualities, ResampleFor, ::testing::Values(Quality::kept, Quality::for_measure),
                          [](const ::testing::TestParamInfo<Quality>& info) { return name_of(info.param); });
 
-TEST(Resample, GivesOneSampleOfOneAndNoneOfNone) {
-    EXPECT_EQ(sound_coding::resample(std::vector<float>{0.5f}, 44100, 8000, Quality::kept).size(), 1u);
-    EXPECT_TRUE(sound_coding::resample(std::vector<float>{}, 44100, 8000, Quality::kept).empty());
-}
 
 TEST(Resample, RefusesARatioBeyondTheLibrarysSaying) {
     try {
