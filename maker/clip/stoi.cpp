@@ -6,6 +6,7 @@
 #include <complex>
 #include <numbers>
 #include <numeric>
+#include <span>
 #include <vector>
 
 namespace maker::clip {
@@ -23,7 +24,6 @@ constexpr double SPEECH_RANGE_DB = 40.0;     // frames further under the loudest
 constexpr double EPSILON = 1e-20;
 
 using Frame = std::array<double, FRAME>;
-using Spectrum = std::array<std::complex<double>, FFT_SIZE>;
 
 // The reference's window: Hann without its zero ends.
 const Frame& window() {
@@ -62,18 +62,19 @@ std::complex<double> times(std::complex<double> a, std::complex<double> b) {
     return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
 }
 
-// Radix-2 transform in place.
-void transform(Spectrum& x) {
-    for (int i = 1, j = 0; i < FFT_SIZE; ++i) {
-        int bit = FFT_SIZE >> 1;
+// Radix-2 transform in place, of any power of two up to FFT_SIZE.
+void transform(std::span<std::complex<double>> x) {
+    const int size = static_cast<int>(x.size());
+    for (int i = 1, j = 0; i < size; ++i) {
+        int bit = size >> 1;
         for (; j & bit; bit >>= 1) j ^= bit;
         j ^= bit;
         if (i < j) std::swap(x[i], x[j]);
     }
     const Twiddles& w = twiddles();
-    for (int len = 2; len <= FFT_SIZE; len <<= 1) {
+    for (int len = 2; len <= size; len <<= 1) {
         const int stride = FFT_SIZE / len;
-        for (int start = 0; start < FFT_SIZE; start += len) {
+        for (int start = 0; start < size; start += len) {
             for (int k = 0; k < len / 2; ++k) {
                 const auto a = x[start + k];
                 const auto b = times(x[start + k + len / 2], w[k * stride]);
@@ -81,6 +82,29 @@ void transform(Spectrum& x) {
                 x[start + k + len / 2] = a - b;
             }
         }
+    }
+}
+
+// The first half of the spectrum of a windowed frame, zero-padded to
+// FFT_SIZE, by a complex transform of half that size: the even samples as
+// its real part, the odd ones as its imaginary part, the two halves' spectra
+// parted again after (a real signal's spectrum is conjugate-symmetric) and
+// joined. Each signal has a transform of its own, so a silent frame gives
+// exact zeros, which STOI's scaling of a band would otherwise blow up.
+using HalfSpectrum = std::array<std::complex<double>, FFT_SIZE / 2>;
+
+void frame_spectrum(std::span<const double> frame, HalfSpectrum& out) {
+    constexpr int HALF = FFT_SIZE / 2;
+    HalfSpectrum z{};
+    for (int n = 0; n < FRAME / 2; ++n) z[n] = {frame[2 * n] * window()[2 * n], frame[2 * n + 1] * window()[2 * n + 1]};
+    transform(z);
+    const Twiddles& w = twiddles();
+    for (int k = 0; k < HALF; ++k) {
+        const std::complex<double> mirror = std::conj(z[(HALF - k) % HALF]);
+        const std::complex<double> even = 0.5 * (z[k] + mirror);
+        const std::complex<double> d = z[k] - mirror;
+        const std::complex<double> odd(0.5 * d.imag(), -0.5 * d.real());  // d / 2i
+        out[k] = even + times(w[k], odd);
     }
 }
 
@@ -146,34 +170,19 @@ void remove_silent_frames(std::span<const float> x, std::span<const float> y, st
 // The one-third-octave envelopes: [frame][band].
 using Envelopes = std::vector<std::array<double, BANDS>>;
 
-// Both signals' envelopes from one complex transform a frame: the clean
-// frame as its real part, the processed as its imaginary part. A real
-// signal's spectrum is conjugate-symmetric, so the two come apart again:
-// X[k] = (Z[k] + conj Z[-k]) / 2 and Y[k] = (Z[k] - conj Z[-k]) / 2i.
-void band_envelopes(const std::vector<double>& clean, const std::vector<double>& processed, Envelopes& X, Envelopes& Y) {
-    const int frames = frame_count(clean.size());
-    X.assign(static_cast<std::size_t>(frames), {});
-    Y.assign(static_cast<std::size_t>(frames), {});
-    Spectrum z;
+Envelopes band_envelopes(const std::vector<double>& signal) {
+    const int frames = frame_count(signal.size());
+    Envelopes out(static_cast<std::size_t>(frames));
+    HalfSpectrum s;
     for (int f = 0; f < frames; ++f) {
-        z.fill(0.0);
-        for (int n = 0; n < FRAME; ++n) {
-            const auto at = static_cast<std::size_t>(f * HOP + n);
-            z[n] = {clean[at] * window()[n], processed[at] * window()[n]};
-        }
-        transform(z);
+        frame_spectrum(std::span(signal).subspan(static_cast<std::size_t>(f * HOP), FRAME), s);
         for (int j = 0; j < BANDS; ++j) {
-            double x_power = 0.0, y_power = 0.0;
-            for (int k = band_edges().low[j]; k < band_edges().high[j]; ++k) {
-                const std::complex<double> mirror = std::conj(z[(FFT_SIZE - k) % FFT_SIZE]);
-                x_power += std::norm(z[k] + mirror);
-                y_power += std::norm(z[k] - mirror);
-            }
-            // The halves of the separation, squared, once for the band.
-            X[f][j] = std::sqrt(x_power / 4.0);
-            Y[f][j] = std::sqrt(y_power / 4.0);
+            double power = 0.0;
+            for (int k = band_edges().low[j]; k < band_edges().high[j]; ++k) power += std::norm(s[k]);
+            out[f][j] = std::sqrt(power);
         }
     }
+    return out;
 }
 
 double correlation(std::span<const double> a, std::span<const double> b) {
@@ -217,8 +226,8 @@ Intelligibility intelligibility(std::span<const float> clean, std::span<const fl
     const std::size_t length = std::min(clean.size(), processed.size());
     std::vector<double> xs, ys;
     remove_silent_frames(clean.first(length), processed.first(length), xs, ys);
-    Envelopes X, Y;
-    band_envelopes(xs, ys, X, Y);
+    const Envelopes X = band_envelopes(xs);
+    const Envelopes Y = band_envelopes(ys);
     const int frames = static_cast<int>(X.size());
     if (frames < SEGMENT) return {};
     const double clip_factor = 1.0 + std::pow(10.0, -LOWEST_SDR_DB / 20.0);
