@@ -6,6 +6,7 @@
 #include <complex>
 #include <numbers>
 #include <numeric>
+#include <span>
 #include <vector>
 
 namespace maker::clip {
@@ -23,7 +24,6 @@ constexpr double SPEECH_RANGE_DB = 40.0;     // frames further under the loudest
 constexpr double EPSILON = 1e-20;
 
 using Frame = std::array<double, FRAME>;
-using Spectrum = std::array<std::complex<double>, FFT_SIZE>;
 
 // The reference's window: Hann without its zero ends.
 const Frame& window() {
@@ -42,26 +42,69 @@ int frame_count(std::size_t length) {
     return static_cast<int>((length - FRAME - 1) / HOP) + 1;
 }
 
-// Radix-2 transform in place.
-void transform(Spectrum& x) {
-    for (int i = 1, j = 0; i < FFT_SIZE; ++i) {
-        int bit = FFT_SIZE >> 1;
+// The transform's twiddle factors, e^(-2 pi i k / FFT_SIZE) for k below
+// half the size, each computed directly (not by repeated multiplication,
+// whose rounding grows along a stage).
+using Twiddles = std::array<std::complex<double>, FFT_SIZE / 2>;
+
+const Twiddles& twiddles() {
+    static const Twiddles t = [] {
+        Twiddles w{};
+        for (int k = 0; k < FFT_SIZE / 2; ++k) w[k] = std::polar(1.0, -2.0 * std::numbers::pi * k / FFT_SIZE);
+        return w;
+    }();
+    return t;
+}
+
+// A product of complex numbers as plain arithmetic: the operator's checks
+// for infinities cost more than the product, and no value here is one.
+std::complex<double> times(std::complex<double> a, std::complex<double> b) {
+    return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+}
+
+// Radix-2 transform in place, of any power of two up to FFT_SIZE.
+void transform(std::span<std::complex<double>> x) {
+    const int size = static_cast<int>(x.size());
+    for (int i = 1, j = 0; i < size; ++i) {
+        int bit = size >> 1;
         for (; j & bit; bit >>= 1) j ^= bit;
         j ^= bit;
         if (i < j) std::swap(x[i], x[j]);
     }
-    for (int len = 2; len <= FFT_SIZE; len <<= 1) {
-        const std::complex<double> step = std::polar(1.0, -2.0 * std::numbers::pi / len);
-        for (int start = 0; start < FFT_SIZE; start += len) {
-            std::complex<double> w = 1.0;
+    const Twiddles& w = twiddles();
+    for (int len = 2; len <= size; len <<= 1) {
+        const int stride = FFT_SIZE / len;
+        for (int start = 0; start < size; start += len) {
             for (int k = 0; k < len / 2; ++k) {
                 const auto a = x[start + k];
-                const auto b = x[start + k + len / 2] * w;
+                const auto b = times(x[start + k + len / 2], w[k * stride]);
                 x[start + k] = a + b;
                 x[start + k + len / 2] = a - b;
-                w *= step;
             }
         }
+    }
+}
+
+// The first half of the spectrum of a windowed frame, zero-padded to
+// FFT_SIZE, by a complex transform of half that size: the even samples as
+// its real part, the odd ones as its imaginary part, the two halves' spectra
+// parted again after (a real signal's spectrum is conjugate-symmetric) and
+// joined. Each signal has a transform of its own, so a silent frame gives
+// exact zeros, which STOI's scaling of a band would otherwise blow up.
+using HalfSpectrum = std::array<std::complex<double>, FFT_SIZE / 2>;
+
+void frame_spectrum(std::span<const double> frame, HalfSpectrum& out) {
+    constexpr int HALF = FFT_SIZE / 2;
+    HalfSpectrum z{};
+    for (int n = 0; n < FRAME / 2; ++n) z[n] = {frame[2 * n] * window()[2 * n], frame[2 * n + 1] * window()[2 * n + 1]};
+    transform(z);
+    const Twiddles& w = twiddles();
+    for (int k = 0; k < HALF; ++k) {
+        const std::complex<double> mirror = std::conj(z[(HALF - k) % HALF]);
+        const std::complex<double> even = 0.5 * (z[k] + mirror);
+        const std::complex<double> d = z[k] - mirror;
+        const std::complex<double> odd(0.5 * d.imag(), -0.5 * d.real());  // d / 2i
+        out[k] = even + times(w[k], odd);
     }
 }
 
@@ -130,11 +173,9 @@ using Envelopes = std::vector<std::array<double, BANDS>>;
 Envelopes band_envelopes(const std::vector<double>& signal) {
     const int frames = frame_count(signal.size());
     Envelopes out(static_cast<std::size_t>(frames));
-    Spectrum s;
+    HalfSpectrum s;
     for (int f = 0; f < frames; ++f) {
-        s.fill(0.0);
-        for (int n = 0; n < FRAME; ++n) s[n] = signal[static_cast<std::size_t>(f * HOP + n)] * window()[n];
-        transform(s);
+        frame_spectrum(std::span(signal).subspan(static_cast<std::size_t>(f * HOP), FRAME), s);
         for (int j = 0; j < BANDS; ++j) {
             double power = 0.0;
             for (int k = band_edges().low[j]; k < band_edges().high[j]; ++k) power += std::norm(s[k]);
