@@ -6,7 +6,7 @@
 // Prints STOI, ESTOI, loudness and pause depth per sound, the means of the
 // tuning part and of the part held out, the rates tried and the speed.
 // `--quick`: the plain recipe at 8000 Hz and the clip at its default rate
-// only; `--speed`: only the time a minute of sound takes.
+// only; `--speed [RUNS]`: the speed line alone, RUNS times.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -50,7 +50,7 @@ struct Row {
 // The source at the playing rate as kobalt-make clip takes it: by the
 // homes' own resampler (the bench's measures use libsoxr's best setting).
 std::vector<float> at_playing_rate(const Sound& source, maker::clip::ClipRate rate) {
-    return sound_coding::resample(source.samples, source.rate_hz, rate.playing_rate_hz);
+    return sound_coding::resample(source.samples, source.rate_hz, rate.playing_rate_hz, sound_coding::Quality::kept);
 }
 
 maker::clip::PreparedClip prepare(const Sound& source, maker::clip::ClipRate rate) {
@@ -115,7 +115,7 @@ void speed(const std::vector<SpeechSound>& set) {
     std::vector<float> mono;
     sound_coding::mix_down(stereo, 2, mono);
     const maker::clip::ClipRate rate = maker::clip::clip_rate(std::nullopt);
-    const auto source = sound_coding::resample(mono, RATE, rate.playing_rate_hz);
+    const auto source = sound_coding::resample(mono, RATE, rate.playing_rate_hz, sound_coding::Quality::kept);
     const auto t1 = clock::now();
     const auto clip = maker::clip::prepare_clip(source, rate);
     const auto t2 = clock::now();
@@ -134,8 +134,10 @@ int main(int argc, char** argv) {
     char pattern[] = "/tmp/clip_bench.XXXXXX";
     const fs::path folder = mkdtemp(pattern);
     const std::vector<SpeechSound> set = make_speech_set(folder);
+    // --speed [RUNS]: the speed line only, RUNS times (the machine may be shared).
     if (argc > 1 && std::string(argv[1]) == "--speed") {
-        speed(set);
+        const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
+        for (int i = 0; i < runs; ++i) speed(set);
         fs::remove_all(folder);
         return 0;
     }

@@ -32,7 +32,8 @@ ClipSource from_voice_file(const std::string& path, std::uint64_t size, double p
             source.samples.resize(source.samples.size() +
                                   static_cast<std::size_t>(std::llround(static_cast<double>(segment.silent_samples) * ratio)));
         } else {
-            const std::vector<float> part = host.sounds.resample(segment.samples, segment.rate_hz, playing_rate_hz);
+            const std::vector<float> part =
+                host.sounds.resample(segment.samples, segment.rate_hz, playing_rate_hz, sound_coding::Quality::kept);
             source.samples.insert(source.samples.end(), part.begin(), part.end());
         }
         rate_hz = rate_hz == 0.0 || rate_hz == segment.rate_hz ? segment.rate_hz : -1.0;
@@ -76,7 +77,7 @@ ClipSource read_clip_source(const std::string& path, double playing_rate_hz, Hos
         if (std::fabs(sound.rate_hz - playing_rate_hz) < 0.5) {
             source.samples = std::move(sound.samples);
         } else {
-            source.samples = host.sounds.resample(sound.samples, sound.rate_hz, playing_rate_hz);
+            source.samples = host.sounds.resample(sound.samples, sound.rate_hz, playing_rate_hz, sound_coding::Quality::kept);
         }
     }
     if (source.samples.empty()) throw Refusal(path + ": it holds no samples");

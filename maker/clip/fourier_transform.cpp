@@ -1,6 +1,7 @@
 #include "maker/clip/fourier_transform.hpp"
 
 #include <bit>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -107,6 +108,35 @@ void FourierTransform::inverse(std::span<std::complex<double>> x) const {
     forward(x);
     const double scale = 1.0 / static_cast<double>(size_);
     for (auto& c : x) c = std::complex<double>(c.real() * scale, -c.imag() * scale);
+}
+
+RealFourierTransform::RealFourierTransform(std::size_t size) : half_(size / 2), whole_(size) {}
+
+void RealFourierTransform::forward(std::span<const double> x, std::span<std::complex<double>> spectrum) const {
+    const std::size_t half = half_.size();
+    const std::size_t given = std::min(x.size(), 2 * half);
+    for (std::size_t n = 0; n < half; ++n) {
+        spectrum[n] = {2 * n < given ? x[2 * n] : 0.0, 2 * n + 1 < given ? x[2 * n + 1] : 0.0};
+    }
+    half_.forward(spectrum);
+    // Z[k] = E[k] + i O[k]: E from Z[k] and the mirror's conjugate, O from
+    // their difference over 2i; X[k] = E[k] + root(k) O[k]. Bins k and
+    // half - k read each other, so both are made at once.
+    for (std::size_t k = 0; k <= half / 2; ++k) {
+        const std::size_t m = (half - k) % half;
+        const std::complex<double> zk = spectrum[k];
+        const std::complex<double> zm = spectrum[m];
+        const auto join = [&](std::complex<double> a, std::complex<double> b, std::size_t bin) {
+            const std::complex<double> mirror = std::conj(b);
+            const double er = 0.5 * (a.real() + mirror.real()), ei = 0.5 * (a.imag() + mirror.imag());
+            const double dr = a.real() - mirror.real(), di = a.imag() - mirror.imag();
+            const double orr = 0.5 * di, oi = -0.5 * dr;  // d / 2i
+            const std::complex<double> w = whole_.root(bin);
+            return std::complex<double>(er + w.real() * orr - w.imag() * oi, ei + w.real() * oi + w.imag() * orr);
+        };
+        spectrum[k] = join(zk, zm, k);
+        if (m != k) spectrum[m] = join(zm, zk, m);
+    }
 }
 
 }  // namespace maker::clip

@@ -41,7 +41,8 @@ class SoundReader;  // maker/clip/sound_reader.hpp
 
 // The estimated intelligibility (STOI, 0 to 1) of the prepared clip as the
 // `pc` speaker model sounds it, against the source at the same rate; both
-// are taken to the measure's rate by the home's resampler.
+// are taken to the measure's rate by the home's resampler (its converter for
+// samples only measured).
 double intelligibility_estimate(std::span<const float> source, const PreparedClip& clip, SoundReader& sounds);
 
 }  // namespace maker::clip

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sound_coding/resample.hpp"
+
 namespace maker::clip {
 
 // A sound mixed down to one channel.
@@ -36,8 +38,9 @@ public:
     // file is the command's own to read (voice_file_reader.hpp): this is
     // not asked for one.
     virtual Sound read(const std::string& path, double longest_seconds) = 0;
-    // The samples at another rate, by the home's resampling library.
-    virtual std::vector<float> resample(std::span<const float> samples, double from_hz, double to_hz) = 0;
+    // The samples at another rate, by the home's resampling library, as
+    // closely as what they are for asks.
+    virtual std::vector<float> resample(std::span<const float> samples, double from_hz, double to_hz, sound_coding::Quality quality) = 0;
 };
 
 }  // namespace maker::clip

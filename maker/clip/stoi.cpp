@@ -6,6 +6,7 @@
 #include <complex>
 #include <numbers>
 #include <numeric>
+#include <span>
 #include <vector>
 
 #include "maker/clip/fourier_transform.hpp"
@@ -25,7 +26,6 @@ constexpr double SPEECH_RANGE_DB = 40.0;     // frames further under the loudest
 constexpr double EPSILON = 1e-20;
 
 using Frame = std::array<double, FRAME>;
-using Spectrum = std::array<std::complex<double>, FFT_SIZE>;
 
 // The reference's window: Hann without its zero ends.
 const Frame& window() {
@@ -109,12 +109,12 @@ using Envelopes = std::vector<std::array<double, BANDS>>;
 Envelopes band_envelopes(const std::vector<double>& signal) {
     const int frames = frame_count(signal.size());
     Envelopes out(static_cast<std::size_t>(frames));
-    static const FourierTransform fourier(FFT_SIZE);
-    Spectrum s;
+    static const RealFourierTransform fourier(FFT_SIZE);
+    std::array<std::complex<double>, FFT_SIZE / 2> s;
+    Frame windowed;
     for (int f = 0; f < frames; ++f) {
-        s.fill(0.0);
-        for (int n = 0; n < FRAME; ++n) s[n] = signal[static_cast<std::size_t>(f * HOP + n)] * window()[n];
-        fourier.forward(s);
+        for (int n = 0; n < FRAME; ++n) windowed[n] = signal[static_cast<std::size_t>(f * HOP + n)] * window()[n];
+        fourier.forward(windowed, s);
         for (int j = 0; j < BANDS; ++j) {
             double power = 0.0;
             for (int k = band_edges().low[j]; k < band_edges().high[j]; ++k) power += std::norm(s[k]);

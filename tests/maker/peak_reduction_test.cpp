@@ -1,7 +1,7 @@
 // The peak reduction on a synthetic voiced signal: its crest factor falls
 // while its short-time spectrum stays (the band envelopes STOI compares, and
 // the magnitudes bin by bin); silence stays silent. And the Fourier
-// transform it and STOI share, against the plain sum.
+// transforms it and STOI share, against the plain sum.
 #include "maker/clip/peak_reduction.hpp"
 
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 namespace {
 
 using maker::clip::FourierTransform;
+using maker::clip::RealFourierTransform;
 using Complex = std::complex<double>;
 
 constexpr double RATE_HZ = maker::clip::STOI_RATE_HZ;
@@ -167,6 +168,27 @@ TEST(FourierTransform, MatchesTheDefinitionAndInvertsIt) {
         }
         fourier.inverse(y);
         for (std::size_t n = 0; n < size; ++n) EXPECT_LT(std::abs(y[n] - x[n]), 1e-12) << size << " at " << n;
+    }
+}
+
+// A real signal's half spectrum through the half-size transform, against the
+// whole complex transform of the same signal: every bin (the middle one and
+// the pairs k, half - k are made together), with the signal shorter than the
+// size (zeros after it, as STOI's frames are) and filling it.
+TEST(RealFourierTransform, GivesTheComplexTransformsFirstHalf) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> value(-1.0, 1.0);
+    for (std::size_t size : {4u, 16u, 512u}) {
+        for (std::size_t length : {size, size / 2 + 1}) {
+            std::vector<double> x(length);
+            for (double& v : x) v = value(random);
+            std::vector<Complex> whole(size, 0.0);
+            std::copy(x.begin(), x.end(), whole.begin());
+            FourierTransform(size).forward(whole);
+            std::vector<Complex> half(size / 2);
+            RealFourierTransform(size).forward(x, half);
+            for (std::size_t k = 0; k < size / 2; ++k) EXPECT_LT(std::abs(half[k] - whole[k]), 1e-12) << size << " of " << length << ", bin " << k;
+        }
     }
 }
 

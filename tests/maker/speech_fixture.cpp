@@ -21,7 +21,7 @@ std::vector<float> spoken(const std::string& sentence, double rate_hz, const std
     std::vector<float> samples(static_cast<std::size_t>(info.frames));
     sf_readf_float(file, samples.data(), info.frames);
     sf_close(file);
-    return sound_coding::resample(samples, info.samplerate, rate_hz);
+    return sound_coding::resample(samples, info.samplerate, rate_hz, sound_coding::Quality::kept);
 }
 
 }  // namespace maker_tests

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
+#include <optional>
+#include <ostream>
 #include <random>
+#include <string>
 
 #include "tests/maker/speech_fixture.hpp"
 
@@ -73,3 +77,53 @@ TEST(Stoi, TooShortForOneSegmentGivesZero) {
 }
 
 }  // namespace
+
+// Fixed pairs of signals whose scores were worked out with a plain
+// transform of each whole frame: the faster transform must give the same.
+// The processed signal is the clean one with its upper tone's syllables
+// late and more noise, and the measure is lopsided (only the processed
+// envelope is clipped), so two spectra mixed up or swapped show (the other
+// tests here do not see a swap); and once more with stretches of exact
+// silence longer than a segment, where a band's scaling would blow up any
+// leak of the clean signal into the processed one's spectrum. Its ESTOI is
+// left out: switched on and off, every band's normalised envelope has the
+// same shape, so a frame's values across the bands nearly agree and their
+// spread, which ESTOI divides by, is rounding.
+struct FixedPair {
+    const char* name;
+    bool silent_stretches;
+    double stoi;
+    std::optional<double> estoi;
+};
+
+void PrintTo(const FixedPair& p, std::ostream* os) { *os << p.name; }
+
+class StoiOf : public ::testing::TestWithParam<FixedPair> {};
+
+TEST_P(StoiOf, AFixedPairScoresAsBefore) {
+    std::mt19937 random(11);
+    auto uniform = [&] { return static_cast<double>(random()) / 4294967296.0 - 0.5; };
+    constexpr std::size_t LENGTH = 30000;
+    constexpr std::size_t STRETCH = 6000;  // 0.6 s, longer than a segment
+    std::vector<float> clean(LENGTH), processed(LENGTH);
+    for (std::size_t i = 0; i < LENGTH; ++i) {
+        const double t = static_cast<double>(i) / STOI_RATE_HZ;
+        const double syllables = 0.5 + 0.5 * std::sin(2 * std::numbers::pi * 4.0 * t);
+        clean[i] = static_cast<float>(
+            syllables * (std::sin(2 * std::numbers::pi * 300 * t) + 0.5 * std::sin(2 * std::numbers::pi * 1700 * t) + 0.3 * uniform()));
+        const double late = 0.5 + 0.5 * std::sin(2 * std::numbers::pi * 4.0 * (t - 0.05));
+        processed[i] = static_cast<float>(syllables * std::sin(2 * std::numbers::pi * 300 * t) +
+                                          late * 0.5 * std::sin(2 * std::numbers::pi * 1700 * t) + 0.4 * uniform());
+        if (GetParam().silent_stretches && (i / STRETCH) % 2 == 1) processed[i] = 0.0f;
+    }
+    const Intelligibility scores = intelligibility(clean, processed);
+    EXPECT_NEAR(scores.stoi, GetParam().stoi, 1e-9);
+    if (GetParam().estoi) {
+        EXPECT_NEAR(scores.estoi, *GetParam().estoi, 1e-9);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, StoiOf,
+                         ::testing::Values(FixedPair{"NoisyAndLate", false, 0.479523204186431, 0.071219427475036},
+                                           FixedPair{"SilentInStretches", true, 0.246801892434551, std::nullopt}),
+                         [](const ::testing::TestParamInfo<FixedPair>& info) { return std::string(info.param.name); });

@@ -139,9 +139,9 @@ public:
         return sound;
     }
 
-    std::vector<float> resample(std::span<const float> samples, double from_hz, double to_hz) override {
+    std::vector<float> resample(std::span<const float> samples, double from_hz, double to_hz, sound_coding::Quality quality) override {
         try {
-            return sound_coding::resample(samples, from_hz, to_hz);
+            return sound_coding::resample(samples, from_hz, to_hz, quality);
         } catch (const std::runtime_error& e) {
             throw Refusal(e.what());
         }
