@@ -106,6 +106,9 @@ void remove_silent_frames(std::span<const float> x, std::span<const float> y, st
 // The one-third-octave envelopes: [frame][band].
 using Envelopes = std::vector<std::array<double, BANDS>>;
 
+// Each signal has transforms of its own (not the clean frame and the
+// processed one through one complex transform), so a silent frame gives
+// exact zeros, which STOI's scaling of a band would otherwise blow up.
 Envelopes band_envelopes(const std::vector<double>& signal) {
     const int frames = frame_count(signal.size());
     Envelopes out(static_cast<std::size_t>(frames));
