@@ -310,18 +310,54 @@ std::vector<std::int16_t> linux_device_samples(const std::string& speaker) {
     return samples;
 }
 
+// Each of the player's two modules (the plain one, and the one with
+// WebAssembly's vectors that this Chromium chooses), as the page runs it.
+struct PlayerModule {
+    const char* name;
+    const char* query;   // what the page's address adds to choose it
+    const char* module;  // the file the page fetches for it
+};
+
+void PrintTo(const PlayerModule& m, std::ostream* out) { *out << m.name; }
+
+const PlayerModule PLAYER_MODULES[] = {{"vectors", "", "vorpa-simd.wasm"}, {"plain", "&player=plain", "vorpa.wasm"}};
+
+// The samples the page's player hands its audio stage for the clip, with
+// the module it was run on (checked to be the one asked for).
+std::vector<std::int16_t> clip_on_the_page(const PlayerModule& m, const std::string& speaker) {
+    WebPage page(std::string("?run=none&speaker=") + speaker + m.query);
+    page.text(started("vorpa", "['KOBALT.DAT']"));
+    EXPECT_EQ(wait_for_exit(page), 0);
+    EXPECT_EQ(page.text("performance.getEntriesByType('resource').map(e => e.name.split('/').pop())"
+                        ".filter(n => n.startsWith('vorpa') && n.endsWith('.wasm')).join(' ')"),
+              m.module);
+    return page_samples(page);
+}
+
+class WebPlayer : public ::testing::TestWithParam<PlayerModule> {};
+
 // The speaker line itself: the small speaker's filter rounds differently
 // on x86-64, where it runs in wider vectors.
-TEST(WebPlayer, HandsTheAudioStageTheSamplesTheLinuxBuildHandsItsSoundDevice) {
+TEST_P(WebPlayer, HandsTheAudioStageTheSamplesTheLinuxBuildHandsItsSoundDevice) {
     const std::vector<std::int16_t> linux_samples = linux_device_samples("line");
     ASSERT_GT(linux_samples.size(), 48000u);
-    WebPage page("?run=none&speaker=line");
-    page.text(started("vorpa", "['KOBALT.DAT']"));
-    ASSERT_EQ(wait_for_exit(page), 0);
-    const std::vector<std::int16_t> web_samples = page_samples(page);
+    const std::vector<std::int16_t> web_samples = clip_on_the_page(GetParam(), "line");
     ASSERT_EQ(web_samples.size(), linux_samples.size());
     const auto differ = std::mismatch(web_samples.begin(), web_samples.end(), linux_samples.begin());
     EXPECT_EQ(differ.first, web_samples.end()) << "first difference at sample " << (differ.first - web_samples.begin());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, WebPlayer, ::testing::ValuesIn(PLAYER_MODULES), [](const auto& info) { return std::string(info.param.name); });
+
+// The small speaker, whose filter the build with vectors may compile into
+// vectors: the two modules give the same samples.
+TEST(WebPlayerModules, GiveTheSameSmallSpeakersSamples) {
+    const std::vector<std::int16_t> vectors = clip_on_the_page(PLAYER_MODULES[0], "pc");
+    const std::vector<std::int16_t> plain = clip_on_the_page(PLAYER_MODULES[1], "pc");
+    ASSERT_GT(plain.size(), 48000u);
+    ASSERT_EQ(vectors.size(), plain.size());
+    const auto differ = std::mismatch(vectors.begin(), vectors.end(), plain.begin());
+    EXPECT_EQ(differ.first, vectors.end()) << "first difference at sample " << (differ.first - vectors.begin());
 }
 
 // A program that cannot be started: the page says so on the line under
@@ -445,7 +481,8 @@ TEST(WebPage, OnAPhoneThePictureTakesTheWidthAndTheKeysUnderItSendTheirKeys) {
 
 // The player's module is the stored player of the launcher's folder too:
 // the page fetches it once, for the player run on its own and for the
-// player the show runs.
+// player the show runs; of its two builds only the one the browser runs
+// (with vectors, in this Chromium).
 TEST(WebPage, FetchesThePlayersModuleOnceForThePlayerAndTheShow) {
     const std::vector<std::uint8_t> clip = test_support::VocBuilder().silence(400, 6).terminator().bytes();
     WebPage page;
@@ -456,8 +493,8 @@ TEST(WebPage, FetchesThePlayersModuleOnceForThePlayerAndTheShow) {
     page.key("x");
     EXPECT_EQ(wait_for_exit(page), 0);
     EXPECT_EQ(page.text("performance.getEntriesByType('resource').map(e => e.name.split('/').pop())"
-                        ".filter(n => n === 'vorpa.wasm' || n === 'KOBALT.OVR').join(' ')"),
-              "vorpa.wasm");
+                        ".filter(n => n.startsWith('vorpa') && n.endsWith('.wasm') || n === 'KOBALT.OVR').join(' ')"),
+              "vorpa-simd.wasm");
 }
 
 }  // namespace
