@@ -382,6 +382,7 @@ int main(int argc, char** argv) {
     print_row("the page at rest, after the runs", rest_after);
     print_threads("the show's clip", show_runs);
     print_threads("the clip from the menu's player", menu_runs);
+    print_threads("the page at rest, after the runs", rest_after);
 
     // The same clip from the Linux player in real time, sound to nowhere at
     // the device's pace, as the terminal show plays it.

@@ -10,8 +10,10 @@
 #include <thread>
 
 #include "platform/dos_services/files.hpp"
+#include "platform/text_picture/text_picture.hpp"
 #include "platform/text_screen/console.hpp"
 #include "platform/text_screen/memory_screen.hpp"
+#include "platform/text_screen/pc_colours.hpp"
 #include "tests/launcher/show_screens.hpp"
 #include "tests/support/run_program.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -435,6 +437,84 @@ INSTANTIATE_TEST_SUITE_P(
         Blinking{"cell", "for (let i = 0; i < c.length; i += 2) { c[i] = 0xDB; c[i + 1] = 0x8F; } kobaltHost.screen.show(c, 1, 1, false)", 4, 4},
         // Blank cells and the underline cursor at the top left, on its scan line 13.
         Blinking{"cursor", "for (let i = 0; i < c.length; i += 2) { c[i] = 0x20; c[i + 1] = 0x07; } kobaltHost.screen.show(c, 1, 1, true)", 4, 13}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The display draws only the cells that change, and hands the canvas only
+// their part: after a run of screens, the canvas is the last screen's
+// picture as the VGA draws it whole (platform/text_picture). The cursor
+// and blinking stand still (less motion): where the cursor was shows.
+struct Shown {
+    text_screen::ScreenImage cells;
+    int column, row;
+    bool cursor;
+};
+
+struct ScreenRun {
+    const char* name;
+    std::vector<Shown> screens;
+};
+
+void PrintTo(const ScreenRun& r, std::ostream* out) { *out << r.name; }
+
+// Letters on blue, and the same screen with a few cells far apart (the
+// corners, the middle) changed, some of them blinking.
+text_screen::ScreenImage letters() {
+    text_screen::ScreenImage cells{};
+    for (std::size_t i = 0; i < cells.size(); i += 2) {
+        cells[i] = static_cast<std::uint8_t>(0x41 + i / 2 % 26);
+        cells[i + 1] = 0x1E;
+    }
+    return cells;
+}
+text_screen::ScreenImage letters_changed() {
+    text_screen::ScreenImage cells = letters();
+    for (const std::size_t at : {0, 158, 1998, 2000, 2002, 3840, 3998}) {
+        cells[at] = 0xDB;
+        cells[at + 1] = at % 4 == 0 ? 0xCF : 0x4F;
+    }
+    return cells;
+}
+
+class WebChangedCells : public ::testing::TestWithParam<ScreenRun> {};
+
+TEST_P(WebChangedCells, LeaveTheCanvasAsTheLastScreenDrawnWhole) {
+    const ScreenRun& r = GetParam();
+    WebPage page;
+    ASSERT_TRUE(answered(page.command("[\"media\", \"reduce\"]")));
+    ASSERT_TRUE(answered(page.command("[\"open\", \"?run=none\"]")));
+    std::string screens;
+    for (const Shown& s : r.screens) {
+        screens += "[" + web_test::bytes_literal(std::string(s.cells.begin(), s.cells.end())) + ", " + std::to_string(s.column) + ", " +
+                   std::to_string(s.row) + ", " + (s.cursor ? "true" : "false") + "],";
+    }
+    page.text("(async () => { for (const [c, column, row, cursor] of [" + screens + "]) { kobaltHost.screen.show(c, column, row, cursor);"
+              " await new Promise((done) => setTimeout(done, 100)); } return 'shown'; })()");
+    // The canvas's pixels as the numbers of the PC's colours, a hex digit each.
+    std::string palette;
+    for (const text_screen::Rgb c : text_screen::PC_PALETTE) palette += std::to_string(c.red << 16 | c.green << 8 | c.blue) + ",";
+    const std::string canvas = page.text(
+        "(() => { const d = document.getElementById('screen').getContext('2d').getImageData(0, 0, 720, 400).data, palette = [" + palette +
+        "]; let out = ''; for (let i = 0; i < d.length; i += 4) out += palette.indexOf(d[i] << 16 | d[i + 1] << 8 | d[i + 2]).toString(16);"
+        " return out; })()");
+    const Shown& last = r.screens.back();
+    text_screen::VideoMemory memory;
+    memory.load(last.cells);
+    text_picture::TextPicture picture;
+    picture.draw(memory, {last.column, last.row}, last.cursor, {true, true});
+    std::string expected;
+    for (int y = 0; y < text_picture::PICTURE_HEIGHT; ++y) {
+        for (int x = 0; x < text_picture::PICTURE_WIDTH; ++x) expected += "0123456789abcdef"[picture.at(x, y)];
+    }
+    ASSERT_EQ(canvas.size(), expected.size());
+    const auto differ = std::mismatch(canvas.begin(), canvas.end(), expected.begin());
+    EXPECT_EQ(differ.first, canvas.end()) << "first difference at pixel " << (differ.first - canvas.begin());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, WebChangedCells,
+    ::testing::Values(ScreenRun{"scattered_cells", {{letters(), 1, 1, false}, {letters_changed(), 1, 1, false}}},
+                      // The cursor at the top left, then at the bottom right, then gone.
+                      ScreenRun{"cursor_moved", {{letters(), 1, 1, true}, {letters(), 80, 25, true}, {letters_changed(), 1, 1, false}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WebPage, ReloadedOfflineStillShowsTheShow) {
