@@ -1,7 +1,8 @@
 // The web page's figures: navigation to the first picture, the site's size
 // as a server sends it compressed, and the CPU the page takes while the
 // player speaks the show's clip, beside the Linux player's in real time.
-//   web_bench [runs]
+//   web_bench [runs [site]]
+// (`site`: the site folder of another build, to compare; the build's own by default)
 // The CPU is measured per process of the browser, by what each does (the
 // page's renderer, the GPU process, the audio service), per thread from
 // /proc, over the clip's run alone.
@@ -259,7 +260,8 @@ void print_threads(const char* what, const std::vector<Stretch>& runs) {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    std::printf("web_bench: the site in %s, %d runs each (medians)\n", KOBALT_SITE_DIR, runs);
+    const std::string site = argc > 2 ? argv[2] : KOBALT_SITE_DIR;
+    std::printf("web_bench: the site in %s, %d runs each (medians)\n", site.c_str(), runs);
 
     // The machine's load: other work on it moves the CPU figures.
     std::printf("load average at the start: %s", read_all("/proc/loadavg").c_str());
@@ -269,8 +271,8 @@ int main(int argc, char** argv) {
     // gzip's best here where a copy is missing. The downloads (the sources,
     // the DOS folder) are counted apart: no visit fetches them; so is the
     // show maker's module (as sent compressed), fetched only when it is used.
-    std::size_t plain = 0, gzipped = 0, brotli = 0, downloads = 0, maker = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(KOBALT_SITE_DIR)) {
+    std::size_t plain = 0, gzipped = 0, brotli = 0, downloads = 0, maker = 0, plain_player = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(site)) {
         if (!entry.is_regular_file()) continue;
         const fs::path file = entry.path();
         if (file.filename() == "source.tar.gz" || file.parent_path().filename() == "dos") {
@@ -278,6 +280,11 @@ int main(int argc, char** argv) {
             continue;
         }
         if (file.filename() == "kobalt-make.js.br" || file.filename() == "kobalt-make.wasm.br") maker += fs::file_size(file);
+        // Of the player's two modules a visit fetches one: the one with
+        // vectors where the browser has them (as here), the plain one apart.
+        if (file.filename() == "vorpa.wasm.br" && fs::exists(fs::path(site) / "vorpa-simd.wasm")) plain_player += fs::file_size(file);
+        if (file.stem() == "vorpa" && file.extension() == ".wasm" && fs::exists(fs::path(site) / "vorpa-simd.wasm")) continue;
+        if (file.stem() == "vorpa.wasm" && fs::exists(fs::path(site) / "vorpa-simd.wasm")) continue;
         if (file.stem() == "kobalt-make" || file.stem().stem() == "kobalt-make") continue;
         const std::string extension = file.extension().string();
         if (extension == ".gz" || extension == ".br" || file.filename() == ".stamp") continue;
@@ -288,14 +295,14 @@ int main(int argc, char** argv) {
         brotli += fs::exists(br) ? fs::file_size(br) : fs::exists(gz) ? fs::file_size(gz) : gzipped_size(data);
     }
     std::printf("site: %zu KB, %zu KB gzipped, %zu KB brotli (goal: at most 400 KB); its downloads apart: %zu KB; "
-                "the show maker apart: %zu KB brotli\n",
-                plain / 1024, gzipped / 1024, brotli / 1024, downloads / 1024, maker / 1024);
+                "the show maker apart: %zu KB brotli; the plain player (for browsers without vectors) apart: %zu KB brotli\n",
+                plain / 1024, gzipped / 1024, brotli / 1024, downloads / 1024, maker / 1024, plain_player / 1024);
 
     // From navigation to the first picture the page draws, as the page
     // itself measures it (performance.now() counts from navigation).
     std::vector<double> first;
     {
-        web_test::WebPage page("?run=none");
+        web_test::WebPage page("?run=none", web_test::Autoplay::allowed, site);
         for (int i = 0; i < runs; ++i) {
             page.command("[\"open\", \"?\"]");
             std::string at = "null";
@@ -319,7 +326,7 @@ int main(int argc, char** argv) {
     const auto await_mark = [](web_test::WebPage& page, const std::string& name) { page.text("window." + name); };
     std::vector<Stretch> show_runs, menu_runs, alone_runs;
     {
-        web_test::WebPage page("?run=none");
+        web_test::WebPage page("?run=none", web_test::Autoplay::allowed, site);
         page.command("[\"script\", " + web_test::quoted(marks) + "]");
         for (int i = 0; i <= runs; ++i) {
             page.text("(window.started = kobaltBench.next('child'), window.ended = kobaltBench.next('childEnd'),"
@@ -333,12 +340,12 @@ int main(int argc, char** argv) {
         }
     }
     {
-        web_test::WebPage page("?run=vorpa&file=NO-SUCH-FILE");  // the menu, at once
+        web_test::WebPage page("?run=vorpa&file=NO-SUCH-FILE", web_test::Autoplay::allowed, site);  // the menu, at once
         page.command("[\"script\", " + web_test::quoted(marks) + "]");
         for (int i = 0; i <= runs; ++i) {
             std::this_thread::sleep_for(500ms);  // the menu back
             page.text("(window.started = kobaltBench.next('sound'), window.ended = kobaltBench.next('soundEnd'), 0)");
-            page.drop_file(std::string(KOBALT_SITE_DIR) + "/KOBALT.DAT");
+            page.drop_file(site + "/KOBALT.DAT");
             await_mark(page, "started");
             const Measure measure(page.driver_pid());
             await_mark(page, "ended");
@@ -346,7 +353,7 @@ int main(int argc, char** argv) {
             page.key("Enter");  // past "Press a key for the menu."
         }
     }
-    web_test::WebPage clip_page("?run=none");
+    web_test::WebPage clip_page("?run=none", web_test::Autoplay::allowed, site);
     clip_page.text("kobaltPage.run('vorpa', ['KOBALT.DAT'], {})");
     std::this_thread::sleep_for(3s);
     for (int i = 0; i < runs; ++i) {
@@ -366,7 +373,7 @@ int main(int argc, char** argv) {
     };
     std::vector<Stretch> rest_before, rest_after;
     {
-        web_test::WebPage page("?run=none");
+        web_test::WebPage page("?run=none", web_test::Autoplay::allowed, site);
         rest_before.push_back(at_rest(page));
     }
     rest_after.push_back(at_rest(clip_page));
@@ -396,7 +403,7 @@ int main(int argc, char** argv) {
         test_support::RunOptions o;
         o.env = {{"VORPA_AUDIO", "none"}};
         const double before = children_cpu();
-        const auto r = test_support::run(test_support::program("vorpa"), {std::string(KOBALT_SITE_DIR) + "/KOBALT.DAT"}, o);
+        const auto r = test_support::run(test_support::program("vorpa"), {site + "/KOBALT.DAT"}, o);
         if (r.exit_code != 0) {
             std::fprintf(stderr, "web_bench: vorpa ended with %d\n", r.exit_code);
             return 1;
