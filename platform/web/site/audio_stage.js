@@ -4,11 +4,11 @@
 export const RATE = 48000;
 // How long the browser may take its sound at a time, in seconds: a player,
 // not an instrument. The larger the bursts, the less often the browser's
-// audio threads wake (at 50 ms about half as often as at its 'playback'
-// latency of 21 ms, which saves the page half a per cent of a core); the
-// page keeps its screen in step with what is heard whatever the delay
-// (whenHeard).
-const LATENCY = 0.05;
+// audio threads wake (at 100 ms a fifth as often as at its 'playback'
+// latency of 21 ms, which saves the page about 0.7 % of a core, web_bench);
+// the page keeps its screen in step with what is heard whatever the delay
+// (whenHeard), and a stop drops what is ahead (hush).
+const LATENCY = 0.1;
 
 // The parts (typed arrays of `Type`) one after the other in one array: the
 // sound handed over here, and the programs' standard output.
