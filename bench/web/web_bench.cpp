@@ -160,7 +160,7 @@ double machine_busy_seconds() {
 struct Stretch {
     double wall = 0;
     double roles[ROLES] = {};
-    double machine_cores = 0;  // cores busy on the whole machine meanwhile
+    double machine_cores = 0;     // cores busy on the whole machine meanwhile
     std::vector<Thread> threads;  // each thread's share and wake-ups a second
 
     double goal_share() const { return roles[RENDERER] + roles[GPU] + roles[AUDIO]; }
@@ -228,9 +228,9 @@ void print_row(const char* what, const std::vector<Stretch>& runs) {
         machine.push_back(s.machine_cores);
         wall.push_back(s.wall);
     }
-    std::printf("%-34s %s %s %s  %s  %s  %4.1f s  %4.1f\n", what, shown(spread(by_role[RENDERER])).c_str(), shown(spread(by_role[GPU])).c_str(),
-                shown(spread(by_role[AUDIO])).c_str(), shown(spread(goal)).c_str(), shown(spread(browser)).c_str(), spread(wall).median,
-                spread(machine).median);
+    std::printf("%-34s %s %s %s  %s  %s  %4.1f s  %4.1f\n", what, shown(spread(by_role[RENDERER])).c_str(),
+                shown(spread(by_role[GPU])).c_str(), shown(spread(by_role[AUDIO])).c_str(), shown(spread(goal)).c_str(),
+                shown(spread(browser)).c_str(), spread(wall).median, spread(machine).median);
 }
 
 // Where the time goes: the threads that took the most over all the runs
@@ -248,7 +248,8 @@ void print_threads(const char* what, const std::vector<Stretch>& runs) {
     for (const auto& [key, sum] : sums) {
         if (sum.first < 0.05) continue;
         char row[160];
-        std::snprintf(row, sizeof row, "    %5.2f %%  %5.0f wake-ups/s  %-8s %s", sum.first, sum.second, ROLE_NAMES[key.first], key.second.c_str());
+        std::snprintf(row, sizeof row, "    %5.2f %%  %5.0f wake-ups/s  %-8s %s", sum.first, sum.second, ROLE_NAMES[key.first],
+                      key.second.c_str());
         rows.emplace_back(sum.first, row);
     }
     std::sort(rows.rbegin(), rows.rend());
@@ -294,9 +295,10 @@ int main(int argc, char** argv) {
         gzipped += fs::exists(gz) ? fs::file_size(gz) : gzipped_size(data);
         brotli += fs::exists(br) ? fs::file_size(br) : fs::exists(gz) ? fs::file_size(gz) : gzipped_size(data);
     }
-    std::printf("site: %zu KB, %zu KB gzipped, %zu KB brotli (goal: at most 400 KB); its downloads apart: %zu KB; "
-                "the show maker apart: %zu KB brotli; the plain player (for browsers without vectors) apart: %zu KB brotli\n",
-                plain / 1024, gzipped / 1024, brotli / 1024, downloads / 1024, maker / 1024, plain_player / 1024);
+    std::printf(
+        "site: %zu KB, %zu KB gzipped, %zu KB brotli (goal: at most 400 KB); its downloads apart: %zu KB; "
+        "the show maker apart: %zu KB brotli; the plain player (for browsers without vectors) apart: %zu KB brotli\n",
+        plain / 1024, gzipped / 1024, brotli / 1024, downloads / 1024, maker / 1024, plain_player / 1024);
 
     // From navigation to the first picture the page draws, as the page
     // itself measures it (performance.now() counts from navigation).
@@ -329,8 +331,9 @@ int main(int argc, char** argv) {
         web_test::WebPage page("?run=none", web_test::Autoplay::allowed, site);
         page.command("[\"script\", " + web_test::quoted(marks) + "]");
         for (int i = 0; i <= runs; ++i) {
-            page.text("(window.started = kobaltBench.next('child'), window.ended = kobaltBench.next('childEnd'),"
-                      " window.rested = kobaltBench.next('soundEnd'), kobaltPage.run('kobalt', [], {}), 0)");
+            page.text(
+                "(window.started = kobaltBench.next('child'), window.ended = kobaltBench.next('childEnd'),"
+                " window.rested = kobaltBench.next('soundEnd'), kobaltPage.run('kobalt', [], {}), 0)");
             await_mark(page, "started");
             const Measure measure(page.driver_pid());
             await_mark(page, "ended");

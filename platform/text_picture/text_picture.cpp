@@ -19,7 +19,8 @@ void TextPicture::draw_cell(int column, int row, text_screen::Cell cell, bool gl
     const auto background = static_cast<std::uint8_t>(text_screen::background_of(cell.attribute));
     const Glyph& glyph = CONSOLE_FONT[cell.character];
     for (int y = 0; y < CELL_HEIGHT; ++y) {
-        std::uint8_t* out = pixels_.data() + static_cast<std::size_t>(((row - 1) * CELL_HEIGHT + y) * PICTURE_WIDTH + (column - 1) * CELL_WIDTH);
+        std::uint8_t* out =
+            pixels_.data() + static_cast<std::size_t>(((row - 1) * CELL_HEIGHT + y) * PICTURE_WIDTH + (column - 1) * CELL_WIDTH);
         const bool cursor_line = cursor_here && y >= CURSOR_FIRST_LINE && y <= CURSOR_LAST_LINE;
         for (int x = 0; x < CELL_WIDTH; ++x) {
             const int from = x < GLYPH_WIDTH ? x : (repeats_eighth_column(cell.character) ? GLYPH_WIDTH - 1 : -1);

@@ -504,7 +504,8 @@ TEST(WebGivenFile, ThePlayerShowsTheFilesNameAboveItsLines) {
 // (a second of sound) has been heard, to within a frame or two.
 TEST(WebGivenFile, ThePlayersLinesComeAsTheirSoundIsHeard) {
     test_support::TempDir dir;
-    dir.write("TWO.VOC", as_text(test_support::VocBuilder().sound(EIGHT_KHZ, 0, tone(8000)).sound(EIGHT_KHZ, 0, tone(8000)).terminator().bytes()));
+    dir.write("TWO.VOC",
+              as_text(test_support::VocBuilder().sound(EIGHT_KHZ, 0, tone(8000)).sound(EIGHT_KHZ, 0, tone(8000)).terminator().bytes()));
     WebPage page(MENU_AFTER_THE_MESSAGE);
     go_to_the_menu(page);
     ASSERT_TRUE(at_the_menu(page));

@@ -349,7 +349,8 @@ TEST_P(WebPlayer, HandsTheAudioStageTheSamplesTheLinuxBuildHandsItsSoundDevice) 
     EXPECT_EQ(differ.first, web_samples.end()) << "first difference at sample " << (differ.first - web_samples.begin());
 }
 
-INSTANTIATE_TEST_SUITE_P(Modules, WebPlayer, ::testing::ValuesIn(PLAYER_MODULES), [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modules, WebPlayer, ::testing::ValuesIn(PLAYER_MODULES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The small speaker, whose filter the build with vectors may compile into
 // vectors: the two modules give the same samples.
@@ -487,7 +488,8 @@ TEST_P(WebChangedCells, LeaveTheCanvasAsTheLastScreenDrawnWhole) {
         screens += "[" + web_test::bytes_literal(std::string(s.cells.begin(), s.cells.end())) + ", " + std::to_string(s.column) + ", " +
                    std::to_string(s.row) + ", " + (s.cursor ? "true" : "false") + "],";
     }
-    page.text("(async () => { for (const [c, column, row, cursor] of [" + screens + "]) { kobaltHost.screen.show(c, column, row, cursor);"
+    page.text("(async () => { for (const [c, column, row, cursor] of [" + screens +
+              "]) { kobaltHost.screen.show(c, column, row, cursor);"
               " await new Promise((done) => setTimeout(done, 100)); } return 'shown'; })()");
     // The canvas's pixels as the numbers of the PC's colours, a hex digit each.
     std::string palette;
@@ -557,7 +559,6 @@ TEST(WebPage, OnAPhoneThePictureTakesTheWidthAndTheKeysUnderItSendTheirKeys) {
     page.command("[\"click\", \"#keys [data-key='Escape']\"]");
     EXPECT_EQ(wait_for_exit(page), 0);
 }
-
 
 // The player's module is the stored player of the launcher's folder too:
 // the page fetches it once, for the player run on its own and for the

@@ -88,7 +88,8 @@ EMSCRIPTEN_KEEPALIVE int kobalt_display_draw(int column, int row, int cursor_vis
             const text_screen::Cell cell{handed[2 * at], handed[2 * at + 1]};
             const bool blinks = text_screen::blinks(cell.attribute);
             characters_blink = characters_blink || blinks;
-            const CellLook look{cell, !blinks || phase.characters_shown, cursor_shows && phase.cursor_shown && c + 1 == column && r + 1 == row};
+            const CellLook look{cell, !blinks || phase.characters_shown,
+                                cursor_shows && phase.cursor_shown && c + 1 == column && r + 1 == row};
             if (drawn[at] == look) continue;
             drawn[at] = look;
             picture.draw_cell(c + 1, r + 1, cell, look.glyph_shown, look.cursor_here);
