@@ -112,7 +112,8 @@ export class AudioStage {
     this.#recorded.push(samples);
     this.#handed += samples.length;
     const now = this.#now();
-    // Run dry (or never started): the new sound is heard from now on.
+    // Run dry (or never started): the new sound is made from now on (and
+    // heard the browser's delay later).
     if (this.#origin + this.#written / RATE < now) { this.#origin = now; this.#written = 0; }
     this.#written += samples.length;
     if (this.#sounding()) this.#send(samples);
