@@ -381,19 +381,6 @@ int main(int argc, char** argv) {
     }
     rest_after.push_back(at_rest(clip_page));
 
-    std::printf("\nCPU, %% of one core: median (lowest-highest) of %d runs; the goal is the renderer, GPU and audio processes together\n",
-                runs);
-    std::printf("%-34s %-15s %-15s %-15s  %-15s  %-15s  %-6s  %s\n", "", "renderer", "GPU", "audio", "together (<= 4)", "whole browser",
-                "wall", "machine (cores busy)");
-    print_row("the show's clip (title on screen)", show_runs);
-    print_row("the clip from the menu's player", menu_runs);
-    print_row("the player alone, no screen", alone_runs);
-    print_row("the page at rest, before any run", rest_before);
-    print_row("the page at rest, after the runs", rest_after);
-    print_threads("the show's clip", show_runs);
-    print_threads("the clip from the menu's player", menu_runs);
-    print_threads("the page at rest, after the runs", rest_after);
-
     // The same clip from the Linux player in real time, sound to nowhere at
     // the device's pace, as the terminal show plays it.
     std::vector<double> linux_share;
@@ -414,7 +401,21 @@ int main(int argc, char** argv) {
         linux_share.push_back(100.0 * (children_cpu() - before) / r.elapsed.count());
     }
     const Spread linux_figure = spread(linux_share);
-    std::printf("the same clip from the Linux player in real time (the terminal show's): %s %% of a core\n", shown(linux_figure).c_str());
+
+    std::printf("\nCPU, %% of one core: median (lowest-highest) of %d runs; the goal is the renderer, GPU and audio processes together\n",
+                runs);
+    std::printf("%-34s %-15s %-15s %-15s  %-15s  %-15s  %-6s  %s\n", "", "renderer", "GPU", "audio", "together (<= 4)", "whole browser",
+                "wall", "machine (cores busy)");
+    print_row("the show's clip (title on screen)", show_runs);
+    print_row("the clip from the menu's player", menu_runs);
+    print_row("the player alone, no screen", alone_runs);
+    std::printf("%-34s %-15s %-15s %-15s  %s\n", "the Linux player, real time", "", "", "", shown(linux_figure).c_str());
+    print_row("the page at rest, before any run", rest_before);
+    print_row("the page at rest, after the runs", rest_after);
+    print_threads("the show's clip", show_runs);
+    print_threads("the clip from the menu's player", menu_runs);
+    print_threads("the page at rest, after the runs", rest_after);
+
     std::printf("load average at the end: %s", read_all("/proc/loadavg").c_str());
     return 0;
 }
