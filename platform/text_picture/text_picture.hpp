@@ -43,6 +43,9 @@ public:
     TextPicture() : pixels_(static_cast<std::size_t>(PICTURE_WIDTH * PICTURE_HEIGHT), 0) {}
 
     void draw(const text_screen::VideoMemory& cells, text_screen::CursorPosition cursor, bool cursor_visible, BlinkPhase phase);
+    // One cell (counted from 1): its glyph drawn or only its background
+    // (`glyph_shown`), the cursor's lines over it or not (`cursor_here`).
+    void draw_cell(int column, int row, text_screen::Cell cell, bool glyph_shown, bool cursor_here);
 
     std::uint8_t at(int x, int y) const { return pixels_[static_cast<std::size_t>(y * PICTURE_WIDTH + x)]; }
     const std::uint8_t* row(int y) const { return pixels_.data() + static_cast<std::size_t>(y * PICTURE_WIDTH); }

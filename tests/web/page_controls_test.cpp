@@ -242,6 +242,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, WebStop,
                                            StopCase{"show_by_the_bar", "?run=kobalt", "", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A stopped player is silent at once: what the audio stage held of the
+// sound ahead (at least the player's lead of 20 ms) is dropped, not played out.
+TEST(WebStop, DropsTheSoundAheadOfWhatIsHeard) {
+    WebPage page("?run=vorpa&file=KOBALT.DAT");
+    ASSERT_TRUE(becomes_true(page, "kobaltPage.running()"));
+    std::this_thread::sleep_for(1s);
+    page.key("Escape");
+    ASSERT_TRUE(becomes_true(page, "!kobaltPage.running()", 2s));
+    std::this_thread::sleep_for(1500ms);  // all the worklet had, played out, and reported
+    const long long handed = page.number("kobaltPage.audio().samples.length");
+    const long long played = page.number("kobaltPage.played().samples.length");
+    EXPECT_GT(played, 0);
+    EXPECT_GE(handed - played, 960) << handed << " handed, " << played << " played";
+}
+
 // The keys pressed while the player ran were its own: they do not end its
 // report, which waits for a key of its own.
 TEST(WebStop, KeysPressedWhileThePlayerRunsDoNotEndItsReport) {
@@ -481,6 +496,32 @@ TEST(WebGivenFile, ThePlayerShowsTheFilesNameAboveItsLines) {
     ASSERT_TRUE(screen_shows(page, "Press a key for the menu."));
     EXPECT_EQ(page.cells().text(1).substr(0, 14), "vorpa TONE.VOC");
     EXPECT_NE(page.cells().text(25).find("s sounded"), std::string::npos) << page.cells().text(25);
+}
+
+// The player's lines come as their sound is heard, not as the player,
+// which runs ahead of what is heard by as much as the browser keeps,
+// reaches them: the second block's line shows only once the first block
+// (a second of sound) has been heard, to within a frame or two.
+TEST(WebGivenFile, ThePlayersLinesComeAsTheirSoundIsHeard) {
+    test_support::TempDir dir;
+    dir.write("TWO.VOC",
+              as_text(test_support::VocBuilder().sound(EIGHT_KHZ, 0, tone(8000)).sound(EIGHT_KHZ, 0, tone(8000)).terminator().bytes()));
+    WebPage page(MENU_AFTER_THE_MESSAGE);
+    go_to_the_menu(page);
+    ASSERT_TRUE(at_the_menu(page));
+    page.drop_file((dir / "TWO.VOC").string());
+    // What has been heard (in 48 kHz samples) when the second line shows.
+    const std::string heard_at_second_line =
+        "(() => { const a = kobaltHost.audio; return (kobaltHost.screen.text().match(/Sound:/g) || []).length >= 2"
+        " ? String(Math.round(a.handed() - a.waiting())) : ''; })()";
+    std::string heard;
+    for (int i = 0; i < 1000 && heard.empty(); ++i) {
+        heard = page.text(heard_at_second_line);
+        if (heard.empty()) std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_FALSE(heard.empty());
+    EXPECT_GE(std::stoll(heard), 48000 - 2400);
+    EXPECT_TRUE(screen_shows(page, "Press a key for the menu."));
 }
 
 // The bar's downloads: each link shows exactly when the site holds its

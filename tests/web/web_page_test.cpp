@@ -10,8 +10,10 @@
 #include <thread>
 
 #include "platform/dos_services/files.hpp"
+#include "platform/text_picture/text_picture.hpp"
 #include "platform/text_screen/console.hpp"
 #include "platform/text_screen/memory_screen.hpp"
+#include "platform/text_screen/pc_colours.hpp"
 #include "tests/launcher/show_screens.hpp"
 #include "tests/support/run_program.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -310,18 +312,55 @@ std::vector<std::int16_t> linux_device_samples(const std::string& speaker) {
     return samples;
 }
 
+// Each of the player's two modules (the plain one, and the one with
+// WebAssembly's vectors that this Chromium chooses), as the page runs it.
+struct PlayerModule {
+    const char* name;
+    const char* query;   // what the page's address adds to choose it
+    const char* module;  // the file the page fetches for it
+};
+
+void PrintTo(const PlayerModule& m, std::ostream* out) { *out << m.name; }
+
+const PlayerModule PLAYER_MODULES[] = {{"vectors", "", "vorpa-simd.wasm"}, {"plain", "&player=plain", "vorpa.wasm"}};
+
+// The samples the page's player hands its audio stage for the clip, with
+// the module it was run on (checked to be the one asked for).
+std::vector<std::int16_t> clip_on_the_page(const PlayerModule& m, const std::string& speaker) {
+    WebPage page(std::string("?run=none&speaker=") + speaker + m.query);
+    page.text(started("vorpa", "['KOBALT.DAT']"));
+    EXPECT_EQ(wait_for_exit(page), 0);
+    EXPECT_EQ(page.text("performance.getEntriesByType('resource').map(e => e.name.split('/').pop())"
+                        ".filter(n => n.startsWith('vorpa') && n.endsWith('.wasm')).join(' ')"),
+              m.module);
+    return page_samples(page);
+}
+
+class WebPlayer : public ::testing::TestWithParam<PlayerModule> {};
+
 // The speaker line itself: the small speaker's filter rounds differently
 // on x86-64, where it runs in wider vectors.
-TEST(WebPlayer, HandsTheAudioStageTheSamplesTheLinuxBuildHandsItsSoundDevice) {
+TEST_P(WebPlayer, HandsTheAudioStageTheSamplesTheLinuxBuildHandsItsSoundDevice) {
     const std::vector<std::int16_t> linux_samples = linux_device_samples("line");
     ASSERT_GT(linux_samples.size(), 48000u);
-    WebPage page("?run=none&speaker=line");
-    page.text(started("vorpa", "['KOBALT.DAT']"));
-    ASSERT_EQ(wait_for_exit(page), 0);
-    const std::vector<std::int16_t> web_samples = page_samples(page);
+    const std::vector<std::int16_t> web_samples = clip_on_the_page(GetParam(), "line");
     ASSERT_EQ(web_samples.size(), linux_samples.size());
     const auto differ = std::mismatch(web_samples.begin(), web_samples.end(), linux_samples.begin());
     EXPECT_EQ(differ.first, web_samples.end()) << "first difference at sample " << (differ.first - web_samples.begin());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, WebPlayer, ::testing::ValuesIn(PLAYER_MODULES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The small speaker, whose filter the build with vectors may compile into
+// vectors: the two modules give the same samples.
+TEST(WebPlayerModules, GiveTheSameSmallSpeakersSamples) {
+    const std::vector<std::int16_t> vectors = clip_on_the_page(PLAYER_MODULES[0], "pc");
+    const std::vector<std::int16_t> plain = clip_on_the_page(PLAYER_MODULES[1], "pc");
+    ASSERT_GT(plain.size(), 48000u);
+    ASSERT_EQ(vectors.size(), plain.size());
+    const auto differ = std::mismatch(vectors.begin(), vectors.end(), plain.begin());
+    EXPECT_EQ(differ.first, vectors.end()) << "first difference at sample " << (differ.first - vectors.begin());
 }
 
 // A program that cannot be started: the page says so on the line under
@@ -401,6 +440,85 @@ INSTANTIATE_TEST_SUITE_P(
         Blinking{"cursor", "for (let i = 0; i < c.length; i += 2) { c[i] = 0x20; c[i + 1] = 0x07; } kobaltHost.screen.show(c, 1, 1, true)", 4, 13}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The display draws only the cells that change, and hands the canvas only
+// their part: after a run of screens, the canvas is the last screen's
+// picture as the VGA draws it whole (platform/text_picture). The cursor
+// and blinking stand still (less motion): where the cursor was shows.
+struct Shown {
+    text_screen::ScreenImage cells;
+    int column, row;
+    bool cursor;
+};
+
+struct ScreenRun {
+    const char* name;
+    std::vector<Shown> screens;
+};
+
+void PrintTo(const ScreenRun& r, std::ostream* out) { *out << r.name; }
+
+// Letters on blue, and the same screen with a few cells far apart (the
+// corners, the middle) changed, some of them blinking.
+text_screen::ScreenImage letters() {
+    text_screen::ScreenImage cells{};
+    for (std::size_t i = 0; i < cells.size(); i += 2) {
+        cells[i] = static_cast<std::uint8_t>(0x41 + i / 2 % 26);
+        cells[i + 1] = 0x1E;
+    }
+    return cells;
+}
+text_screen::ScreenImage letters_changed() {
+    text_screen::ScreenImage cells = letters();
+    for (const std::size_t at : {0, 158, 1998, 2000, 2002, 3840, 3998}) {
+        cells[at] = 0xDB;
+        cells[at + 1] = at % 4 == 0 ? 0xCF : 0x4F;
+    }
+    return cells;
+}
+
+class WebChangedCells : public ::testing::TestWithParam<ScreenRun> {};
+
+TEST_P(WebChangedCells, LeaveTheCanvasAsTheLastScreenDrawnWhole) {
+    const ScreenRun& r = GetParam();
+    WebPage page;
+    ASSERT_TRUE(answered(page.command("[\"media\", \"reduce\"]")));
+    ASSERT_TRUE(answered(page.command("[\"open\", \"?run=none\"]")));
+    std::string screens;
+    for (const Shown& s : r.screens) {
+        screens += "[" + web_test::bytes_literal(std::string(s.cells.begin(), s.cells.end())) + ", " + std::to_string(s.column) + ", " +
+                   std::to_string(s.row) + ", " + (s.cursor ? "true" : "false") + "],";
+    }
+    page.text("(async () => { for (const [c, column, row, cursor] of [" + screens +
+              "]) { kobaltHost.screen.show(c, column, row, cursor);"
+              " await new Promise((done) => setTimeout(done, 100)); } return 'shown'; })()");
+    // The canvas's pixels as the numbers of the PC's colours, a hex digit each.
+    std::string palette;
+    for (const text_screen::Rgb c : text_screen::PC_PALETTE) palette += std::to_string(c.red << 16 | c.green << 8 | c.blue) + ",";
+    const std::string canvas = page.text(
+        "(() => { const d = document.getElementById('screen').getContext('2d').getImageData(0, 0, 720, 400).data, palette = [" + palette +
+        "]; let out = ''; for (let i = 0; i < d.length; i += 4) out += palette.indexOf(d[i] << 16 | d[i + 1] << 8 | d[i + 2]).toString(16);"
+        " return out; })()");
+    const Shown& last = r.screens.back();
+    text_screen::VideoMemory memory;
+    memory.load(last.cells);
+    text_picture::TextPicture picture;
+    picture.draw(memory, {last.column, last.row}, last.cursor, {true, true});
+    std::string expected;
+    for (int y = 0; y < text_picture::PICTURE_HEIGHT; ++y) {
+        for (int x = 0; x < text_picture::PICTURE_WIDTH; ++x) expected += "0123456789abcdef"[picture.at(x, y)];
+    }
+    ASSERT_EQ(canvas.size(), expected.size());
+    const auto differ = std::mismatch(canvas.begin(), canvas.end(), expected.begin());
+    EXPECT_EQ(differ.first, canvas.end()) << "first difference at pixel " << (differ.first - canvas.begin());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, WebChangedCells,
+    ::testing::Values(ScreenRun{"scattered_cells", {{letters(), 1, 1, false}, {letters_changed(), 1, 1, false}}},
+                      // The cursor at the top left, then at the bottom right, then gone.
+                      ScreenRun{"cursor_moved", {{letters(), 1, 1, true}, {letters(), 80, 25, true}, {letters_changed(), 1, 1, false}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(WebPage, ReloadedOfflineStillShowsTheShow) {
     WebPage page("?run=none");
     // The service worker has kept the site once it is active.
@@ -442,10 +560,10 @@ TEST(WebPage, OnAPhoneThePictureTakesTheWidthAndTheKeysUnderItSendTheirKeys) {
     EXPECT_EQ(wait_for_exit(page), 0);
 }
 
-
 // The player's module is the stored player of the launcher's folder too:
 // the page fetches it once, for the player run on its own and for the
-// player the show runs.
+// player the show runs; of its two builds only the one the browser runs
+// (with vectors, in this Chromium).
 TEST(WebPage, FetchesThePlayersModuleOnceForThePlayerAndTheShow) {
     const std::vector<std::uint8_t> clip = test_support::VocBuilder().silence(400, 6).terminator().bytes();
     WebPage page;
@@ -456,8 +574,8 @@ TEST(WebPage, FetchesThePlayersModuleOnceForThePlayerAndTheShow) {
     page.key("x");
     EXPECT_EQ(wait_for_exit(page), 0);
     EXPECT_EQ(page.text("performance.getEntriesByType('resource').map(e => e.name.split('/').pop())"
-                        ".filter(n => n === 'vorpa.wasm' || n === 'KOBALT.OVR').join(' ')"),
-              "vorpa.wasm");
+                        ".filter(n => n.startsWith('vorpa') && n.endsWith('.wasm') || n === 'KOBALT.OVR').join(' ')"),
+              "vorpa-simd.wasm");
 }
 
 }  // namespace

@@ -21,10 +21,12 @@ void kobalt_page_show(const std::uint8_t* cells, int column, int row, int cursor
 // Bytes the program writes to its standard output.
 void kobalt_page_output(const char* bytes, std::size_t count);
 
-// 48 kHz samples for the audio stage; how many written are not yet heard.
+// 48 kHz samples for the audio stage; how long until all written is heard,
+// in samples (the browser's own delay to its output among them).
 void kobalt_page_audio_write(const std::int16_t* samples, std::size_t count);
 double kobalt_page_audio_waiting();
-// How many samples the audio stage takes at a time (0 while it is silent).
+// How far ahead of what is heard the audio stage takes what it plays next,
+// in samples: its burst and the browser's delay (0 while it is silent).
 double kobalt_page_audio_burst();
 
 // The page's command interpreter: runs the program file `program` of this

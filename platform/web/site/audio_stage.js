@@ -2,6 +2,13 @@
 // (worklet.js), paced against its clock. The programs reach it through
 // kobaltHost.audio (page_library.js).
 export const RATE = 48000;
+// How long the browser may take its sound at a time, in seconds: a player,
+// not an instrument. The larger the bursts, the less often the browser's
+// audio threads wake (at 100 ms a fifth as often as at its 'playback'
+// latency of 21 ms, which saves the page about 0.7 % of a core, web_bench);
+// the page keeps its screen in step with what is heard whatever the delay
+// (whenHeard), and a stop drops what is ahead (hush).
+const LATENCY = 0.1;
 
 // The parts (typed arrays of `Type`) one after the other in one array: the
 // sound handed over here, and the programs' standard output.
@@ -22,8 +29,10 @@ export class AudioStage {
   #handed = 0;
   #recorded = [];
   #played = [];
-  #origin = 0;   // when the sound written since it began is heard from (seconds, on now()'s clock)
+  #origin = 0;   // when the sound written since it began is heard from (seconds, on the context's clock)
   #written = 0;  // samples written since then
+  #heardQueue = [];    // what waits to be done when the sound before it is heard: [seconds, action]
+  #heardTimer = null;
   #inUse = false;
   #restTimer = null;
   #resting = null;  // the suspension under way
@@ -35,9 +44,7 @@ export class AudioStage {
     clearTimeout(this.#restTimer);
     if (this.#context) { await this.#resume(); return; }
     try {
-      // A player, not an instrument: the browser may take the sound in
-      // larger bursts, which wakes its audio threads less often.
-      this.#context = new AudioContext({ sampleRate: RATE, latencyHint: 'playback' });
+      this.#context = new AudioContext({ sampleRate: RATE, latencyHint: LATENCY });
       await this.#context.audioWorklet.addModule('worklet.js');
       this.#node = new AudioWorkletNode(this.#context, 'kobalt-speaker', { outputChannelCount: [1] });
       this.#node.port.onmessage = (event) => this.#played.push(event.data);
@@ -63,6 +70,7 @@ export class AudioStage {
   // sound has surely been played, unless a run has started meanwhile.
   rest() {
     this.#inUse = false;
+    this.#doHeard(Infinity);
     clearTimeout(this.#restTimer);
     this.#restTimer = setTimeout(() => {
       if (!this.#context || this.#inUse) return;
@@ -80,8 +88,18 @@ export class AudioStage {
     this.#volume = value;
     if (this.#gain) this.#gain.gain.value = value;
   }
-  // Seconds on the clock the sound is heard by: the context's, else the wall clock's.
+  // Seconds on the clock the sound is made by: the context's (as far as it
+  // has taken its sound), else the wall clock's.
   #now() { return this.#sounding() ? this.#context.currentTime : performance.now() / 1000; }
+  // The same clock where what is heard now was made: the context's time
+  // at its output, which the browser knows, moved on to this moment.
+  #heardNow() {
+    if (!this.#sounding()) return this.#now();
+    const context = this.#context;
+    if (!context.getOutputTimestamp) return Math.max(0, context.currentTime - context.baseLatency - (context.outputLatency || 0));
+    const out = context.getOutputTimestamp();
+    return Math.min(context.currentTime, Math.max(0, out.contextTime + (performance.now() - out.performanceTime) / 1000));
+  }
 
   newRun() { this.#recorded = []; this.#played = []; this.#handed = 0; }
   // How many samples were handed over since the run began.
@@ -94,7 +112,8 @@ export class AudioStage {
     this.#recorded.push(samples);
     this.#handed += samples.length;
     const now = this.#now();
-    // Run dry (or never started): the new sound is heard from now on.
+    // Run dry (or never started): the new sound is made from now on (and
+    // heard the browser's delay later).
     if (this.#origin + this.#written / RATE < now) { this.#origin = now; this.#written = 0; }
     this.#written += samples.length;
     if (this.#sounding()) this.#send(samples);
@@ -114,9 +133,36 @@ export class AudioStage {
     this.#outgoing.push(samples);
   }
 
-  // How many samples written are not yet heard.
-  waiting() { return Math.max(0, this.#written - (this.#now() - this.#origin) * RATE); }
-  // How many samples the stage takes at a time: they must be waiting
-  // before it asks for them.
-  burst() { return this.#sounding() ? Math.ceil((this.#context.baseLatency || 0) * RATE) : 0; }
+  // How long, in samples, until all written is heard.
+  waiting() { return Math.max(0, this.#written - (this.#heardNow() - this.#origin) * RATE); }
+  // How far ahead of what is heard, in samples, the stage takes what it
+  // plays next: samples must be waiting that far ahead before it asks.
+  burst() { return this.#sounding() ? Math.ceil((this.#now() - this.#heardNow() + (this.#context.baseLatency || 0)) * RATE) : 0; }
+
+  // `action` done when the sound written so far is heard: what the screen
+  // shows of the sound keeps in step with it, not with the program, which
+  // runs ahead of what is heard by as much as the browser keeps. In order;
+  // whatever waits is done at once when the run ends (all is heard then),
+  // or dropped when it is stopped (hush).
+  whenHeard(action) {
+    const at = this.#heardNow() + this.waiting() / RATE;
+    this.#heardQueue.push([at, action]);
+    this.#doHeard(this.#heardNow());
+  }
+
+  #doHeard(now) {
+    while (this.#heardQueue.length > 0 && this.#heardQueue[0][0] <= now) this.#heardQueue.shift()[1]();
+    if (this.#heardTimer !== null || this.#heardQueue.length === 0) return;
+    this.#heardTimer = setTimeout(() => { this.#heardTimer = null; this.#doHeard(this.#heardNow()); },
+                                  Math.max(1, (this.#heardQueue[0][0] - now) * 1000));
+  }
+
+  // A stopped run's sound ends now: what the worklet still holds is
+  // dropped, and so is what waited for it to be heard.
+  hush() {
+    this.#heardQueue = [];
+    this.#outgoing = [];
+    this.#written = 0;
+    if (this.#sounding()) this.#node.port.postMessage('hush');
+  }
 }

@@ -30,13 +30,19 @@ module.exports = [
   js.configs.recommended,
   {
     files: ['platform/web/site/*.js'],
-    ignores: ['platform/web/site/worklet.js'],
+    ignores: ['platform/web/site/worklet.js', 'platform/web/site/player_choice.js'],
     languageOptions: { sourceType: 'module', globals: { ...globals.browser, ...PROGRAM_FACTORIES } },
     rules: PAGE_RULES,
   },
   {
     files: ['platform/web/site/worklet.js'],
     languageOptions: { sourceType: 'script', globals: globals.audioWorklet },
+    rules: PAGE_RULES,
+  },
+  {
+    // Read by the page and by its service worker alike.
+    files: ['platform/web/site/player_choice.js'],
+    languageOptions: { sourceType: 'script', globals: { ...globals.browser, ...globals.serviceworker } },
     rules: PAGE_RULES,
   },
   {

@@ -123,16 +123,18 @@ export class Menu {
   }
 
   // The player on `name` (`bytes`): the file's name, its lines on the
-  // screen as they come, and under them how much of it has sounded.
+  // screen as its sound is heard, and under them how much of it has sounded.
   async play(name, bytes) {
     const tty = new Teletype(this.#screen, this.#screen.rows - 1);
-    const progress = () => tty.status(' vorpa ' + name + '   ' + (this.#audio.handed() / RATE).toFixed(1) + ' s sounded   Esc stops');
+    const audio = this.#audio;
+    const progress = () => tty.status(' vorpa ' + name + '   ' + (Math.max(0, audio.handed() - audio.waiting()) / RATE).toFixed(1) +
+                                      ' s sounded   Esc stops');
     tty.write(new TextEncoder().encode('vorpa ' + name + '\r\n'));
     progress();
     const timer = setInterval(progress, 500);
     let code;
     try {
-      code = await this.#programs.run('vorpa', [name], { [name]: bytes }, (b) => tty.write(b));
+      code = await this.#programs.run('vorpa', [name], { [name]: bytes }, (b) => audio.whenHeard(() => tty.write(b)));
     } finally {
       clearInterval(timer);
     }

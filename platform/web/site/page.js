@@ -11,10 +11,12 @@ import { Programs, STORED_PLAYER } from './programs.js';
 import { Scaling, Screen } from './screen.js';
 import { KobaltPage } from './scripting.js';
 
-// The show's files in every program's folder, and where each comes from:
-// the stored player is the player's own module.
-const SITE_FILES = { 'KOBALT.DAT': 'KOBALT.DAT', [STORED_PLAYER]: 'vorpa.wasm', 'SHOW.TXT': 'SHOW.TXT' };
 const params = new URLSearchParams(location.search);
+// The show's files in every program's folder, and where each comes from:
+// the stored player is the player's own module, the one this browser runs
+// (player_choice.js; `?player=plain` asks for the plain one).
+const PLAYER = params.get('player') === 'plain' ? self.kobaltPlayer.plain : self.kobaltPlayer.chosen;
+const SITE_FILES = { 'KOBALT.DAT': 'KOBALT.DAT', [STORED_PLAYER]: PLAYER, 'SHOW.TXT': 'SHOW.TXT' };
 const element = (id) => document.getElementById(id);
 const line = element('line');
 // The line under the screen, where the page speaks itself (how to start, a

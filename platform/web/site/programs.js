@@ -86,6 +86,7 @@ export class Programs {
     if (!this.#endRun) return;
     ++this.#stops;
     for (const module of this.#live) module.kobaltStopped = true;
+    this.#audio.hush();
     this.#endRun(STOPPED_BY_USER);
   }
 

@@ -4,8 +4,9 @@
 
 // The display module owns the screen's shape and the VGA's picture of it;
 // the page asks it for a frame only when the picture may change: when cells
-// come, and while something blinks, at the next blink phase. A page whose
-// picture stands still asks the browser for nothing. With `steady` (the
+// come, and while something blinks, at the next blink phase; the module
+// draws only the cells that changed and the canvas is handed only their
+// part. A page whose picture stands still asks the browser for nothing. With `steady` (the
 // user asks for less motion) nothing blinks: blinking cells and the cursor
 // stand as in the first phase.
 //
@@ -104,16 +105,21 @@ export class Screen {
   #askFrame() {
     if (this.#frameAsked) return;
     this.#frameAsked = true;
-    requestAnimationFrame((now) => this.#frame(now));
+    requestAnimationFrame(() => this.#frame());
   }
 
-  #frame(now) {
+  #frame() {
     this.#frameAsked = false;
     const display = this.#display;
-    const at = this.steady ? 0 : now - this.#started;
+    // The time now, not the frame's own (which may be before the blink
+    // timer that asked for it, and show the phase before the change).
+    const at = this.steady ? 0 : performance.now() - this.#started;
     display.HEAPU8.set(this.#cells, display._kobalt_display_cells());
     if (display._kobalt_display_draw(this.#column, this.#row, this.#cursorVisible ? 1 : 0, at)) {
-      this.#context.putImageData(this.#image, 0, 0);
+      // Only the part that changed goes to the canvas (a blink is a few cells).
+      const changed = display._kobalt_display_changed() >> 2;
+      const [x, y, width, height] = display.HEAP32.subarray(changed, changed + 4);
+      this.#context.putImageData(this.#image, 0, 0, x, y, width, height);
       if (this.#firstPicture === null) this.#firstPicture = performance.now();
     }
     const change = this.steady ? -1 : display._kobalt_display_next_change(at);

@@ -10,7 +10,10 @@ class KobaltSpeaker extends AudioWorkletProcessor {
     this.at = 0;
     this.played = new Int16Array(REPORT);
     this.playedCount = 0;
-    this.port.onmessage = (event) => this.chunks.push(event.data);
+    // Samples to play, or 'hush': what is held is dropped (a run stopped).
+    this.port.onmessage = (event) => {
+      if (event.data === 'hush') { this.chunks = []; this.at = 0; } else this.chunks.push(event.data);
+    };
   }
 
   report() {

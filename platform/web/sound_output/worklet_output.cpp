@@ -9,9 +9,11 @@ namespace sound_output {
 namespace {
 
 constexpr double LEAD_SAMPLES = static_cast<double>(simulated_pc::OUTPUT_RATE_HZ * simulated_pc::REAL_TIME_LEAD.count() / 1000);
-// How far past the lead a write may run before it sleeps: 80 ms, so that
-// the page wakes 12.5 times a second for the sound.
-constexpr double REFILL_SAMPLES = 4 * LEAD_SAMPLES;
+// How far past the lead a write may run before it sleeps: 160 ms, so that
+// the page wakes 6.25 times a second for the sound. What the page shows of
+// the sound keeps in step with what is heard however far ahead it runs (the
+// page's whenHeard), and a stop drops what is ahead.
+constexpr double REFILL_SAMPLES = 8 * LEAD_SAMPLES;
 constexpr double SAMPLES_PER_MS = static_cast<double>(simulated_pc::OUTPUT_RATE_HZ) / 1000;
 // The page's timers are not finer than about 4 ms once they follow each other.
 constexpr int SHORTEST_SLEEP_MS = 4;
