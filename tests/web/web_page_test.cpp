@@ -516,7 +516,9 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, WebChangedCells,
     ::testing::Values(ScreenRun{"scattered_cells", {{letters(), 1, 1, false}, {letters_changed(), 1, 1, false}}},
                       // The cursor at the top left, then at the bottom right, then gone.
-                      ScreenRun{"cursor_moved", {{letters(), 1, 1, true}, {letters(), 80, 25, true}, {letters_changed(), 1, 1, false}}}),
+                      ScreenRun{"cursor_moved", {{letters(), 1, 1, true}, {letters(), 80, 25, true}, {letters_changed(), 1, 1, false}}},
+                      // The cursor hidden, then shown again elsewhere, in the yellow of the letters under it.
+                      ScreenRun{"cursor_shown_again", {{letters(), 1, 1, true}, {letters(), 1, 1, false}, {letters_changed(), 10, 5, true}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WebPage, ReloadedOfflineStillShowsTheShow) {
