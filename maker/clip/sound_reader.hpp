@@ -43,4 +43,9 @@ public:
     virtual std::vector<float> resample(std::span<const float> samples, double from_hz, double to_hz, sound_coding::Quality quality) = 0;
 };
 
+// What a home's resample gives through the shared resampler
+// (platform/sound_coding): the samples at the new rate, or a Refusal
+// (maker/host.hpp) with the resampler's reason.
+std::vector<float> resampled_or_refusal(std::span<const float> samples, double from_hz, double to_hz, sound_coding::Quality quality);
+
 }  // namespace maker::clip

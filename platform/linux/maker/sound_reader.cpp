@@ -141,11 +141,7 @@ public:
     }
 
     std::vector<float> resample(std::span<const float> samples, double from_hz, double to_hz, sound_coding::Quality quality) override {
-        try {
-            return sound_coding::resample(samples, from_hz, to_hz, quality);
-        } catch (const std::runtime_error& e) {
-            throw Refusal(e.what());
-        }
+        return maker::clip::resampled_or_refusal(samples, from_hz, to_hz, quality);
     }
 };
 
