@@ -27,7 +27,7 @@ Started with a second argument "gesture", Chromium keeps its usual rule that
 a page sounds only once the user has acted on it; otherwise it lets the page
 sound at once.
 """
-import base64, functools, http.server, json, os, shutil, socket, subprocess, sys, tempfile, threading, time
+import base64, functools, http.server, json, os, shutil, signal, socket, subprocess, sys, tempfile, threading, time
 import websocket
 
 KEYS = {
@@ -91,8 +91,10 @@ class Page:
         # and leaves some: its TMPDIR is a folder in the profile, removed with it.
         browser_tmp = os.path.join(self.profile, "tmp")
         os.mkdir(browser_tmp)
+        # A session of its own: its helpers (the crash handler among them) can
+        # outlive the browser, and are ended with it as one group.
         self.browser = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                        env=dict(os.environ, TMPDIR=browser_tmp))
+                                        env=dict(os.environ, TMPDIR=browser_tmp), start_new_session=True)
         port_file = os.path.join(self.profile, "DevToolsActivePort")
         deadline = time.time() + 30
         while not os.path.exists(port_file) or len(open(port_file).read().split()) < 2:
@@ -233,14 +235,31 @@ class Page:
             self.ws.close()
         except Exception:
             pass
-        self.browser.terminate()
+        self.signal_group(signal.SIGTERM)
         try:
             self.browser.wait(10)
         except subprocess.TimeoutExpired:
-            self.browser.kill()
+            self.signal_group(signal.SIGKILL)
             self.browser.wait()
+        # No process of the group left to write into the profile, then the profile gone.
+        deadline = time.time() + 10
+        while self.signal_group(0) and time.time() < deadline:
+            self.signal_group(signal.SIGKILL)
+            time.sleep(0.05)
         self.server.shutdown()
-        shutil.rmtree(self.profile, ignore_errors=True)
+        while True:
+            shutil.rmtree(self.profile, ignore_errors=True)
+            if not os.path.exists(self.profile) or time.time() > deadline:
+                break
+            time.sleep(0.05)
+
+    # Sends `number` to the browser's process group; False when none of it is left.
+    def signal_group(self, number):
+        try:
+            os.killpg(self.browser.pid, number)
+            return True
+        except (ProcessLookupError, PermissionError):
+            return False
 
 
 def main():
